@@ -1,0 +1,135 @@
+#include "app/VbConvert.h"
+
+#include "app/ErrorReport.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace VbConvert {
+
+static bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+qint64 roundHalfEven(double value)
+{
+    return static_cast<qint64>(std::nearbyint(value)); // default rounding mode is to-nearest-even
+}
+
+double val(const QString &text)
+{
+    int i = 0;
+    const int n = text.size();
+    auto skipBlanks = [&] {
+        while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r'))
+            ++i;
+    };
+    skipBlanks();
+    if (i + 1 < n && text[i] == u'&' && (text[i + 1] == u'H' || text[i + 1] == u'h')) {
+        qint64 v = 0;
+        for (i += 2; i < n && isHexDigit(text[i]); ++i)
+            v = v * 16 + QString(text[i]).toInt(nullptr, 16);
+        return double(v);
+    }
+    // Digits may be separated by blanks, as the classic conversion allows ("1 2" -> 12).
+    QString number;
+    bool seenDigit = false, seenPoint = false, seenExp = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        number += text[i++];
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            number += c;
+            seenDigit = true;
+        } else if (c == u'.' && !seenPoint && !seenExp) {
+            number += c;
+            seenPoint = true;
+        } else if ((c == u'e' || c == u'E') && seenDigit && !seenExp) {
+            seenExp = true;
+            QString exp = u"e"_s;
+            int j = i + 1;
+            if (j < n && (text[j] == u'-' || text[j] == u'+'))
+                exp += text[j++];
+            if (j < n && text[j].isDigit()) {
+                number += exp;
+                i = j - 1;
+            } else {
+                break;
+            }
+        } else if (c == u' ' || c == u'\t') {
+            continue;
+        } else {
+            break;
+        }
+    }
+    bool ok = false;
+    const double v = number.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+double toNumber(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw VersalumError(13, u"Type mismatch"_s);
+    return v;
+}
+
+int toInt(const QString &text)
+{
+    const qint64 v = roundHalfEven(toNumber(text));
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        throw VersalumError(6, u"Overflow"_s);
+    return int(v);
+}
+
+bool toBool(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(u"True"_s, Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(u"False"_s, Qt::CaseInsensitive) == 0)
+        return false;
+    return toNumber(t) != 0.0;
+}
+
+QString boolText(bool value)
+{
+    return value ? u"True"_s : u"False"_s;
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+QString shortDate(const QDate &date)
+{
+    return date.toString(u"MM/dd/yyyy"_s);
+}
+
+QString longDate(const QDate &date)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, u"dddd, MMMM d, yyyy"_s);
+}
+
+QDate parseShortDate(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(u'-', u'/');
+    const QStringList parts = t.split(u'/');
+    if (parts.size() != 3)
+        return {};
+    bool okM = false, okD = false, okY = false;
+    const int m = parts[0].toInt(&okM), d = parts[1].toInt(&okD), y = parts[2].toInt(&okY);
+    if (!okM || !okD || !okY)
+        return {};
+    return QDate(y, m, d);
+}
+
+} // namespace VbConvert
