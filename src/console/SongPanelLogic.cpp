@@ -1,0 +1,84 @@
+#include "console/SongPanelLogic.h"
+
+#include "console/InterfaceColors.h"
+
+using namespace Qt::StringLiterals;
+
+QString formatBookNumber(int number)
+{
+    return QString::number(number).rightJustified(3, u'0');
+}
+
+BookRowsLayout bookRowsLayout(const std::array<bool, 3>& inUse)
+{
+    BookRowsLayout layout;
+    std::vector<int> used;
+    for (int b = 0; b < 3; ++b)
+        if (inUse[std::size_t(b)])
+            used.push_back(b);
+    static const std::array<std::vector<int>, 4> tops = {{
+        {},
+        {1470},
+        {1050, 1470},
+        {600, 1020, 1440},
+    }};
+    static const std::array<std::pair<int, int>, 4> frames = {{{0, 0}, {1430, 445}, {985, 890}, {540, 1335}}};
+    for (std::size_t i = 0; i < used.size(); ++i)
+        layout.listTop[std::size_t(used[i])] = tops[used.size()][i];
+    layout.frameVisible = !used.empty();
+    layout.frameTop = frames[used.size()].first;
+    layout.frameHeight = frames[used.size()].second;
+    return layout;
+}
+
+std::optional<SongPartRef> nextCyclePart(
+    const QString& kind, int versePosition, int chorusPosition, int verseCount, int chorusCount)
+{
+    auto wrap = [](int position, int count) { return position + 1 > count ? 1 : position + 1; };
+    if (verseCount <= 0 && chorusCount <= 0)
+        return std::nullopt;
+    if (kind == u"V"_s) {
+        if (chorusCount > 0)
+            return SongPartRef {u'C', wrap(chorusPosition, chorusCount)};
+        return SongPartRef {u'V', wrap(versePosition, verseCount)};
+    }
+    if (kind == u"C"_s) {
+        if (verseCount > 0)
+            return SongPartRef {u'V', wrap(versePosition, verseCount)};
+        return SongPartRef {u'C', wrap(chorusPosition, chorusCount)};
+    }
+    if (verseCount > 0)
+        return SongPartRef {u'V', 1};
+    return SongPartRef {u'C', 1};
+}
+
+std::vector<SongButtonMarks::Change> SongButtonMarks::update(int n)
+{
+    std::vector<Change> changes;
+    if (n == m_lastMarked && n != 0) {
+        changes.push_back({n, PartButtonLook::Current});
+        return changes;
+    }
+    if (n > 0)
+        changes.push_back({n, PartButtonLook::Current});
+    if (n == 0)
+        return changes;
+    if (m_lastMarked >= 1 && m_lastMarked <= 19)
+        changes.push_back({m_lastMarked, PartButtonLook::Shown});
+    else if (m_lastMarked >= 20 && m_lastMarked <= 119)
+        changes.push_back({m_lastMarked, PartButtonLook::Normal});
+    m_lastMarked = n;
+    return changes;
+}
+
+BookNumberColors defaultBookNumberColors(const QString& book2Name)
+{
+    int back2 = vbRgb(0, 91, 0);
+    if (book2Name.contains(u"Red"_s))
+        back2 = vbRgb(91, 0, 0);
+    else if (book2Name.contains(u"Green"_s))
+        back2 = vbRgb(0, 91, 0);
+    else if (book2Name.contains(u"Blue"_s))
+        back2 = vbRgb(0, 0, 91);
+    return {vbRgb(0, 0, 0), vbRgb(255, 255, 255), vbRgb(255, 255, 255), back2};
+}

@@ -1,0 +1,991 @@
+#include "console/widgets/SongPanel.h"
+
+#include "app/ErrorReport.h"
+#include "console/widgets/ConsoleParts.h"
+#include "console/widgets/forControl.h"
+#include "ui/MsgBoxEx.h"
+#include "ui/ThemedButton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename T> T* named(T* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+QString trimEnd(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    return text.left(end);
+}
+
+// Sorted lists keep their entries in text order without regard to case, as the operator reads them.
+bool titleLess(const QString& a, const QString& b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+void insertSorted(QComboBox* combo, const QString& text, int data)
+{
+    int at = 0;
+    while (at < combo->count() && !titleLess(text, combo->itemText(at)))
+        ++at;
+    combo->insertItem(at, text, data);
+}
+
+bool isPrintable(const QKeyEvent* key)
+{
+    return !key->text().isEmpty() && key->text().at(0).isPrint();
+}
+
+} // namespace
+
+SongPanel::SongPanel(forControl& console, QWidget* parent)
+    : QFrame(parent)
+    , m_console(console)
+{
+    setObjectName(u"picView0"_s);
+    setAutoFillBackground(true);
+    buildControls();
+}
+
+SongLibraryPort* SongPanel::songs() const
+{
+    return m_console.services().songs;
+}
+
+void SongPanel::buildControls()
+{
+    // Left column: search, book numbers, titles, letters, history.
+    lblSearch = named(new QLabel(u"Sear&ch:"_s, this), u"lblSearch"_s);
+    placeTw(lblSearch, 120, 150, 760, 300);
+    txtSearch = named(new QLineEdit(this), u"txtSearch"_s);
+    placeTw(txtSearch, 900, 100, 2100, 360);
+    lblSearch->setBuddy(txtSearch);
+    txtSearch->installEventFilter(this);
+    cmdReset = named(new ThemedButton(u"Reset"_s, this), u"cmdReset"_s);
+    placeTw(cmdReset, 3060, 100, 840, 360);
+    connect(cmdReset, &QPushButton::clicked, this, &SongPanel::cmdReset_Click);
+
+    shpSong[0] = new ConsoleShape(u"shpSong0"_s, this);
+    placeTw(shpSong[0], 120, 540, 3780, 1335);
+    for (int b = 0; b < 3; ++b) {
+        lblSongBook[b] = named(new QLabel(this), u"lblSongBook%1"_s.arg(b));
+        placeTw(lblSongBook[b], 240, 600 + 420 * b, 2100, 300);
+        cboNumber[b] = named(new QComboBox(this), u"cboNumber%1"_s.arg(b));
+        placeTw(cboNumber[b], 2400, 600 + 420 * b, 1380, 375);
+        cboNumber[b]->installEventFilter(this);
+        connect(cboNumber[b], &QComboBox::activated, this, [this, b] { cboNumber_Click(b); });
+    }
+
+    lblSongTitleHead = named(new QLabel(u"Title"_s, this), u"lblSongTitleHead"_s);
+    placeTw(lblSongTitleHead, 120, 1960, 3000, 260);
+    lstTitle = named(new QListWidget(this), u"lstTitle"_s);
+    placeTw(lstTitle, 120, 2220, 3780, 5925);
+    connect(lstTitle, &QListWidget::currentRowChanged, this, [this] { lstTitle_Click(); });
+    connect(lstTitle, &QListWidget::itemDoubleClicked, this, [this] { lstTitle_DblClick(); });
+    lstSearch = named(new QListWidget(this), u"lstSearch"_s);
+    placeTw(lstSearch, 120, 2220, 3780, 5400);
+    lstSearch->hide();
+    lstSearch->installEventFilter(this);
+    connect(lstSearch, &QListWidget::currentRowChanged, this, [this] { lstSearchClick(); });
+    connect(lstSearch, &QListWidget::itemDoubleClicked, this, [this] { lstSearchDblClick(); });
+    lblSongLstSearch
+        = named(new QLabel(u"Click song to view the lyrics/choruses. Double-click song to select."_s, this),
+            u"lblSongLstSearch"_s);
+    lblSongLstSearch->setWordWrap(true);
+    placeTw(lblSongLstSearch, 120, 7650, 3780, 480);
+    lblSongLstSearch->hide();
+
+    for (int i = 0; i < 26; ++i) {
+        cmdLetter[i] = named(new ThemedButton(QString(QChar(u'A' + i)), this), u"cmdLetter%1"_s.arg(i));
+        cmdLetter[i]->setFocusPolicy(Qt::NoFocus);
+        placeTw(cmdLetter[i], 120 + (i % 13) * 291, 8220 + (i / 13) * 315, 285, 300);
+        connect(cmdLetter[i], &QPushButton::clicked, this, [this, i] { cmdLetterClick(i); });
+    }
+
+    lblSongHistory = named(new QLabel(u"History"_s, this), u"lblSongHistory"_s);
+    placeTw(lblSongHistory, 120, 8940, 760, 300);
+    cboHistory = named(new QComboBox(this), u"cboHistory"_s);
+    placeTw(cboHistory, 900, 8880, 3000, 375);
+    cboHistory->installEventFilter(this);
+    connect(cboHistory, &QComboBox::activated, this, [this](int index) { cboHistory_Choose(index, false); });
+    cmdSelectSong[0] = named(new ThemedButton(u"Sho&w Verse 1"_s, this), u"cmdSelectSong0"_s);
+    placeTw(cmdSelectSong[0], 120, 8880, 1850, 375);
+    cmdSelectSong[1] = named(new ThemedButton(u"Show Chor&us"_s, this), u"cmdSelectSong1"_s);
+    placeTw(cmdSelectSong[1], 2050, 8880, 1850, 375);
+    for (int i = 0; i < 2; ++i) {
+        connect(cmdSelectSong[i], &QPushButton::clicked, this, [this, i] { cmdSelectSong_Click(i); });
+        cmdSelectSong[i]->hide();
+    }
+
+    linSong = new ConsoleShape(u"linSong"_s, this, true);
+    placeTw(linSong, 3990, 120, 30, 9150);
+
+    // Right column: key, favourites, part buttons, verse and chorus lists.
+    shpSong[1] = new ConsoleShape(u"shpSong1"_s, this);
+    placeTw(shpSong[1], 4110, 60, 1800, 460);
+    lblSongKey = named(new QLabel(u"Key:"_s, this), u"lblSongKey"_s);
+    placeTw(lblSongKey, 4200, 150, 450, 300);
+    txtKey = named(new QLineEdit(this), u"txtKey"_s);
+    txtKey->setMaxLength(10);
+    placeTw(txtKey, 4680, 100, 720, 360);
+    txtKey->installEventFilter(this);
+    cmdKeyHelp = named(new ThemedButton(u"?"_s, this), u"cmdKeyHelp"_s);
+    placeTw(cmdKeyHelp, 5460, 100, 360, 360);
+    connect(cmdKeyHelp, &QPushButton::clicked, this, &SongPanel::ShowKeyHelp);
+
+    lblSongFavorites = named(new QLabel(u"Favorites:"_s, this), u"lblSongFavorites"_s);
+    placeTw(lblSongFavorites, 6000, 150, 1700, 300);
+    cboFav = named(new QComboBox(this), u"cboFav"_s);
+    placeTw(cboFav, 4110, 600, 3660, 375);
+    connect(cboFav, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            selectTitlePosition(cboFav->itemData(index).toInt());
+    });
+    cmdFav[0] = named(new ThemedButton(u"&Add current song"_s, this), u"cmdFav0"_s);
+    placeTw(cmdFav[0], 4110, 1040, 1800, 375);
+    cmdFav[1] = named(new ThemedButton(u"&Delete this song"_s, this), u"cmdFav1"_s);
+    placeTw(cmdFav[1], 5970, 1040, 1800, 375);
+    connect(cmdFav[0], &QPushButton::clicked, this, &SongPanel::UpdateFavorite);
+    connect(cmdFav[1], &QPushButton::clicked, this, [this] {
+        if (cboFav->currentIndex() >= 0)
+            DeleteFavorite();
+    });
+
+    lblSongShowVerse = named(new QLabel(u"Show Verse:"_s, this), u"lblSongShowVerse"_s);
+    placeTw(lblSongShowVerse, 4110, 1530, 2000, 260);
+    QFont partFont = font();
+    partFont.setBold(true);
+    for (int i = 1; i <= 14; ++i) {
+        cmdV[i] = named(new ThemedButton(QString::number(i), this), u"cmdV%1"_s.arg(i));
+        cmdV[i]->setFont(partFont);
+        placeTw(cmdV[i], 4110 + ((i - 1) % 7) * 525, 1800 + ((i - 1) / 7) * 405, 480, 375);
+        connect(cmdV[i], &QPushButton::clicked, this, [this, i] { cmdV_Click(i); });
+    }
+    lblSongShowChorus = named(new QLabel(u"Show Chorus:"_s, this), u"lblSongShowChorus"_s);
+    placeTw(lblSongShowChorus, 4110, 2640, 2000, 260);
+    for (int i = 1; i <= 6; ++i) {
+        cmdC[i] = named(new ThemedButton(QString::number(i), this), u"cmdC%1"_s.arg(i));
+        cmdC[i]->setFont(partFont);
+        placeTw(cmdC[i], 4110 + (i - 1) * 525, 2910, 480, 375);
+        connect(cmdC[i], &QPushButton::clicked, this, [this, i] { cmdC_Click(i); });
+    }
+    cmdCycle = named(new ThemedButton(u"\u21BB"_s, this), u"cmdCycle"_s);
+    QFont cycleFont = font();
+    cycleFont.setPointSize(12);
+    cycleFont.setBold(true);
+    cmdCycle->setFont(cycleFont);
+    placeTw(cmdCycle, 4110 + 6 * 525, 2640, 510, 645);
+    connect(cmdCycle, &QPushButton::clicked, this, &SongPanel::cmdCycle_Click);
+
+    lblSongLyricsHead = named(new QLabel(u"Verse"_s, this), u"lblSongLyricsHead"_s);
+    placeTw(lblSongLyricsHead, 4110, 3420, 2000, 260);
+    lstVerses = named(new QListWidget(this), u"lstVerses"_s);
+    placeTw(lstVerses, 4110, 3680, 3660, 3000);
+    connect(lstVerses, &QListWidget::itemClicked, this, &SongPanel::lstVerses_Click);
+    lblSongChorusHead = named(new QLabel(u"Chorus"_s, this), u"lblSongChorusHead"_s);
+    placeTw(lblSongChorusHead, 4110, 6760, 2000, 260);
+    lstChoruses = named(new QListWidget(this), u"lstChoruses"_s);
+    placeTw(lstChoruses, 4110, 7020, 3660, 2235);
+    connect(lstChoruses, &QListWidget::itemClicked, this, &SongPanel::lstChoruses_Click);
+
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setAttribute(Qt::WA_TranslucentBackground);
+    QFont headFont = font();
+    headFont.setBold(true);
+    for (QLabel* label : {lblSongTitleHead, lblSongLyricsHead, lblSongChorusHead, lblSongShowVerse, lblSongShowChorus})
+        label->setFont(headFont);
+}
+
+// ---------------------------------------------------------------- lists
+
+void SongPanel::FillSongNumberLists()
+{
+    try {
+        lstTitle->blockSignals(true);
+        lstTitle->clear();
+        for (QComboBox* combo : cboNumber) {
+            combo->clear();
+            combo->addItem(u"---"_s, 0);
+        }
+        if (SongLibraryPort* lib = songs()) {
+            const int count = lib->songCount();
+            std::vector<std::pair<QString, int>> titles;
+            std::array<std::vector<std::pair<QString, int>>, 3> numbers;
+            titles.reserve(std::size_t(count));
+            for (int i = 1; i <= count; ++i) {
+                const SongLibraryPort::Song s = lib->song(i);
+                titles.emplace_back(trimEnd(s.title), i);
+                for (int b = 0; b < 3; ++b)
+                    if (s.bookNumbers[b] > 0)
+                        numbers[b].emplace_back(formatBookNumber(s.bookNumbers[b]), i);
+            }
+            std::stable_sort(
+                titles.begin(), titles.end(), [](const auto& a, const auto& b) { return titleLess(a.first, b.first); });
+            for (const auto& [title, record] : titles) {
+                auto* item = new QListWidgetItem(title);
+                item->setData(Qt::UserRole, record);
+                lstTitle->addItem(item);
+            }
+            for (int b = 0; b < 3; ++b) {
+                std::stable_sort(numbers[b].begin(), numbers[b].end(),
+                    [](const auto& x, const auto& y) { return x.first < y.first; });
+                for (const auto& [text, record] : numbers[b])
+                    cboNumber[b]->addItem(text, record);
+            }
+        }
+        lstTitle->blockSignals(false);
+        SetBookCombos();
+        if (lstTitle->count() > 0) {
+            lstTitle->setCurrentRow(0);
+            if (lstTitle->currentRow() == 0 && CurrentSong == 0)
+                lstTitle_Click();
+        }
+        LoadFavorites();
+    } catch (const std::exception& error) {
+        lstTitle->blockSignals(false);
+        m_console.services().messages.report(u"FillSongNumberLists"_s, u"forControl"_s, error);
+    }
+}
+
+void SongPanel::SetBookCombos()
+{
+    std::array<bool, 3> inUse {};
+    for (int j = 0; j < 3; ++j) {
+        const bool used = songs() && songs()->bookInUse(j);
+        inUse[j] = used;
+        lblSongBook[j]->setText((songs() ? songs()->bookName(j) : QString()) + u":"_s);
+        lblSongBook[j]->setVisible(used);
+        cboNumber[j]->setVisible(used);
+        cboNumber[j]->setEnabled(used);
+    }
+    const BookRowsLayout layout = bookRowsLayout(inUse);
+    for (int j = 0; j < 3; ++j) {
+        if (!inUse[j])
+            continue;
+        cboNumber[j]->move(cboNumber[j]->x(), Twips::toPixels(layout.listTop[j]));
+        lblSongBook[j]->move(
+            lblSongBook[j]->x(), cboNumber[j]->y() + cboNumber[j]->height() / 2 - lblSongBook[j]->height() / 2);
+    }
+    shpSong[0]->setVisible(layout.frameVisible);
+    if (layout.frameVisible)
+        placeTw(shpSong[0], 120, layout.frameTop, 3780, layout.frameHeight);
+}
+
+QString SongPanel::selectedTitle() const
+{
+    const QListWidgetItem* item = lstTitle->currentItem();
+    return item ? item->text() : QString();
+}
+
+void SongPanel::selectTitlePosition(int position)
+{
+    if (position < 0 || position >= lstTitle->count())
+        return;
+    if (lstTitle->currentRow() == position)
+        lstTitle_Click();
+    else
+        lstTitle->setCurrentRow(position);
+}
+
+void SongPanel::lstTitle_Click()
+{
+    const QListWidgetItem* item = lstTitle->currentItem();
+    if (!item || !songs())
+        return;
+    if (songs()->songFileExists(item->data(Qt::UserRole).toInt()))
+        lstTitleClick();
+}
+
+void SongPanel::lstTitleClick()
+{
+    try {
+        if (const QListWidgetItem* item = lstTitle->currentItem()) {
+            SelectedTitlePosition = lstTitle->currentRow();
+            CurrentSong = item->data(Qt::UserRole).toInt();
+            LastTitleSong = CurrentSong;
+            LastTitlePosition = SelectedTitlePosition;
+            ShowTheSong();
+        }
+        ProcessSong();
+        if (m_console.services().settings.AutoScroll && lstTitle->currentItem())
+            lstTitle->scrollToItem(lstTitle->currentItem(), QAbstractItemView::PositionAtTop);
+    } catch (const std::exception& error) {
+        m_console.services().messages.report(u"lstTitleClick"_s, u"forControl"_s, error);
+    }
+}
+
+void SongPanel::lstTitle_DblClick()
+{
+    if (m_console.ActivePanel != Panel::Song)
+        return;
+    lstTitleClick();
+    if (SongVerseCount() > 0) {
+        SongVersePosition = 1;
+        cmdV_Click(1);
+    } else if (SongChorusCount() > 0) {
+        SongChorusPosition = 1;
+        cmdC_Click(1);
+    }
+}
+
+void SongPanel::ShowTheSong()
+{
+    SongLibraryPort* lib = songs();
+    if (!lib || CurrentSong <= 0)
+        return;
+    const SongLibraryPort::Song s = lib->song(CurrentSong);
+    SongNumberEventsOn = false;
+    for (int b = 0; b < 3; ++b) {
+        int found = -1;
+        if (s.bookNumbers[b] != 0) {
+            for (int e = 1; e < cboNumber[b]->count(); ++e)
+                if (cboNumber[b]->itemText(e).toInt() == s.bookNumbers[b]
+                    && cboNumber[b]->itemData(e).toInt() == CurrentSong) {
+                    found = e;
+                    break;
+                }
+        }
+        cboNumber[b]->setCurrentIndex(found > 0 ? found : 0);
+        m_console.txtNum[b]->setText(found > 0 ? cboNumber[b]->itemText(found) : u"---"_s);
+    }
+    SongNumberEventsOn = true;
+    const QString key = trimEnd(s.key);
+    m_storedKey = key == u"-"_s ? QString() : key;
+    txtKey->setText(m_storedKey);
+    m_console.txtTitle->setText(trimEnd(s.title));
+
+    m_console.picPattern->hide();
+    const SongLibraryPort::Texts texts = lib->readSong(CurrentSong);
+    m_console.txtSong->setPlainText(texts.verseText);
+    m_console.txtChorus->setPlainText(texts.chorusText);
+    if (!texts.notesText.isEmpty()) {
+        m_console.txtPattern->setPlainText(texts.notesText);
+        m_console.picPattern->show();
+        m_console.picPattern->raise();
+    }
+}
+
+void SongPanel::ProcessSong()
+{
+    SongVerses.clear();
+    SongChoruses.clear();
+    SongPartKind.clear();
+    if (SongLibraryPort* lib = songs()) {
+        const SongLibraryPort::Parts parts
+            = lib->processSong(m_console.txtSong->toPlainText(), m_console.txtChorus->toPlainText());
+        SongVerses = parts.verses;
+        SongChoruses = parts.choruses;
+    }
+    auto fill = [](QListWidget* list, const std::vector<QString>& partsOf) {
+        list->clear();
+        for (std::size_t n = 0; n < partsOf.size(); ++n) {
+            const QStringList pieces = partsOf[n].split(u"\r\n"_s);
+            for (const QString& piece : pieces) {
+                auto* item = new QListWidgetItem(piece);
+                item->setData(Qt::UserRole, int(n + 1));
+                list->addItem(item);
+            }
+        }
+    };
+    fill(lstVerses, SongVerses);
+    fill(lstChoruses, SongChoruses);
+    ResetSongButtons();
+    UpdateSongButton(0);
+}
+
+// ---------------------------------------------------------------- part buttons
+
+void SongPanel::colourPartButton(int button, PartButtonLook look)
+{
+    ThemedButton* b = nullptr;
+    if (button >= 1 && button <= 14)
+        b = cmdV[button];
+    else if (button >= 101 && button <= 106)
+        b = cmdC[button - 100];
+    if (!b)
+        return;
+    const InterfaceColors& c = m_console.services().colors;
+    using namespace InterfaceColor;
+    switch (look) {
+    case PartButtonLook::Normal: b->setColors(c[ButtonBackgroundColor], c[ButtonTextColor]); break;
+    case PartButtonLook::Current: b->setColors(c[ActiveButton], c[ActiveButtonText]); break;
+    case PartButtonLook::Shown: b->setColors(c[InactiveButton], c[InactiveButtonText]); break;
+    }
+}
+
+void SongPanel::ResetSongButtons()
+{
+    for (int i = 1; i <= 14; ++i) {
+        cmdV[i]->setVisible(i <= SongVerseCount());
+        colourPartButton(i, PartButtonLook::Normal);
+    }
+    for (int i = 1; i <= 6; ++i) {
+        cmdC[i]->setVisible(i <= SongChorusCount());
+        colourPartButton(100 + i, PartButtonLook::Normal);
+    }
+    m_marks.reset();
+    SongVersePosition = 0;
+    SongChorusPosition = 0;
+}
+
+void SongPanel::UpdateSongButton(int n)
+{
+    for (const SongButtonMarks::Change& change : m_marks.update(n))
+        colourPartButton(change.button, change.look);
+}
+
+void SongPanel::setPartButtonsEnabled(bool enabled)
+{
+    for (int i = 1; i <= 14; ++i)
+        cmdV[i]->setEnabled(enabled);
+    for (int i = 1; i <= 6; ++i)
+        cmdC[i]->setEnabled(enabled);
+    cmdCycle->setEnabled(enabled);
+}
+
+void SongPanel::showPart(QChar kind, int index)
+{
+    try {
+        ThemedButton* button = kind == u'V' ? cmdV.at(std::size_t(index)) : cmdC.at(std::size_t(index));
+        if (!button || !button->isEnabled())
+            return;
+        ProjectionPort* projection = m_console.services().projection;
+        if (projection && projection->automaticDisplayRunning()) {
+            projection->stopAutomaticDisplay();
+            if (kind == u'V')
+                m_console.cmdBack_Click(0);
+        }
+        UpdateUsage();
+        if (kind == u'V') {
+            SongVersePosition = index;
+            SongPartKind = u"V"_s;
+            colourPartButton(index, PartButtonLook::Current);
+        } else {
+            SongChorusPosition = index;
+            SongPartKind = u"C"_s;
+            colourPartButton(100 + index, PartButtonLook::Current);
+        }
+        if (projection)
+            projection->ProjectionChange(index, kind == u'V' ? 0 : 1);
+        UpdateSongButton(kind == u'V' ? index : 100 + index);
+        UpdateListHistory();
+        cmdCycle->setFocus();
+    } catch (const std::exception& error) {
+        m_console.services().messages.report(kind == u'V' ? u"cmdV_Click"_s : u"cmdC_Click"_s, u"forControl"_s, error);
+    }
+}
+
+void SongPanel::cmdV_Click(int index)
+{
+    if (index >= 1 && index <= 14 && index <= SongVerseCount())
+        showPart(u'V', index);
+}
+
+void SongPanel::cmdC_Click(int index)
+{
+    if (index >= 1 && index <= 6 && index <= SongChorusCount())
+        showPart(u'C', index);
+}
+
+void SongPanel::cmdCycle_Click()
+{
+    if (ProjectionPort* projection = m_console.services().projection)
+        if (projection->automaticDisplayRunning())
+            projection->stopAutomaticDisplay();
+    const auto next
+        = nextCyclePart(SongPartKind, SongVersePosition, SongChorusPosition, SongVerseCount(), SongChorusCount());
+    if (next)
+        showPart(next->kind, next->number);
+    cmdCycle->setFocus();
+}
+
+void SongPanel::cmdSelectSong_Click(int index)
+{
+    lstSearchDblClick();
+    m_marks.setLastMarkedButton(125);
+    if (index == 0)
+        cmdV_Click(1);
+    else
+        cmdC_Click(1);
+}
+
+void SongPanel::lstVerses_Click()
+{
+    if (lstSearch->isVisible()) {
+        txtSearch->setFocus();
+        return;
+    }
+    const QListWidgetItem* item = lstVerses->currentItem();
+    if (m_console.ActivePanel != Panel::Song || !item || item->text().isEmpty())
+        return;
+    const int part = item->data(Qt::UserRole).toInt();
+    lstVerses->clearSelection();
+    cmdV_Click(part);
+}
+
+void SongPanel::lstChoruses_Click()
+{
+    if (lstSearch->isVisible()) {
+        txtSearch->setFocus();
+        return;
+    }
+    const QListWidgetItem* item = lstChoruses->currentItem();
+    if (m_console.ActivePanel != Panel::Song || !item || item->text().isEmpty())
+        return;
+    const int part = item->data(Qt::UserRole).toInt();
+    lstChoruses->clearSelection();
+    cmdC_Click(part);
+}
+
+void SongPanel::cboNumber_Click(int index)
+{
+    QComboBox* combo = cboNumber[index];
+    const int entry = combo->currentIndex();
+    if (entry > 0 && SongNumberEventsOn) {
+        CurrentSong = combo->itemData(entry).toInt();
+        for (int row = 0; row < lstTitle->count(); ++row)
+            if (lstTitle->item(row)->data(Qt::UserRole).toInt() == CurrentSong) {
+                selectTitlePosition(row);
+                break;
+            }
+        if (m_console.ActivePanel == Panel::Song)
+            ShowTheSong();
+    } else if (entry == 0) {
+        SongNumberEventsOn = false;
+        for (int e = 1; e < combo->count(); ++e)
+            if (combo->itemData(e).toInt() == CurrentSong) {
+                combo->setCurrentIndex(e);
+                break;
+            }
+        SongNumberEventsOn = true;
+    }
+    m_console.focusByPanel(cmdCycle);
+}
+
+// ---------------------------------------------------------------- search
+
+bool SongPanel::searchMode() const
+{
+    return !lstSearch->isHidden();
+}
+
+void SongPanel::SetButtonsAfterSearch()
+{
+    for (ThemedButton* b : cmdLetter)
+        b->setEnabled(false);
+    setPartButtonsEnabled(false);
+}
+
+void SongPanel::SearchLyrics()
+{
+    try {
+        lstSearch->blockSignals(true);
+        lstSearch->clear();
+        if (SongLibraryPort* lib = songs())
+            for (const auto& [title, record] : lib->searchLyrics(txtSearch->text())) {
+                auto* item = new QListWidgetItem(trimEnd(title));
+                item->setData(Qt::UserRole, record);
+                lstSearch->addItem(item);
+            }
+        lstSearch->blockSignals(false);
+        if (lstSearch->count() == 0)
+            return;
+        m_console.cmdMenu->setEnabled(false);
+        lstSearch->show();
+        cmdSelectSong[0]->show();
+        cmdSelectSong[1]->show();
+        lblSongLstSearch->show();
+        lstTitle->hide();
+        cboHistory->hide();
+        lblSongHistory->hide();
+        m_console.txtSong->clear();
+        m_console.txtChorus->clear();
+        lblSongTitleHead->setText(u"Search Results"_s);
+        txtKey->setEnabled(false);
+        for (QComboBox* combo : cboNumber)
+            combo->setEnabled(false);
+        for (ThemedButton* b : cmdLetter)
+            b->setEnabled(false);
+        cmdReset->setEnabled(true);
+        lstSearch->setCurrentRow(0);
+        lstSearch->setFocus();
+        SetButtonsAfterSearch();
+    } catch (const std::exception& error) {
+        lstSearch->blockSignals(false);
+        m_console.services().messages.report(u"SearchLyrics"_s, u"modSongBook"_s, error);
+    }
+}
+
+void SongPanel::lstSearchClick()
+{
+    if (const QListWidgetItem* item = lstSearch->currentItem()) {
+        SelectedTitlePosition = lstSearch->currentRow();
+        CurrentSong = item->data(Qt::UserRole).toInt();
+        ShowTheSong();
+    }
+    ProcessSong();
+    const bool songsActive = m_console.ActivePanel == Panel::Song;
+    cmdSelectSong[0]->setEnabled(songsActive && SongVerseCount() > 0);
+    cmdSelectSong[1]->setEnabled(songsActive && SongChorusCount() > 0);
+}
+
+void SongPanel::lstSearchDblClick()
+{
+    const QListWidgetItem* item = lstSearch->currentItem();
+    if (!item)
+        return;
+    const QString text = item->text();
+    lstTitle->show();
+    lstSearch->hide();
+    cmdSelectSong[0]->hide();
+    cmdSelectSong[1]->hide();
+    lblSongLstSearch->hide();
+    for (int row = 0; row < lstTitle->count(); ++row)
+        if (lstTitle->item(row)->text() == text) {
+            selectTitlePosition(row);
+            break;
+        }
+    cmdResetClick();
+    if (m_console.ActivePanel == Panel::Song) {
+        ResetSongButtons();
+        cmdCycle->setFocus();
+    } else {
+        txtSearch->setFocus();
+    }
+}
+
+void SongPanel::cmdResetClick()
+{
+    for (ThemedButton* b : cmdLetter)
+        b->setEnabled(true);
+    for (int b = 0; b < 3; ++b)
+        cboNumber[b]->setEnabled(songs() && songs()->bookInUse(b));
+    if (m_console.ActivePanel == Panel::Song)
+        setPartButtonsEnabled(true);
+    txtKey->setEnabled(true);
+    m_console.cmdMenu->setEnabled(true);
+    lstSearch->hide();
+    cmdSelectSong[0]->hide();
+    cmdSelectSong[1]->hide();
+    lblSongLstSearch->hide();
+    lstTitle->show();
+    cboHistory->show();
+    lblSongHistory->show();
+    txtSearch->clear();
+    cmdReset->setEnabled(false);
+    CurrentSong = LastTitleSong;
+    lstTitle->blockSignals(true);
+    if (LastTitlePosition >= 0 && LastTitlePosition < lstTitle->count())
+        lstTitle->setCurrentRow(LastTitlePosition);
+    lstTitle->blockSignals(false);
+    lblSongTitleHead->setText(u"Title"_s);
+    lstTitleClick();
+}
+
+void SongPanel::cmdReset_Click()
+{
+    cmdResetClick();
+    m_console.focusByPanel(txtSearch);
+}
+
+void SongPanel::cmdLetterClick(int letter)
+{
+    SongLibraryPort* lib = songs();
+    if (!lib)
+        return;
+    QStringList titles;
+    titles.reserve(lstTitle->count());
+    for (int row = 0; row < lstTitle->count(); ++row)
+        titles.append(lstTitle->item(row)->text());
+    const int position = lib->letterJump(titles, lstTitle->currentRow(), letter);
+    if (position >= 0) {
+        selectTitlePosition(position);
+        lstTitle->scrollToItem(lstTitle->item(position), QAbstractItemView::PositionAtTop);
+    }
+}
+
+void SongPanel::clearAfterSearchKey()
+{
+    lstSearch->blockSignals(true);
+    lstSearch->clear();
+    lstSearch->blockSignals(false);
+    cmdSelectSong[0]->setEnabled(false);
+    cmdSelectSong[1]->setEnabled(false);
+    lstVerses->clear();
+    lstChoruses->clear();
+}
+
+void SongPanel::txtSearch_KeyUp(int key, Qt::KeyboardModifiers)
+{
+    if (key == Qt::Key_Escape) {
+        if (!txtSearch->text().isEmpty()) {
+            txtSearch->clear();
+            lstSearch->clear();
+        } else {
+            cmdReset_Click();
+        }
+    } else if (!txtSearch->text().isEmpty()) {
+        clearAfterSearchKey();
+        SearchLyrics();
+        txtSearch->setFocus();
+    } else {
+        // Alt+B and Alt+K reach the screen buttons through their access keys.
+        clearAfterSearchKey();
+        txtSearch->setFocus();
+    }
+    cmdReset->setEnabled(!txtSearch->text().trimmed().isEmpty() || searchMode());
+}
+
+// ---------------------------------------------------------------- favourites, history, usage, key
+
+void SongPanel::UpdateFavorite()
+{
+    const QString title = selectedTitle();
+    for (int i = 0; i < cboFav->count(); ++i)
+        if (cboFav->itemText(i) == title)
+            return;
+    if (!songs() || CurrentSong <= 0)
+        return;
+    insertSorted(cboFav, trimEnd(songs()->song(CurrentSong).title), lstTitle->currentRow());
+    SaveFavorite();
+}
+
+void SongPanel::DeleteFavorite()
+{
+    cboFav->removeItem(cboFav->currentIndex());
+    SaveFavorite();
+}
+
+void SongPanel::SaveFavorite()
+{
+    try {
+        QStringList titles;
+        for (int i = 0; i < cboFav->count(); ++i)
+            titles.append(cboFav->itemText(i));
+        if (songs())
+            songs()->saveFavorites(titles);
+    } catch (const std::exception& error) {
+        m_console.services().messages.report(u"SaveFavorite"_s, u"modSongBook"_s, error);
+    }
+}
+
+void SongPanel::LoadFavorites()
+{
+    if (!songs())
+        return;
+    const QStringList lines = songs()->loadFavorites();
+    cboFav->clear();
+    QHash<QString, int> positions;
+    for (int row = lstTitle->count() - 1; row >= 0; --row)
+        positions.insert(lstTitle->item(row)->text(), row);
+    for (const QString& line : lines) {
+        const auto it = positions.constFind(line);
+        if (it != positions.constEnd())
+            insertSorted(cboFav, line, it.value());
+    }
+    cboFav->setCurrentIndex(-1);
+}
+
+void SongPanel::UpdateListHistory()
+{
+    if (!lstTitle->isVisibleTo(this) || !songs() || CurrentSong <= 0)
+        return;
+    const QString title = selectedTitle();
+    for (int i = 0; i < cboHistory->count(); ++i)
+        if (cboHistory->itemText(i) == title)
+            return;
+    cboHistory->insertItem(0, trimEnd(songs()->song(CurrentSong).title), lstTitle->currentRow());
+    cboHistory->setCurrentIndex(0);
+}
+
+void SongPanel::cboHistory_Choose(int index, bool thenShow)
+{
+    if (index < 0)
+        return;
+    selectTitlePosition(cboHistory->itemData(index).toInt());
+    if (thenShow) {
+        lstTitle_DblClick();
+        cmdCycle->setFocus();
+    }
+}
+
+void SongPanel::UpdateUsage()
+{
+    try {
+        if (songs())
+            songs()->updateUsage(trimEnd(selectedTitle()));
+    } catch (const std::exception& error) {
+        m_console.services().messages.report(u"UpdateUsage"_s, u"forControl"_s, error);
+    }
+}
+
+void SongPanel::txtKey_Enter()
+{
+    if (!songs())
+        return;
+    const auto key = songs()->keyAfterEnter(txtKey->text());
+    if (!key) {
+        txtKey->setText(m_storedKey);
+        return;
+    }
+    txtKey->setText(*key);
+    m_storedKey = *key;
+    songs()->saveKey(CurrentSong, *key);
+}
+
+void SongPanel::txtKey_LostFocus()
+{
+    if (!songs() || txtKey->text() == m_storedKey)
+        return;
+    const auto key = songs()->keyAfterLeave(txtKey->text());
+    if (!key) {
+        txtKey->setText(m_storedKey);
+        return;
+    }
+    txtKey->setText(*key);
+    m_storedKey = *key;
+    songs()->saveKey(CurrentSong, *key);
+}
+
+void SongPanel::ShowKeyHelp()
+{
+    MsgBoxEx(&m_console,
+        u"Use A through G (modified by b or # as needed) for major keys.\r\nUse a through g (modified by b or # "
+        u"as needed) for minor keys."_s,
+        UserMessages::Buttons::Ok, u"Song Key Information"_s, 5);
+}
+
+std::optional<ProjectedText> SongPanel::projectedText(int part, int kind) const
+{
+    if (kind != ContentKind::SongVerse && kind != ContentKind::SongChorus)
+        return std::nullopt;
+    const std::vector<QString>& parts = kind == ContentKind::SongVerse ? SongVerses : SongChoruses;
+    ProjectedText result;
+    result.title = trimEnd(selectedTitle());
+    if (m_showKeyOnProjector && !txtKey->text().isEmpty())
+        result.title += u" (Key: "_s + txtKey->text() + u")"_s;
+    if (part >= 1 && part <= int(parts.size()))
+        result.text = parts[std::size_t(part - 1)];
+    return result;
+}
+
+// ---------------------------------------------------------------- keys of the panel's boxes
+
+bool SongPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == txtSearch) {
+        if (type == QEvent::FocusIn && !searchMode())
+            txtSearch->clear();
+        if (type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            m_swallowedKeyUp = false;
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                m_swallowedKeyUp = true;
+                if (lstSearch->count() > 0)
+                    lstSearch->setFocus();
+                return true;
+            }
+            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+                return true;
+            if (key->matches(QKeySequence::Paste)) {
+                QClipboard* clipboard = QGuiApplication::clipboard();
+                txtSearch->setText(clipboard->text());
+                clipboard->clear();
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape)
+                return true;
+            if (key->key() == Qt::Key_Backspace || !isPrintable(key) || (key->modifiers() & Qt::ControlModifier))
+                return false;
+            const QChar typed = key->text().at(0);
+            std::optional<QChar> passed = typed;
+            if (songs())
+                passed = songs()->filterSearchKey(txtSearch->text(), typed);
+            if (!passed) {
+                m_swallowedKeyUp = !typed.isLetterOrNumber() && typed != u' ';
+                return true;
+            }
+            if (*passed != typed) {
+                txtSearch->insert(QString(*passed));
+                return true;
+            }
+            return false;
+        }
+        if (type == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const int k = key->key();
+            const bool modifierOnly = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt
+                || k == Qt::Key_Meta || k == Qt::Key_AltGr;
+            if (key->isAutoRepeat() || modifierOnly || k == Qt::Key_Up || k == Qt::Key_Down || m_swallowedKeyUp) {
+                m_swallowedKeyUp = false;
+                return false;
+            }
+            txtSearch_KeyUp(k, key->modifiers());
+            return true;
+        }
+    } else if (watched == lstSearch && type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            lstSearchDblClick();
+            return true;
+        }
+    } else if (watched == txtKey) {
+        if (type == QEvent::FocusIn)
+            QMetaObject::invokeMethod(txtKey, &QLineEdit::selectAll, Qt::QueuedConnection);
+        else if (type == QEvent::FocusOut)
+            txtKey_LostFocus();
+        else if (type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                txtKey_Enter();
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape)
+                return true;
+            if (key->key() == Qt::Key_Backspace || !isPrintable(key))
+                return false;
+            const QChar c = key->text().at(0);
+            const bool allowed = (c >= u'A' && c <= u'G') || (c >= u'a' && c <= u'g') || c == u'#';
+            return !allowed;
+        }
+    } else if (type == QEvent::KeyPress && watched == cboHistory) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            cboHistory_Choose(cboHistory->currentIndex(), true);
+            return true;
+        }
+    } else if (type == QEvent::KeyPress) {
+        for (int b = 0; b < 3; ++b) {
+            if (watched != cboNumber[b])
+                continue;
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                cboNumber_Click(b);
+                return true;
+            }
+            if (key->key() == Qt::Key_Backspace || !isPrintable(key))
+                return false;
+            return !key->text().at(0).isDigit();
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,2 @@
+#include "ConsoleFixture.h"
+QTEST_MAIN(QObject)
