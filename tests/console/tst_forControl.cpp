@@ -1,2 +1,572 @@
 #include "ConsoleFixture.h"
-QTEST_MAIN(QObject)
+#include "console/widgets/ConsoleParts.h"
+#include "ui/ThemedButton.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+using Changes = std::vector<std::pair<int, int>>;
+
+QColor windowColor(QWidget* w)
+{
+    return w->palette().color(QPalette::Window);
+}
+QColor textColor(QWidget* w)
+{
+    return w->palette().color(QPalette::WindowText);
+}
+} // namespace
+
+class tst_forControl : public QObject {
+    Q_OBJECT
+private:
+    // Songs: 1 "Amazing Grace" 3 verses 1 chorus; 2 "Be Thou My Vision" 2 verses; 3 "Blessed Assurance"
+    // chorus only (3 choruses); 4 "Great Is Thy Faithfulness" 2 verses 2 choruses.
+    std::unique_ptr<ConsoleFixture> make(bool show = true)
+    {
+        auto f = std::make_unique<ConsoleFixture>();
+        f->library.add(u"Amazing Grace"_s, {101, 12, 0}, 3, 1, u"how sweet the sound"_s);
+        f->library.add(u"Be Thou My Vision"_s, {1000, 101, 0}, 2, 0, u"o lord of my heart"_s);
+        f->library.add(u"Blessed Assurance"_s, {100, 0, 0}, 0, 3, u"jesus is mine"_s);
+        f->library.add(u"Great Is Thy Faithfulness"_s, {0, 0, 0}, 2, 2, u"o god my father sweet"_s);
+        f->start();
+        if (show) {
+            f->console->ShowControlPanel(false);
+            QApplication::setActiveWindow(f->console.get());
+            if (!QTest::qWaitForWindowActive(f->console.get()))
+                qWarning("console not active");
+        }
+        return f;
+    }
+    void choose(ConsoleFixture& f, const QString& title)
+    {
+        const auto items = f.panel().lstTitle->findItems(title, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        f.panel().lstTitle->setCurrentItem(items.first());
+    }
+    void doubleClickTitle(ConsoleFixture& f, const QString& title)
+    {
+        choose(f, title);
+        QListWidget* list = f.panel().lstTitle;
+        const QRect r = list->visualItemRect(list->currentItem());
+        // A real double-click: press, release, then the double-click press.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    void key(ConsoleFixture& f, int k, Qt::KeyboardModifiers mods = {})
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : f.console.get();
+        QTest::keyClick(target, Qt::Key(k), mods);
+    }
+
+private slots:
+    void switchTabEnablesAndColoursOnlyTheActivePanel();
+    void ctrlTabCyclesThroughPanels();
+    void accessKeysAndRoutingButtons();
+    void coloursComeFromSettings();
+    void cycleWalksVersesAndChoruses();
+    void chorusOnlySongAndDigitKeys();
+    void partButtonColours();
+    void numberLists();
+    void searchByNumberAndWords();
+    void searchEscapeTwiceReturnsToSongBefore();
+    void letterButtonsWrap();
+    void favouritesAndHistory();
+    void usageBeforeEachPart();
+    void keyBox();
+    void automaticDisplayBypass();
+    void widthStaysFixed();
+};
+
+void tst_forControl::switchTabEnablesAndColoursOnlyTheActivePanel()
+{
+    auto f = make();
+    forControl& c = *f->console;
+    QCOMPARE(c.ActivePanel, 0);
+    QVERIFY(f->find<ThemedButton>(u"cmdV1"_s)->isEnabled());
+    QVERIFY(f->find<ThemedButton>(u"cmdCycle"_s)->isEnabled());
+    QVERIFY(!f->find<ThemedButton>(u"cmdUpdate"_s)->isEnabled());
+    QVERIFY(!f->find<ThemedButton>(u"cmdShowMessage"_s)->isEnabled());
+
+    c.SwitchTab(1);
+    QVERIFY(!f->find<ThemedButton>(u"cmdV1"_s)->isEnabled());
+    QVERIFY(!f->find<ThemedButton>(u"cmdC1"_s)->isEnabled());
+    QVERIFY(!f->find<ThemedButton>(u"cmdCycle"_s)->isEnabled());
+    for (const QString& name : {u"cmdScroll0"_s, u"cmdScroll1"_s, u"cmdUpdate"_s})
+        QVERIFY2(f->find<ThemedButton>(name)->isEnabled(), qPrintable(name));
+    const QColor inactive(105, 105, 105), inactiveText(173, 173, 173), active(240, 240, 240);
+    QCOMPARE(windowColor(c.picView[0]), inactive);
+    QCOMPARE(c.cmdTab[0]->backColor(), inactive);
+    QCOMPARE(c.cmdTab[0]->foreColor(), inactiveText);
+    QCOMPARE(windowColor(c.picView[1]), active);
+    QCOMPARE(c.cmdTab[1]->foreColor(), QColor(0, 0, 0));
+    QCOMPARE(textColor(f->find<QLabel>(u"lblSongTitleHead"_s)), inactiveText);
+    QCOMPARE(textColor(f->find<QLabel>(u"lblSearch"_s)), inactiveText);
+    QCOMPARE(textColor(f->find<QLabel>(u"lblBibleBookHead"_s)), QColor(0, 0, 0));
+    QCOMPARE(f->find<ConsoleShape>(u"shpScripture"_s)->borderColor(), QColor(0, 0, 0));
+    QCOMPARE(f->find<ConsoleShape>(u"shpSong0"_s)->borderColor(), inactiveText);
+
+    // The information panel enables its show button only when there is something to show.
+    c.SwitchTab(2);
+    QVERIFY(!f->find<ThemedButton>(u"cmdUpdate"_s)->isEnabled());
+    QVERIFY(!f->find<ThemedButton>(u"cmdShowMessage"_s)->isEnabled());
+    f->find<QPlainTextEdit>(u"txtMessage"_s)->setPlainText(u"Welcome"_s);
+    c.SwitchTab(2);
+    QVERIFY(f->find<ThemedButton>(u"cmdShowMessage"_s)->isEnabled());
+    c.SwitchTab(0);
+    QVERIFY(!f->find<ThemedButton>(u"cmdShowMessage"_s)->isEnabled());
+    QVERIFY(f->find<ThemedButton>(u"cmdV1"_s)->isEnabled());
+    QCOMPARE(windowColor(c.picView[2]), inactive);
+
+    // A click on the active tab changes nothing but moves the focus.
+    c.cmdTab_Click(0);
+    QCOMPARE(c.ActivePanel, 0);
+    QCOMPARE(QApplication::focusWidget(), f->find<QWidget>(u"cmdCycle"_s));
+}
+
+void tst_forControl::ctrlTabCyclesThroughPanels()
+{
+    auto f = make();
+    forControl& c = *f->console;
+    QList<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        key(*f, Qt::Key_Tab, Qt::ControlModifier);
+        seen << c.ActivePanel;
+    }
+    QCOMPARE(seen, (QList<int> {1, 2, 0}));
+    key(*f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(c.ActivePanel, 2);
+    key(*f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(c.ActivePanel, 1);
+    // Plain Tab only moves the focus.
+    key(*f, Qt::Key_Tab);
+    QCOMPARE(c.ActivePanel, 1);
+}
+
+void tst_forControl::accessKeysAndRoutingButtons()
+{
+    auto f = make();
+    forControl& c = *f->console;
+    key(*f, Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(f->projection.backPresses, (std::vector<int> {0}));
+    key(*f, Qt::Key_K, Qt::AltModifier);
+    QTRY_COMPARE(f->projection.backPresses, (std::vector<int> {0, 1}));
+    key(*f, Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), f->find<QWidget>(u"txtSearch"_s));
+    key(*f, Qt::Key_I, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), f->find<QWidget>(u"cboFav"_s));
+    key(*f, Qt::Key_Q, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), f->find<QWidget>(u"txtInput"_s));
+
+    // Alt+N cycles the song on the song panel and does nothing to it on the scripture panel.
+    choose(*f, u"Amazing Grace"_s);
+    key(*f, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(f->projection.changes, (Changes {{1, 0}}));
+    c.SwitchTab(1);
+    key(*f, Qt::Key_N, Qt::AltModifier);
+    QTest::qWait(200);
+    QCOMPARE(f->projection.changes.size(), std::size_t(1));
+    // The part buttons of an inactive panel ignore their keys.
+    key(*f, Qt::Key_2, Qt::AltModifier);
+    QCOMPARE(f->projection.changes.size(), std::size_t(1));
+
+    // Alt+A adds the song to the favourites only while the button is enabled.
+    c.SwitchTab(0);
+    key(*f, Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(f->library.savedFavorites, QStringList {u"Amazing Grace"_s});
+}
+
+void tst_forControl::coloursComeFromSettings()
+{
+    ConsoleFixture f;
+    f.library.add(u"Song"_s, {1, 0, 0}, 1, 0);
+    f.store.write(SettingsSection::Computer, u"Active Color"_s, QString::number(vbRgb(10, 20, 30)));
+    f.store.write(SettingsSection::Computer, u"Form Color"_s, QString::number(vbRgb(1, 2, 3)));
+    f.store.write(SettingsSection::Computer, u"Button Background Color"_s, QString::number(vbRgb(50, 60, 70)));
+    f.store.write(SettingsSection::Computer, u"Typing Background Color"_s, QString::number(vbRgb(9, 9, 99)));
+    f.store.write(SettingsSection::Computer, u"Info Buttons Background Color"_s, QString::number(vbRgb(7, 7, 7)));
+    f.store.write(SettingsSection::Computer, u"Black Button Background Color"_s, QString::number(vbRgb(0, 0, 1)));
+    f.settings.BlackScreen = true;
+    f.settings.ToolTips = true;
+    f.start();
+    forControl& c = *f.console;
+    QCOMPARE(windowColor(c.picView[0]), QColor(10, 20, 30));
+    QCOMPARE(windowColor(&c), QColor(1, 2, 3));
+    QCOMPARE(f.find<ThemedButton>(u"cmdV1"_s)->backColor(), QColor(50, 60, 70));
+    QCOMPARE(f.find<ThemedButton>(u"cmdMenu"_s)->backColor(), QColor(7, 7, 7));
+    QCOMPARE(f.find<QLineEdit>(u"txtSearch"_s)->palette().color(QPalette::Base), QColor(9, 9, 99));
+    QCOMPARE(f.find<QListWidget>(u"lstTitle"_s)->palette().color(QPalette::Base), QColor(255, 255, 255));
+    QCOMPARE(c.cmdBack[1]->text(), u"Blac&k Screen"_s);
+    QCOMPARE(c.cmdBack[1]->backColor(), QColor(0, 0, 1));
+    QCOMPARE(c.cmdBack[1]->toolTip(), u" Show black screen (Alt-K). "_s);
+    f.settings.BlackScreen = false;
+    f.settings.ToolTips = false;
+    c.SetTopButtons();
+    QCOMPARE(c.cmdBack[1]->text(), u"Blan&k Screen"_s);
+    QCOMPARE(c.cmdBack[1]->toolTip(), QString());
+    QCOMPARE(c.cmdBack[1]->backColor(), QColor(240, 240, 240));
+    // Tab buttons take the tab shape, the others the button shape.
+    QCOMPARE(c.cmdTab[0]->buttonShape(), 2);
+    QCOMPARE(f.find<ThemedButton>(u"cmdV1"_s)->buttonShape(), 0);
+    QCOMPARE(f.find<ThemedButton>(u"cmdV1"_s)->buttonStyle(), 4);
+}
+
+void tst_forControl::cycleWalksVersesAndChoruses()
+{
+    auto f = make();
+    doubleClickTitle(*f, u"Amazing Grace"_s);
+    QCOMPARE(f->projection.changes, (Changes {{1, 0}}));
+    for (std::size_t i = 2; i <= 7; ++i) {
+        key(*f, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(f->projection.changes.size(), i);
+    }
+    QCOMPARE(f->projection.changes, (Changes {{1, 0}, {1, 1}, {2, 0}, {1, 1}, {3, 0}, {1, 1}, {1, 0}}));
+    QCOMPARE(QApplication::focusWidget(), f->find<QWidget>(u"cmdCycle"_s));
+    // The projection reads the title and the part's text from the panel.
+    const auto shown = f->panel().projectedText(1, 0);
+    QVERIFY(shown);
+    QCOMPARE(shown->title, u"Amazing Grace"_s);
+    QCOMPARE(shown->text, u"Amazing Grace verse 1\r\n"_s);
+    QCOMPARE(f->panel().projectedText(1, 2), std::nullopt);
+}
+
+void tst_forControl::chorusOnlySongAndDigitKeys()
+{
+    auto f = make();
+    doubleClickTitle(*f, u"Blessed Assurance"_s);
+    QCOMPARE(f->projection.changes, (Changes {{1, 1}}));
+    QVERIFY(!f->find<ThemedButton>(u"cmdV1"_s)->isVisible());
+    QVERIFY(f->find<ThemedButton>(u"cmdC3"_s)->isVisible());
+    f->panel().cmdCycle->click();
+    f->panel().cmdCycle->click();
+    f->panel().cmdCycle->click();
+    QCOMPARE(f->projection.changes, (Changes {{1, 1}, {2, 1}, {3, 1}, {1, 1}}));
+    f->projection.changes.clear();
+
+    choose(*f, u"Be Thou My Vision"_s); // two verses, no chorus
+    key(*f, Qt::Key_3, Qt::AltModifier);
+    key(*f, Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(f->projection.changes, Changes {});
+    key(*f, Qt::Key_2, Qt::AltModifier);
+    QCOMPARE(f->projection.changes, (Changes {{2, 0}}));
+
+    choose(*f, u"Great Is Thy Faithfulness"_s);
+    key(*f, Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(f->projection.changes, (Changes {{2, 0}, {2, 1}}));
+}
+
+void tst_forControl::partButtonColours()
+{
+    auto f = make();
+    SongPanel& p = f->panel();
+    const QColor normal(240, 240, 240), current(166, 166, 166), shown(95, 95, 95);
+    choose(*f, u"Amazing Grace"_s);
+    p.cmdV[1]->click();
+    QCOMPARE(p.cmdV[1]->backColor(), current);
+    p.cmdC[1]->click();
+    QCOMPARE(p.cmdC[1]->backColor(), current);
+    QCOMPARE(p.cmdV[1]->backColor(), shown);
+    p.cmdV[2]->click();
+    QCOMPARE(p.cmdC[1]->backColor(), normal);
+    QCOMPARE(p.cmdV[2]->backColor(), current);
+    p.cmdV[2]->click(); // the part on the screen again stays current
+    QCOMPARE(p.cmdV[2]->backColor(), current);
+    QCOMPARE(p.cmdV[1]->backColor(), shown);
+    // Blank Screen on the song panel resets the buttons and the positions but not the part kind.
+    f->console->cmdBack[0]->click();
+    QCOMPARE(p.cmdV[1]->backColor(), normal);
+    QCOMPARE(p.cmdV[2]->backColor(), normal);
+    QCOMPARE(p.SongVersePosition, 0);
+    QCOMPARE(p.SongPartKind, u"V"_s);
+    // A new song starts the cycle again.
+    choose(*f, u"Great Is Thy Faithfulness"_s);
+    QCOMPARE(p.SongPartKind, QString());
+    QCOMPARE(p.LastMarkedButton(), 0);
+}
+
+void tst_forControl::numberLists()
+{
+    auto f = make();
+    SongPanel& p = f->panel();
+    QStringList book1;
+    for (int i = 0; i < p.cboNumber[0]->count(); ++i)
+        book1 << p.cboNumber[0]->itemText(i);
+    QCOMPARE(book1, (QStringList {u"---"_s, u"100"_s, u"1000"_s, u"101"_s}));
+    QVERIFY(p.cboNumber[0]->isVisible());
+    QVERIFY(!p.cboNumber[2]->isVisible()); // book 3 not in use
+    QCOMPARE(f->find<QLabel>(u"lblSongBook0"_s)->text(), u"Red Hymnal:"_s);
+
+    choose(*f, u"Great Is Thy Faithfulness"_s); // in no book
+    QCOMPARE(p.cboNumber[0]->currentText(), u"---"_s);
+    QCOMPARE(p.cboNumber[1]->currentText(), u"---"_s);
+    QCOMPARE(f->console->txtNum[0]->text(), u"---"_s);
+
+    // Choosing a number chooses its song; the other book shows its own number.
+    p.cboNumber[0]->setCurrentIndex(2); // 1000
+    p.cboNumber_Click(0);
+    QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
+    QCOMPARE(p.cboNumber[1]->currentText(), u"101"_s);
+    QCOMPARE(f->console->txtNum[1]->text(), u"101"_s);
+    QCOMPARE(QApplication::focusWidget(), f->find<QWidget>(u"cmdCycle"_s));
+
+    // Choosing "---" while the song has a number there puts the number back.
+    p.cboNumber[0]->setCurrentIndex(0);
+    p.cboNumber_Click(0);
+    QCOMPARE(p.cboNumber[0]->currentText(), u"1000"_s);
+
+    // Enter in a number list chooses the entry; letters cannot be typed there.
+    p.cboNumber[0]->setFocus();
+    p.cboNumber[0]->setCurrentIndex(1);
+    QTest::keyClick(p.cboNumber[0], Qt::Key_Return);
+    QCOMPARE(p.lstTitle->currentItem()->text(), u"Blessed Assurance"_s);
+}
+
+void tst_forControl::searchByNumberAndWords()
+{
+    auto f = make();
+    SongPanel& p = f->panel();
+    p.txtSearch->setFocus();
+    QTest::keyClicks(p.txtSearch, u"101"_s);
+    QCOMPARE(p.txtSearch->text(), u"101"_s);
+    QVERIFY(p.lstSearch->isVisible());
+    QVERIFY(!p.lstTitle->isVisible());
+    QCOMPARE(p.lstSearch->count(), 2); // 101 in book 1 and in book 2
+    QCOMPARE(p.lblSongTitleHead->text(), u"Search Results"_s);
+    QVERIFY(!p.cmdLetter[0]->isEnabled());
+    QVERIFY(!p.cmdV[1]->isEnabled());
+    QVERIFY(!p.cboNumber[0]->isEnabled());
+    QVERIFY(!p.txtKey->isEnabled());
+    QVERIFY(!f->console->cmdMenu->isEnabled());
+    QVERIFY(p.cmdReset->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), p.txtSearch);
+    QTest::keyClicks(p.txtSearch, u"12"_s); // a fifth digit is refused
+    QCOMPARE(p.txtSearch->text(), u"1011"_s);
+
+    // Words: capitals become small letters, punctuation is refused.
+    p.cmdReset->click();
+    p.txtSearch->setFocus();
+    QTest::keyClicks(p.txtSearch, u"SWE,et"_s);
+    QCOMPARE(p.txtSearch->text(), u"sweet"_s);
+    QCOMPARE(p.lstSearch->count(), 2);
+    QCOMPARE(p.lstSearch->item(0)->text(), u"Amazing Grace"_s);
+    // The first result is shown, with its result buttons.
+    QVERIFY(p.cmdSelectSong[0]->isVisible());
+    QVERIFY(p.cmdSelectSong[0]->isEnabled());
+    QVERIFY(!p.cmdSelectSong[1]->isEnabled() || p.SongChorusCount() > 0);
+    // Enter goes to the results; Enter there picks the song and leaves search mode.
+    QTest::keyClick(p.txtSearch, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), p.lstSearch);
+    p.lstSearch->setCurrentRow(1);
+    QTest::keyClick(p.lstSearch, Qt::Key_Return);
+    QVERIFY(p.lstTitle->isVisible());
+    QVERIFY(!p.lstSearch->isVisible());
+    QCOMPARE(p.lstTitle->currentItem()->text(), u"Great Is Thy Faithfulness"_s);
+    QCOMPARE(p.lblSongTitleHead->text(), u"Title"_s);
+    QVERIFY(p.cmdV[1]->isEnabled());
+    QVERIFY(f->console->cmdMenu->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), p.cmdCycle);
+
+    // "Show Verse 1" picks the highlighted result and shows its first verse.
+    p.txtSearch->setFocus();
+    QTest::keyClicks(p.txtSearch, u"jesus"_s);
+    QCOMPARE(p.lstSearch->count(), 1);
+    QVERIFY(!p.cmdSelectSong[0]->isEnabled()); // a chorus-only song has no verse 1
+    p.cmdSelectSong[1]->click();
+    QCOMPARE(f->projection.changes.back(), (std::pair<int, int> {1, 1}));
+    QCOMPARE(p.lstTitle->currentItem()->text(), u"Blessed Assurance"_s);
+}
+
+void tst_forControl::searchEscapeTwiceReturnsToSongBefore()
+{
+    auto f = make();
+    SongPanel& p = f->panel();
+    choose(*f, u"Be Thou My Vision"_s);
+    p.txtSearch->setFocus();
+    QTest::keyClicks(p.txtSearch, u"o"_s);
+    QVERIFY(p.lstSearch->isVisible());
+    p.lstSearch->setCurrentRow(p.lstSearch->count() - 1);
+    QCOMPARE(p.CurrentSong, 4);
+    QTest::keyClick(p.txtSearch, Qt::Key_Escape);
+    QCOMPARE(p.txtSearch->text(), QString());
+    QVERIFY(p.lstSearch->isVisible());
+    QTest::keyClick(p.txtSearch, Qt::Key_Escape);
+    QVERIFY(!p.lstSearch->isVisible());
+    QVERIFY(p.lstTitle->isVisible());
+    QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
+    QCOMPARE(p.CurrentSong, 2);
+    QCOMPARE(p.SongVerseCount(), 2);
+    QVERIFY(!p.cmdReset->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), p.txtSearch);
+    // The arrow keys do nothing in the box.
+    QTest::keyClick(p.txtSearch, Qt::Key_Down);
+    QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
+}
+
+void tst_forControl::letterButtonsWrap()
+{
+    auto f = make();
+    SongPanel& p = f->panel();
+    choose(*f, u"Great Is Thy Faithfulness"_s);
+    p.cmdLetter[1]->click();
+    QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
+    p.cmdLetter[1]->click();
+    QCOMPARE(p.lstTitle->currentItem()->text(), u"Blessed Assurance"_s);
+    p.cmdLetter[1]->click();
+    QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
+    p.cmdLetter[25]->click(); // no title with Z: nothing changes
+    QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
+    QCOMPARE(p.SongVerseCount(), 2);
+}
+
+void tst_forControl::favouritesAndHistory()
+{
+    ConsoleFixture fixture;
+    fixture.library.favorites = {u"Gone Song"_s, u"Be Thou My Vision"_s};
+    fixture.library.add(u"Amazing Grace"_s, {1, 0, 0}, 1, 0);
+    fixture.library.add(u"Be Thou My Vision"_s, {2, 0, 0}, 1, 0);
+    fixture.library.add(u"Come Thou Fount"_s, {3, 0, 0}, 1, 0);
+    fixture.start();
+    SongPanel& p = fixture.panel();
+    QCOMPARE(p.cboFav->count(), 1); // a favourite no longer in the library is left out
+    QCOMPARE(fixture.library.favoriteSaves, 0);
+
+    choose(fixture, u"Come Thou Fount"_s);
+    p.cmdFav[0]->click();
+    choose(fixture, u"Amazing Grace"_s);
+    p.cmdFav[0]->click();
+    p.cmdFav[0]->click(); // already a favourite: nothing written
+    QCOMPARE(fixture.library.favoriteSaves, 2);
+    QCOMPARE(fixture.library.savedFavorites,
+        (QStringList {u"Amazing Grace"_s, u"Be Thou My Vision"_s, u"Come Thou Fount"_s}));
+    // Choosing a favourite chooses its song.
+    p.cboFav->setCurrentIndex(2);
+    emit p.cboFav->activated(2);
+    QCOMPARE(p.lstTitle->currentItem()->text(), u"Come Thou Fount"_s);
+    p.cmdFav[1]->click();
+    QCOMPARE(fixture.library.savedFavorites, (QStringList {u"Amazing Grace"_s, u"Be Thou My Vision"_s}));
+
+    // History: newest first, each song once, keeping its first place.
+    for (const QString& title : {u"Amazing Grace"_s, u"Come Thou Fount"_s, u"Amazing Grace"_s}) {
+        choose(fixture, title);
+        p.cmdV[1]->click();
+    }
+    QStringList history;
+    for (int i = 0; i < p.cboHistory->count(); ++i)
+        history << p.cboHistory->itemText(i);
+    QCOMPARE(history, (QStringList {u"Come Thou Fount"_s, u"Amazing Grace"_s}));
+    emit p.cboHistory->activated(1);
+    QCOMPARE(p.lstTitle->currentItem()->text(), u"Amazing Grace"_s);
+}
+
+void tst_forControl::usageBeforeEachPart()
+{
+    auto f = make();
+    choose(*f, u"Amazing Grace"_s);
+    f->panel().cmdV[1]->click();
+    f->panel().cmdC[1]->click();
+    // The library writes a usage line only when the title changes; the panel asks before every part.
+    QCOMPARE(f->library.usage, (QStringList {u"Amazing Grace"_s, u"Amazing Grace"_s}));
+    QCOMPARE(f->projection.changes.size(), std::size_t(2));
+    // A running automatic display stops first; a verse also blanks the screen.
+    f->projection.running = true;
+    f->panel().cmdV[2]->click();
+    QCOMPARE(f->projection.stops, 1);
+    QCOMPARE(f->projection.backPresses, std::vector<int> {0});
+    f->projection.running = true;
+    f->panel().cmdC[1]->click();
+    QCOMPARE(f->projection.stops, 2);
+    QCOMPARE(f->projection.backPresses, std::vector<int> {0});
+}
+
+void tst_forControl::keyBox()
+{
+    ConsoleFixture fixture;
+    fixture.store.writeBool(SettingsSection::Display, u"Show Key On Projector"_s, true);
+    fixture.library.add(u"Amazing Grace"_s, {1, 0, 0}, 2, 0);
+    fixture.library.entries[0].key = u"G"_s;
+    fixture.start();
+    fixture.console->ShowControlPanel(false);
+    QApplication::setActiveWindow(fixture.console.get());
+    QVERIFY(QTest::qWaitForWindowActive(fixture.console.get()));
+    SongPanel& p = fixture.panel();
+    QCOMPARE(p.txtKey->text(), u"G"_s);
+    QCOMPARE(p.projectedText(1, 0)->title, u"Amazing Grace (Key: G)"_s);
+
+    p.txtKey->setFocus();
+    p.txtKey->clear();
+    QTest::keyClicks(p.txtKey, u"BhB9"_s); // only A to G, a to g and # can be typed
+    QCOMPARE(p.txtKey->text(), u"BB"_s);
+    QTest::keyClick(p.txtKey, Qt::Key_Return);
+    QCOMPARE(p.txtKey->text(), u"Bb"_s);
+    QCOMPARE(fixture.library.savedKeys.back(), (std::pair<int, QString> {1, u"Bb"_s}));
+
+    p.txtKey->clear();
+    QTest::keyClicks(p.txtKey, u"D#"_s);
+    QTest::keyClick(p.txtKey, Qt::Key_Return); // refused: the stored key comes back
+    QCOMPARE(p.txtKey->text(), u"Bb"_s);
+    QCOMPARE(fixture.library.savedKeys.size(), std::size_t(1));
+
+    // Without "Show Song Key" the key controls are hidden and the title carries no key.
+    fixture.settings.ShowSongKey = false;
+    fixture.console->SetTopButtons();
+    QVERIFY(!p.txtKey->isVisible());
+    QVERIFY(!p.cmdKeyHelp->isVisible());
+    QCOMPARE(p.projectedText(1, 0)->title, u"Amazing Grace"_s);
+}
+
+void tst_forControl::automaticDisplayBypass()
+{
+    auto f = make(false);
+    forControl& c = *f->console;
+    QStringList asked;
+    int answer = 0;
+    c.setTimedMessageBox([&](QWidget*, const QString& text, const QString& title, int seconds) {
+        asked << title + u"|"_s + text + u"|"_s + QString::number(seconds);
+        return answer;
+    });
+    f->settings.Message = u"Welcome"_s;
+    c.AutoShow = 1;
+    QSignalSpy shows(f->find<ThemedButton>(u"cmdShowMessage"_s), &QPushButton::clicked);
+    c.ShowControlPanel(true); // the box closes by itself: the display starts
+    QCOMPARE(asked,
+        QStringList {u"Bypass Auto Display|Click the OK button to bypass the automatic display of "
+                     u"messages.|5"_s});
+    QCOMPARE(shows.count(), 1);
+    QCOMPARE(c.ActivePanel, 2);
+
+    answer = UserMessages::Ok;
+    c.ShowControlPanel(true);
+    QCOMPARE(shows.count(), 1);
+    QCOMPARE(c.ActivePanel, 0);
+
+    // Events with none loaded: no box, the song panel stays active.
+    asked.clear();
+    c.AutoShow = 2;
+    c.ShowControlPanel(true);
+    QVERIFY(asked.isEmpty());
+    QCOMPARE(c.ActivePanel, 0);
+    QCOMPARE(c.cboText->currentText(), u"Events"_s);
+}
+
+void tst_forControl::widthStaysFixed()
+{
+    auto f = make();
+    const int width = f->console->width();
+    QCOMPARE(width, 832);
+    QCOMPARE(f->console->height(), 692);
+    f->console->resize(500, 692);
+    QCOMPARE(f->console->width(), width);
+    QCOMPARE(f->console->windowTitle(), u"Versalum"_s);
+}
+
+QTEST_MAIN(tst_forControl)
+#include "tst_forControl.moc"
