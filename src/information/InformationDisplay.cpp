@@ -320,10 +320,10 @@ QString InformationDisplay::bypassText(int autoShow)
 bool InformationDisplay::showButtonEnabled(int index) const
 {
     switch (index) {
-    case MessageKind: return controls.cmdShowMessage.enabled;
-    case EventsKind: return controls.cmdShowEvents.enabled;
-    case VersesKind: return controls.cmdShowVerses.enabled;
-    case PrayersKind: return controls.cmdShowPrayers.enabled;
+    case MessageKind: return controls.cmdShowMessage.visible && controls.cmdShowMessage.enabled;
+    case EventsKind: return controls.cmdShowEvents.visible && controls.cmdShowEvents.enabled;
+    case VersesKind: return controls.cmdShowVerses.visible && controls.cmdShowVerses.enabled;
+    case PrayersKind: return controls.cmdShowPrayers.visible && controls.cmdShowPrayers.enabled;
     default: return false;
     }
 }

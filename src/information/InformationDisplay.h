@@ -116,7 +116,7 @@ public:
     int AutoShow() const;
     static inline const QString BypassTitle = QStringLiteral("Bypass Auto Display");
     static QString bypassText(int autoShow);
-    // Whether the show button of a cboText kind is enabled, and pressing it (nothing when disabled).
+    // Whether the show button of a cboText kind is shown and enabled, and pressing it (nothing otherwise).
     bool showButtonEnabled(int index) const;
     void pressShowButton(int index);
 

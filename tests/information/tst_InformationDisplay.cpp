@@ -258,6 +258,11 @@ void tst_InformationDisplay::autoShowChoice()
     QVERIFY(!f.display.showButtonEnabled(InformationDisplay::EventsKind));
     f.display.pressShowButton(InformationDisplay::EventsKind);
     QVERIFY(f.projection.shown.isEmpty());
+    // Only the chosen kind's button can be pressed.
+    f.verses("A|a\r\n");
+    QVERIFY(!f.display.showButtonEnabled(InformationDisplay::EventsKind));
+    f.display.pressShowButton(InformationDisplay::VersesKind);
+    QCOMPARE(f.texts(), QStringList({u"a"_s}));
 }
 
 QTEST_GUILESS_MAIN(tst_InformationDisplay)
