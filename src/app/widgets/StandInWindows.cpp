@@ -51,8 +51,12 @@ StandInProjection::StandInProjection(const QRect& rect)
     setWindowTitle(u"Versalum Projection"_s);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::Window, QColor(0, 0, 48));
+    palette.setColor(QPalette::WindowText, QColor(160, 160, 200));
     setPalette(palette);
+    auto* caption = new QLabel(u"Versalum"_s, this);
+    caption->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(this))->addWidget(caption);
     setGeometry(rect);
 }
 
@@ -104,6 +108,9 @@ StandInDisplaySettings::StandInDisplaySettings(
         = screenGroup(u"Computer Screen"_s, u"Computer"_s, txtComputer, main.ComputerScreen, main.FirstRunSetup, this);
     fraProjector = screenGroup(
         u"Projector Screen"_s, u"Projector"_s, txtProjector, main.ProjectorScreen, main.FirstRunSetup, this);
+    // The computer screen's place is where the console sits; the save keeps it at 0.
+    txtComputer[0]->setEnabled(false);
+    txtComputer[1]->setEnabled(false);
     groups->addWidget(fraComputer);
     groups->addWidget(fraProjector);
     layout->addLayout(groups);
