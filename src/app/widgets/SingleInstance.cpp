@@ -2,14 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>
-#include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -55,6 +58,11 @@ QString SingleInstance::defaultFolder()
 bool SingleInstance::claim()
 {
     QDir().mkpath(m_folder);
+#ifdef Q_OS_UNIX
+    // A folder someone else made is no place for our socket: run without the guard rather than trust it.
+    if (QFileInfo(m_folder).ownerId() != ::getuid())
+        return true;
+#endif
     QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_lock = std::make_unique<QLockFile>(m_folder + u"/versalum.lock"_s);
     // A lock left by a copy that crashed is taken over: QLockFile sees that its process is gone.
