@@ -158,6 +158,9 @@ int CompareFile(const QString &a, const QString &b)
     const QDateTime ta = wholeSeconds(a, &okA), tb = wholeSeconds(b, &okB);
     if (!okA || !okB)
         return 0;
+    // Times less than a second apart are equal even when they straddle a second's boundary.
+    if (qAbs(QFileInfo(a).lastModified().msecsTo(QFileInfo(b).lastModified())) < 1000)
+        return 0;
     return ta < tb ? -1 : (ta > tb ? 1 : 0);
 }
 

@@ -27,6 +27,9 @@ constexpr int LongTestVerse = 9;
 
 // A module that owns some content kinds gives the dispatcher their title and text.
 // The dispatcher asks each registered source in turn; nullopt means "not one of my kinds".
+// Register with ProjectionDispatcher::addSource. part is the verse or chorus number (kinds 0, 1), the
+// rotation position (kinds 4, 5), else 0. A VersalumError thrown here is reported as an error of
+// ProjectionChange and nothing changes on the screen.
 class ContentSource {
 public:
     virtual ~ContentSource() = default;

@@ -133,7 +133,9 @@ void tst_FileOps::copyIfFileNotExists()
     QCOMPARE(readFile(target), QByteArray("tips"));
     // Written within the same second: equally old, so not copied again and not "missing".
     writeFile(source, "changed");
-    setTime(source, QFileInfo(target).lastModified().addMSecs(400));
+    const QDateTime whole = QDateTime(QDate(2026, 5, 3), QTime(10, 0, 0));
+    setTime(target, whole);
+    setTime(source, whole.addMSecs(400));
     QVERIFY(Copy_If_File_Not_Exists(source, target) != -1);
     QCOMPARE(readFile(target), QByteArray("tips"));
     // A newer default replaces the copy.

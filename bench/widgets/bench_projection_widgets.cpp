@@ -1,0 +1,78 @@
+#include "app/ErrorReport.h"
+#include "projection/ProjectionDispatcher.h"
+#include "projection/ProjectionLayout.h"
+#include "projection/ScreenSettings.h"
+#include "projection/widgets/ProjectionText.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// A 1920 × 1080 projection with the default font settings, fitted with the real text layout.
+struct Projection {
+    ScreenSettings settings;
+    ProjectionState state;
+    SilentMessages messages;
+    ProjectionLayout layout {settings, state, &ProjectionText::measure, messages};
+    Projection()
+    {
+        settings.ComputerScreen = {0, 0, 1920, 1080};
+        settings.ProjectorScreen = {1920, 0, 1920, 1080};
+        layout.Form_Load();
+    }
+};
+
+void updateText(benchmark::State& state, const QString& verse)
+{
+    Projection p;
+    for (auto _ : state) {
+        QString title = TestVerseSource::Title;
+        QString text = verse;
+        p.layout.picture.lblText[0].caption.clear(); // a new text every time: the full fit runs
+        p.layout.UpdateText(title, text, 0);
+        benchmark::DoNotOptimize(p.layout.picture.lblText[0].font.size);
+    }
+    state.counters["fitted_pt"] = p.layout.picture.lblText[0].font.size;
+}
+} // namespace
+
+static void BM_UpdateText_NormalVerse(benchmark::State& state)
+{
+    updateText(state, TestVerseSource::NormalVerse);
+}
+BENCHMARK(BM_UpdateText_NormalVerse)->Unit(benchmark::kMicrosecond);
+
+static void BM_UpdateText_LongVerse(benchmark::State& state)
+{
+    updateText(state, TestVerseSource::LongVerse);
+}
+BENCHMARK(BM_UpdateText_LongVerse)->Unit(benchmark::kMicrosecond);
+
+// One measurement of the long verse at its fitted size: the floor no fit can beat.
+static void BM_Floor_MeasureLongVerse(benchmark::State& state)
+{
+    Projection p;
+    QString title = TestVerseSource::Title;
+    QString text = TestVerseSource::LongVerse;
+    p.layout.UpdateText(title, text, 0);
+    const ProjectionLabel& label = p.layout.picture.lblText[0];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ProjectionText::measure(label.caption, label.font, label.width));
+    state.counters["fitted_pt"] = label.font.size;
+}
+BENCHMARK(BM_Floor_MeasureLongVerse)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,419 @@
+#include "app/modMain.h"
+
+#include "app/DataFolders.h"
+#include "app/ErrorReport.h"
+#include "app/Progress.h"
+#include "app/SettingsStore.h"
+#include "app/Shell.h"
+#include "app/StartupHost.h"
+#include "app/TextLines.h"
+#include "app/Twips.h"
+#include "app/VbConvert.h"
+#include "app/modFileOps.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+using namespace modFileOps;
+
+namespace {
+const QString Module = u"modMain"_s;
+const QString& Computer = SettingsSection::Computer;
+const QString& Display = SettingsSection::Display;
+const QString& Projector = SettingsSection::Projector;
+
+constexpr qint64 rgb(int red, int green, int blue)
+{
+    return red + 256 * green + 65536 * blue;
+}
+
+// Names the key in the report, so the operator knows which entry of the settings file to mend.
+VersalumError namingKey(const VersalumError& error, const QString& section, const QString& key, const QString& value)
+{
+    return VersalumError(
+        error.number(), error.description() + u": \""_s + section + u"\" / \""_s + key + u"\" = \""_s + value + u'"');
+}
+} // namespace
+
+modMain::modMain(SettingsStore& settings, DataFolders& folders, UserMessages& messages, ProgramLauncher& launcher)
+    : m_settings(settings)
+    , m_folders(folders)
+    , m_messages(messages)
+    , m_launcher(launcher)
+{
+}
+
+bool modMain::readFlag(const QString& section, const QString& key, bool defaultValue) const
+{
+    try {
+        return m_settings.readBool(section, key, defaultValue);
+    } catch (const VersalumError& error) {
+        throw namingKey(error, section, key, m_settings.read(section, key));
+    }
+}
+
+int modMain::readNumber(const QString& section, const QString& key, int defaultValue) const
+{
+    try {
+        return m_settings.readInt(section, key, defaultValue);
+    } catch (const VersalumError& error) {
+        throw namingKey(error, section, key, m_settings.read(section, key));
+    }
+}
+
+modMain::Outcome modMain::Main()
+{
+    int line = 20;
+    try {
+        FirstRunSetup = false;
+
+        line = 30;
+        GetSongsFromNet = readFlag(Computer, u"Get Songs From Net"_s, false);
+        AutoUpdate = readFlag(Computer, u"Auto Update"_s, false);
+        NetDrive = AddLastSlash(m_settings.read(Computer, u"Net Drive"_s, u"/"_s));
+
+        line = 40;
+        // A newer program waiting on the net drive: the updater takes over, and this copy ends.
+        if (AutoUpdate && File_Exists(NetDrive + QFileInfo(ProgramFile).fileName())) {
+            const QString updater
+                = m_settings.read(Computer, u"Updater Path"_s, m_folders.ProgramFolder + u"update-versalum"_s);
+            AdvShell(u'"' + updater + u'"', 1, m_launcher);
+            return Outcome::Ended;
+        }
+
+        line = 50;
+        NetNewSongsFolder = NetDrive + u"New Songs A/"_s;
+        DataVersion = DataFolders::DataVersion;
+
+        line = 70;
+        if (m_host)
+            m_host->clearTransientFlags();
+
+        line = 80;
+        m_folders.layOut();
+
+        line = 90;
+        m_folders.SetFileNames();
+    } catch (const std::exception& error) {
+        m_messages.report(u"Main"_s, Module, error, line);
+        return Outcome::Ended;
+    }
+
+    // Each reading step reports its own errors and start-up goes on.
+    if (m_host)
+        m_host->ReadSettings();
+
+    try {
+        return InitialRun();
+    } catch (const std::exception& error) {
+        m_messages.report(u"Main"_s, Module, error, 110);
+        return Outcome::Ended;
+    }
+}
+
+qint64 modMain::book2BackColor(const QString& bookName, qint64 current)
+{
+    if (bookName.contains(u"Red"_s))
+        return rgb(91, 0, 0);
+    if (bookName.contains(u"Green"_s))
+        return rgb(0, 91, 0);
+    if (bookName.contains(u"Blue"_s))
+        return rgb(0, 0, 61);
+    return current;
+}
+
+int modMain::copyDefault(const QString& source, const QString& target)
+{
+    try {
+        return Copy_If_File_Not_Exists(source, target);
+    } catch (const std::exception& error) {
+        m_messages.report(u"Copy_If_File_Not_Exists"_s, u"modFileOps"_s, error, 0);
+        return 0;
+    }
+}
+
+void modMain::completeBookFile()
+{
+    const QString path = m_folders.SongBookFolder + m_folders.FileNames[12];
+    const QByteArray bytes = TextLines::readBytes(path);
+    const QStringList lines = TextLines::split(bytes);
+    if (lines.size() < 2)
+        throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file"_s);
+    BookColors.Book2BackColor = book2BackColor(lines[1], BookColors.Book2BackColor);
+    if (lines.size() >= 3)
+        return;
+    m_settings.writeBool(Display, u"Use Book #3"_s, false);
+    m_settings.writeBool(Display, u"Show Book #3"_s, false);
+    // A last line without its line end would otherwise run into the new name.
+    QStringList added {BlueHymnal};
+    if (!bytes.endsWith('\r') && !bytes.endsWith('\n'))
+        added.prepend(QString());
+    TextLines::append(path, added);
+}
+
+modMain::Outcome modMain::InitialRun()
+{
+    int line = 10;
+    try {
+        FirstRun = readFlag(Computer, u"First Run"_s, true);
+
+        line = 20;
+        if (!FirstRun)
+            return MainContinue();
+
+        line = 30;
+        FirstRunSetup = true;
+
+        line = 40;
+        if (!DesktopFolder.isEmpty() && QFileInfo(DesktopFolder).isDir()) {
+            try {
+                MakeLink(DesktopFolder, ProgramFile);
+            } catch (const std::exception& error) {
+                m_messages.report(u"MakeLink"_s, Module, error, 0);
+            }
+        }
+
+        line = 50;
+        const QRect monitor1 = m_host ? m_host->monitorRect(1) : QRect();
+        const QRect monitor2 = m_host ? m_host->monitorRect(2) : QRect();
+
+        line = 60;
+        ComputerScreen.X = readNumber(Computer, u"X"_s, monitor1.left());
+        ComputerScreen.Y = readNumber(Computer, u"Y"_s, monitor1.top());
+        ComputerScreen.H = readNumber(Computer, u"H"_s, monitor1.height());
+        ComputerScreen.W = readNumber(Computer, u"W"_s, monitor1.width());
+
+        line = 70;
+        QRect projector = monitor2;
+        if (monitor2.width() == 0) {
+            SingleMonitorMode = true;
+            projector = monitor1;
+        }
+        ProjectorScreen.X = readNumber(Projector, u"X"_s, projector.left());
+        ProjectorScreen.Y = readNumber(Projector, u"Y"_s, projector.top());
+        ProjectorScreen.H = readNumber(Projector, u"H"_s, projector.height());
+        ProjectorScreen.W = readNumber(Projector, u"W"_s, projector.width());
+
+        line = 80;
+        const QString& program = m_folders.ProgramFolder;
+        const auto& names = m_folders.FileNames;
+        copyDefault(program + names[11], m_folders.SongBookFolder + names[11]);
+        copyDefault(program + names[5], m_folders.CommonSongFolder + names[5] + u".zip"_s);
+        copyDefault(program + names[12], m_folders.SongBookFolder + names[12]);
+
+        line = 90;
+        completeBookFile();
+
+        line = 100;
+        BookColors.Book1ForeColor = 0;
+        BookColors.Book1BackColor = rgb(255, 255, 255);
+        BookColors.Book2ForeColor = rgb(255, 255, 255);
+
+        line = 110;
+        m_messages.inform(FirstRunText);
+
+        line = 120;
+        if (m_host)
+            m_host->openProjectorSettings();
+        return Outcome::Running;
+    } catch (const std::exception& error) {
+        m_messages.report(u"InitialRun"_s, Module, error, line);
+        return Outcome::Ended;
+    }
+}
+
+bool modMain::confirmFirstRunCancel()
+{
+    return m_messages.show(UserMessages::Icon::Question, CancelFirstRunText, UserMessages::Buttons::YesNo)
+        == UserMessages::Yes;
+}
+
+modMain::Outcome modMain::fileMissing(const QString& fileName)
+{
+    m_messages.inform(fileMissingText(fileName));
+    return Outcome::Ended;
+}
+
+void modMain::applyZipRules(const QString& program)
+{
+    const QString plain = program + m_folders.FileNames[5];
+    const QString zipped = plain + u".zip"_s;
+    if (File_Exists(zipped) && File_Exists(plain)) {
+        Kill_File_Exists(zipped, false);
+    } else if (File_Exists(zipped) && !File_Exists(plain)) {
+        if (!QFile::rename(zipped, plain))
+            throw VersalumError(75, u"Path/File access error: "_s + zipped);
+    }
+}
+
+bool modMain::rollOutOrRestore(const QString& fileName, const QString& dataFolder)
+{
+    const QString source = m_folders.ProgramFolder + fileName;
+    const QString target = dataFolder + fileName;
+    if (copyDefault(source, target) != -1)
+        return true;
+    if (!File_Exists(target))
+        return false;
+    // Putting the copy back is a convenience for the next installation: a read-only program folder
+    // must not stop a program whose data is complete.
+    replaceFile(target, source);
+    return true;
+}
+
+modMain::Outcome modMain::MainContinue()
+{
+    int line = 10;
+    try {
+        FirstRun = false;
+        m_settings.writeBool(Computer, u"First Run"_s, false);
+        m_settings.sync();
+
+        line = 20;
+        const QString& program = m_folders.ProgramFolder;
+        const auto& names = m_folders.FileNames;
+        applyZipRules(program);
+
+        line = 30;
+        if (File_Exists(program + names[5])
+            && copyDefault(program + names[5], m_folders.CommonSongFolder + names[5] + u".zip"_s) == -1)
+            return fileMissing(names[5]);
+
+        line = 40;
+        if (!rollOutOrRestore(names[11], m_folders.SongBookFolder))
+            return fileMissing(names[11]);
+
+        line = 50;
+        if (!rollOutOrRestore(names[12], m_folders.SongBookFolder))
+            return fileMissing(names[12]);
+
+        line = 60;
+        if (copyDefault(program + names[7], m_folders.ProgramDataFolder + names[7]) == -1)
+            return fileMissing(names[7]);
+
+        line = 70;
+        if (copyDefault(program + names[14], m_folders.ProgramDataFolder + names[14]) == -1)
+            return fileMissing(names[14]);
+
+        line = 80;
+        for (const QString& theme : {u"Dark Monochrome$.pal"_s, u"Light Monochrome$.pal"_s, u"Default Colors$.pal"_s,
+                 u"Medium Monochrome$.pal"_s, u"Windows$.pal"_s}) {
+            try {
+                Copy_If_File_Not_Exists(program + theme, m_folders.ProgramDataFolder + theme);
+            } catch (const std::exception&) {
+                // the built-in themes are a convenience; a failed copy leaves the console's own colours
+            }
+        }
+    } catch (const std::exception& error) {
+        m_messages.report(u"MainContinue"_s, Module, error, line);
+        return Outcome::Ended;
+    }
+
+    // A failure while loading means a data file is unusable: start-up stops.
+    try {
+        if (m_host) {
+            m_host->LoadBible(m_host->waitWindow());
+            ProjectionRestartPending = true;
+            ShowInitialScreen();
+            m_host->clearQuickSelect();
+            m_host->ShowControlPanel(true);
+        }
+    } catch (const std::exception&) {
+        return fileMissing(QString());
+    }
+    return Outcome::Running;
+}
+
+void modMain::ShowInitialScreen()
+{
+    m_host->UpdateFormColors();
+    if (SingleMonitorMode)
+        m_host->hideConsole();
+    m_host->RestartProjectionScreen();
+}
+
+void modMain::CloseProgram()
+{
+    int line = 10;
+    try {
+        m_host->HideAllText();
+
+        line = 20;
+        m_settings.write(Computer, u"Message"_s, m_host->messageText());
+        m_settings.write(Computer, u"Prayer"_s, m_host->prayerText());
+
+        line = 30;
+        if (m_host->consoleWindowState() == StartupHost::WindowState::Normal && m_host->savePositionOnExit()) {
+            const QPoint position = m_host->consolePosition();
+            m_settings.writeDouble(Computer, u"X"_s, Twips::fromPixels(position.x()));
+            m_settings.writeDouble(Computer, u"Y"_s, Twips::fromPixels(position.y()));
+        }
+
+        line = 40;
+        const ProjectionFontKeys font = m_host->projectionFont();
+        m_settings.write(Display, u"Font Name"_s, font.name);
+        m_settings.writeDouble(Display, u"Font Size"_s, font.size);
+        m_settings.writeBool(Display, u"Font Bold"_s, font.bold);
+        m_settings.writeBool(Display, u"Font Italic"_s, font.italic);
+        m_settings.writeInt(Display, u"Font Color"_s, font.color);
+        m_settings.writeInt(Display, u"Shadow Color"_s, font.shadowColor);
+        m_settings.sync();
+
+        line = 50;
+        m_host->ClearScreen();
+
+        line = 70;
+        m_host->CloseAllForms();
+    } catch (const std::exception& error) {
+        m_messages.report(u"CloseProgram"_s, Module, error, line);
+    }
+}
+
+void modMain::ReadScreenParameters()
+{
+    int line = 10;
+    try {
+        const QRect primary = m_host ? m_host->monitorRect(1) : QRect();
+        ComputerScreen.X = readNumber(Computer, u"X"_s, 0);
+        ComputerScreen.Y = readNumber(Computer, u"Y"_s, 0);
+        ComputerScreen.H = readNumber(Computer, u"H"_s, primary.height());
+        ComputerScreen.W = readNumber(Computer, u"W"_s, primary.width());
+
+        line = 20;
+        ProjectorScreen.X = readNumber(Projector, u"X"_s, ComputerScreen.W);
+        ProjectorScreen.Y = readNumber(Projector, u"Y"_s, ComputerScreen.Y);
+        ProjectorScreen.H = readNumber(Projector, u"H"_s, 768);
+        ProjectorScreen.W = readNumber(Projector, u"W"_s, 1024);
+
+        line = 60;
+        SingleMonitorMode = readFlag(Display, u"Use Single Montior In IDE"_s, false);
+        BookColors.Book1ForeColor = readNumber(Computer, u"Book 1 Fore Color"_s, 0);
+        BookColors.Book2ForeColor = readNumber(Computer, u"Book 2 Fore Color"_s, 16777215);
+        BookColors.Book1BackColor = readNumber(Computer, u"Book 1 Back Color"_s, 16777215);
+        BookColors.Book2BackColor = readNumber(Computer, u"Book 2 Back Color"_s, 4103209);
+    } catch (const std::exception& error) {
+        m_messages.report(u"ReadScreenParameters"_s, Module, error, line);
+    }
+}
+
+void modMain::SaveScreenParameters()
+{
+    try {
+        m_settings.writeInt(Computer, u"X"_s, ComputerScreen.X);
+        m_settings.writeInt(Computer, u"Y"_s, ComputerScreen.Y);
+        m_settings.writeInt(Computer, u"H"_s, ComputerScreen.H);
+        m_settings.writeInt(Computer, u"W"_s, ComputerScreen.W);
+        m_settings.writeInt(Projector, u"X"_s, ProjectorScreen.X);
+        m_settings.writeInt(Projector, u"Y"_s, ProjectorScreen.Y);
+        m_settings.writeInt(Projector, u"H"_s, ProjectorScreen.H);
+        m_settings.writeInt(Projector, u"W"_s, ProjectorScreen.W);
+        m_settings.writeBool(Display, u"Use Single Montior In IDE"_s, SingleMonitorMode);
+        m_settings.writeInt(Computer, u"Book 1 Fore Color"_s, BookColors.Book1ForeColor);
+        m_settings.writeInt(Computer, u"Book 2 Fore Color"_s, BookColors.Book2ForeColor);
+        m_settings.writeInt(Computer, u"Book 1 Back Color"_s, BookColors.Book1BackColor);
+        m_settings.writeInt(Computer, u"Book 2 Back Color"_s, BookColors.Book2BackColor);
+        m_settings.sync();
+    } catch (const std::exception&) {
+        // errors end the save silently, as the settings dialog's own save does
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/DataFolders.h"
+#include "app/SettingsStore.h"
+#include "app/Shell.h"
+#include "app/StartupHost.h"
+#include "app/modMain.h"
+#include "ui/MsgBoxEx.h"
+
+#include <QObject>
+#include <QPointer>
+
+class forWait;
+class SingleInstance;
+class StandInConsole;
+class StandInDisplaySettings;
+class StandInProjection;
+
+// The application object: owns one instance of each module and the windows, and carries out for the
+// start-up and shutdown sequence what only windows can do.
+class VersalumApp : public QObject, public StartupHost {
+    Q_OBJECT
+public:
+    // programFolder: where the default files are; "" for the executable's own folder.
+    explicit VersalumApp(const QString& programFolder, QObject* parent = nullptr);
+    ~VersalumApp() override;
+
+    // Raises the console when another copy asks for it.
+    void listenTo(SingleInstance& guard);
+    modMain::Outcome start();
+
+    SettingsStore settings;
+    DataFolders folders;
+    WidgetMessages messages;
+    ProcessLauncher launcher;
+    modMain main;
+
+    // StartupHost
+    QRect monitorRect(int monitor) override;
+    void ReadSettings() override;
+    void clearTransientFlags() override;
+    void openProjectorSettings() override;
+    Progress& waitWindow() override;
+    void LoadBible(Progress& progress) override;
+    void UpdateFormColors() override;
+    void hideConsole() override;
+    void RestartProjectionScreen() override;
+    void clearQuickSelect() override;
+    void ShowControlPanel(bool startup) override;
+    void HideAllText() override;
+    QString messageText() override;
+    QString prayerText() override;
+    WindowState consoleWindowState() override;
+    QPoint consolePosition() override;
+    bool savePositionOnExit() override;
+    ProjectionFontKeys projectionFont() override;
+    void ClearScreen() override;
+    void CloseAllForms() override;
+
+private:
+    void raiseConsole();
+    void consoleUnload();
+    QRect computerRect() const;
+
+    QPointer<StandInConsole> m_console;
+    QPointer<StandInProjection> m_projection;
+    QPointer<StandInDisplaySettings> m_displaySettings;
+    QPointer<forWait> m_wait;
+    bool m_closing = false;
+};

@@ -1,0 +1,391 @@
+#include "information/modCalendar.h"
+
+#include "app/DataFolders.h"
+#include "app/ErrorReport.h"
+#include "app/SettingsStore.h"
+#include "app/TextLines.h"
+#include "app/VbConvert.h"
+#include "app/modFileOps.h"
+#include "information/CalendarRules.h"
+#include "information/InfoFiles.h"
+
+#include <QFile>
+#include <algorithm>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString Module = u"modCalendar"_s;
+
+// VB's Trim: spaces only, line breaks stay.
+QString trimSpaces(const QString& text)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString trimTrailingSpaces(const QString& text)
+{
+    qsizetype last = text.size();
+    while (last > 0 && text[last - 1] == u' ')
+        --last;
+    return text.left(last);
+}
+} // namespace
+
+modCalendar::modCalendar(
+    const DataFolders& folders, SettingsStore& settings, UserMessages& messages, TodayFunction today)
+    : m_folders(folders)
+    , m_settings(settings)
+    , m_messages(messages)
+    , m_today(std::move(today))
+{
+}
+
+QString modCalendar::calendarPath() const
+{
+    return m_folders.ProgramDataFolder + CalendarFile;
+}
+
+QString modCalendar::recurPath() const
+{
+    return m_folders.ProgramDataFolder + RecurFile;
+}
+
+QString modCalendar::dateField(const QString& date)
+{
+    return date.leftJustified(10, u' ', true);
+}
+
+std::optional<qint64> modCalendar::daysFromToday(const QString& date) const
+{
+    const QDate parsed = VbConvert::parseShortDate(date);
+    if (!parsed.isValid())
+        return std::nullopt;
+    return m_today().daysTo(parsed);
+}
+
+bool modCalendar::TestDate(const QString& text) const
+{
+    const auto days = daysFromToday(text);
+    return days && *days >= 0;
+}
+
+int modCalendar::CalendarLimit() const
+{
+    try {
+        return m_settings.readInt(SettingsSection::Display, u"Calendar Limit"_s, 14);
+    } catch (const VersalumError&) {
+        return 14;
+    }
+}
+
+void modCalendar::resize(int count)
+{
+    EventDates.resize(count + 1);
+    EventTexts.resize(count + 1);
+    EventAlwaysListed.resize(count + 1);
+    EventCount = count;
+}
+
+modCalendar::LineKind modCalendar::parseLine(const QString& line, ParsedLine& parsed) const
+{
+    if (line.trimmed().isEmpty())
+        return LineKind::Blank;
+    qsizetype separator = line.indexOf(u'|');
+    if (separator < 0)
+        separator = line.indexOf(u'\\');
+    if (separator < 0)
+        return LineKind::Unreadable;
+    const QString date = line.left(separator);
+    parsed.text = line.mid(separator + 1);
+    parsed.alwaysListed = line.contains(u'\\');
+    if (date.trimmed().isEmpty())
+        return LineKind::Unreadable;
+    const auto days = daysFromToday(date);
+    if (!days)
+        return LineKind::Unreadable;
+    if (parsed.text.isEmpty() || *days < 0)
+        return LineKind::Dropped;
+    // The nursery notice is of no use on the day itself.
+    if (*days == 0 && parsed.text.contains(u"Nursery"_s))
+        return LineKind::Dropped;
+    // Kept in the stored form, so that "1/5/2026" sorts with the others.
+    parsed.date = VbConvert::shortDate(VbConvert::parseShortDate(date));
+    return LineKind::Event;
+}
+
+void modCalendar::ReadCalendar()
+{
+    int line = 10;
+    try {
+        const QString path = calendarPath();
+        const QString dropIn = m_folders.ProgramDataFolder + DropInFile;
+        if (modFileOps::File_Exists(dropIn)) {
+            line = 20;
+            // Copied over atomically first, so there is never a moment without a calendar.
+            if (!modFileOps::replaceFile(dropIn, path))
+                throw VersalumError(75, u"Path/File access error: "_s + path);
+            QFile::remove(dropIn);
+        }
+        QStringList unreadable;
+        if (modFileOps::File_Exists(path)) {
+            line = 30;
+            resize(0);
+            QStringList lines;
+            try {
+                lines = TextLines::read(path);
+            } catch (const VersalumError&) {
+                return; // nothing read: keep the empty lists and leave the file alone
+            }
+            line = 40;
+            for (const QString& text : lines) {
+                ParsedLine parsed;
+                switch (parseLine(text, parsed)) {
+                case LineKind::Event:
+                    resize(EventCount + 1);
+                    EventDates[EventCount] = dateField(parsed.date);
+                    EventTexts[EventCount] = parsed.text;
+                    EventAlwaysListed[EventCount] = parsed.alwaysListed ? 1 : 0;
+                    break;
+                case LineKind::Unreadable: unreadable.append(text); break;
+                case LineKind::Blank:
+                case LineKind::Dropped: break;
+                }
+            }
+        }
+        if (EventCount > 1) {
+            line = 50;
+            if (!unreadable.isEmpty()) {
+                // The rewrite would drop these lines for good: keep them aside and say so.
+                InfoFiles::appendOnNewLine(m_folders.ProgramDataFolder + RejectedFile, unreadable);
+                m_messages.inform(QString::number(unreadable.size()) + u" line(s) of "_s + CalendarFile
+                    + u" could not be read. They were moved to "_s + RejectedFile + u" in the data folder:\r\n"_s
+                    + m_folders.ProgramDataFolder);
+            }
+            line = 60;
+            SortCalendar();
+            SaveCalendar();
+        }
+    } catch (const std::exception& e) {
+        m_messages.report(u"ReadCalendar"_s, Module, e, line);
+    }
+}
+
+void modCalendar::SortCalendar()
+{
+    struct Work {
+        QString key, date, text;
+        int always;
+    };
+    std::vector<Work> work;
+    work.reserve(EventCount);
+    for (int i = 1; i <= EventCount; ++i) {
+        const QString date = dateField(EventDates[i]);
+        const QString text = TestDate(date) ? EventTexts[i] : QString();
+        work.push_back({date.right(4) + date.left(5) + text + text.left(5), date, text, EventAlwaysListed[i]});
+    }
+    std::stable_sort(work.begin(), work.end(), [](const Work& a, const Work& b) { return a.key < b.key; });
+    resize(0);
+    for (const Work& w : work) {
+        if (w.text.isEmpty())
+            continue;
+        resize(EventCount + 1);
+        EventDates[EventCount] = w.date;
+        EventTexts[EventCount] = w.text;
+        EventAlwaysListed[EventCount] = w.always;
+    }
+}
+
+void modCalendar::SaveCalendar()
+{
+    try {
+        QStringList lines;
+        std::vector<QString> dates {QString()}, texts {QString()};
+        std::vector<int> always {0};
+        for (int i = 1; i <= EventCount; ++i) {
+            if (EventDates[i].trimmed().isEmpty())
+                continue;
+            lines.append(dateField(EventDates[i]) + (EventAlwaysListed[i] ? u'\\' : u'|') + EventTexts[i]);
+            dates.push_back(EventDates[i]);
+            texts.push_back(EventTexts[i]);
+            always.push_back(EventAlwaysListed[i]);
+        }
+        TextLines::write(calendarPath(), lines);
+        // The lists follow the file, so an emptied event does not linger in memory.
+        EventDates = std::move(dates);
+        EventTexts = std::move(texts);
+        EventAlwaysListed = std::move(always);
+        EventCount = int(lines.size());
+    } catch (const std::exception& e) {
+        m_messages.report(u"SaveCalendar"_s, Module, e, 10);
+    }
+}
+
+void modCalendar::LoadEvents(RotationState& rotation)
+{
+    ReadCalendar();
+    rotation.RotationCount = 0;
+    rotation.lstEvents.clear();
+    rotation.RotationItems = EventTexts;
+    const int limit = CalendarLimit();
+    for (int i = 1; i <= EventCount; ++i) {
+        if (EventTexts[i].isEmpty())
+            continue;
+        const auto days = daysFromToday(EventDates[i]);
+        if (EventAlwaysListed[i] || (days && qAbs(*days) <= limit)) {
+            rotation.lstEvents.push_back({dateField(EventDates[i]) + u':' + EventTexts[i], i});
+            ++rotation.RotationCount;
+        }
+    }
+}
+
+QString modCalendar::lstEventEntry(int index) const
+{
+    return dateField(EventDates[index]) + QChar(160) + EventTexts[index];
+}
+
+bool modCalendar::hasEventWithinLimit() const
+{
+    const int limit = CalendarLimit();
+    for (int i = 1; i <= EventCount; ++i) {
+        const auto days = daysFromToday(EventDates[i]);
+        if (!EventTexts[i].isEmpty() && days && qAbs(*days) <= limit)
+            return true;
+    }
+    return false;
+}
+
+bool modCalendar::saveEvent(int index, const QDate& date, const QString& text, bool alwaysListed)
+{
+    if (!date.isValid() || date < m_today()) {
+        m_messages.inform(u"The event's date must be in the future."_s);
+        return false;
+    }
+    // A line break or a "\" pasted into the text would split the stored line or change its meaning.
+    QString cleaned = text;
+    cleaned.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ').remove(u'\\');
+    cleaned = trimSpaces(cleaned).left(CalendarRules::MaxEventLength);
+    if (cleaned.isEmpty()) {
+        m_messages.inform(u"The event cannot be blank."_s);
+        return false;
+    }
+    if (index <= 0 || index > EventCount) {
+        resize(EventCount + 1);
+        index = EventCount;
+    }
+    EventDates[index] = VbConvert::shortDate(date);
+    EventTexts[index] = cleaned;
+    EventAlwaysListed[index] = alwaysListed ? 1 : 0;
+    SortCalendar();
+    SaveCalendar();
+    return true;
+}
+
+bool modCalendar::removeEvents(const QList<int>& indices)
+{
+    if (indices.isEmpty())
+        return false;
+    const QString question = indices.size() == 1 ? u"Are you sure you want to delete this event?"_s
+                                                 : u"Are you sure you want to delete these events?"_s;
+    if (m_messages.show(UserMessages::Icon::Question, question, UserMessages::Buttons::YesNo) != UserMessages::Yes)
+        return false;
+    for (const int i : indices) {
+        if (i >= 1 && i <= EventCount) {
+            EventDates[i].clear();
+            EventTexts[i].clear();
+        }
+    }
+    SaveCalendar();
+    ReadCalendar();
+    return true;
+}
+
+bool modCalendar::importEvents(const QString& path)
+{
+    QStringList fileLines;
+    try {
+        fileLines = TextLines::read(path);
+    } catch (const VersalumError&) {
+        return false; // an unreadable file ends the import quietly
+    }
+    const CalendarRules::ImportCheck check = CalendarRules::checkImportLines(fileLines);
+    if (!check.wrongLines.isEmpty()) {
+        m_messages.show(UserMessages::Icon::Exclamation, CalendarRules::importErrorText(check.wrongLines));
+        return false;
+    }
+    try {
+        if (!check.lines.isEmpty())
+            InfoFiles::appendOnNewLine(calendarPath(), check.lines);
+    } catch (const std::exception& e) {
+        m_messages.report(u"importEvents"_s, Module, e, 20);
+        return false;
+    }
+    ReadCalendar();
+    if (m_messages.show(UserMessages::Icon::Question, u"Delete the import file?"_s, UserMessages::Buttons::YesNo)
+        == UserMessages::Yes)
+        QFile::remove(path);
+    return true;
+}
+
+void modCalendar::appendPeriodicEvents(const QStringList& lines)
+{
+    try {
+        // The block ends with an empty line, which the store skips.
+        InfoFiles::appendOnNewLine(calendarPath(), lines + QStringList {QString()});
+    } catch (const std::exception& e) {
+        m_messages.report(u"appendPeriodicEvents"_s, Module, e, 10);
+        return;
+    }
+    ReadCalendar();
+}
+
+void modCalendar::ensureRecurFile(const QString& programFolder)
+{
+    try {
+        const QString path = recurPath();
+        if (modFileOps::File_Exists(path))
+            return;
+        const QString shipped = modFileOps::AddLastSlash(programFolder) + RecurFile;
+        if (modFileOps::File_Exists(shipped) && modFileOps::replaceFile(shipped, path))
+            return;
+        TextLines::write(path, {QString()});
+    } catch (const std::exception& e) {
+        m_messages.report(u"ensureRecurFile"_s, Module, e, 10);
+    }
+}
+
+QStringList modCalendar::FillRecurring()
+{
+    QStringList kept;
+    try {
+        const QString path = recurPath();
+        if (!modFileOps::File_Exists(path))
+            return kept;
+        const QStringList lines = TextLines::read(path);
+        for (const QString& line : lines) {
+            const QString text = trimTrailingSpaces(line);
+            if (!text.isEmpty())
+                kept.append(text);
+        }
+        if (kept.size() != lines.size())
+            TextLines::write(path, kept);
+    } catch (const std::exception& e) {
+        m_messages.report(u"FillRecurring"_s, Module, e, 10);
+    }
+    return kept;
+}
+
+void modCalendar::saveRecurring(const QString& text)
+{
+    try {
+        TextLines::writeBytes(recurPath(), TextLines::encode(text));
+    } catch (const std::exception& e) {
+        m_messages.report(u"saveRecurring"_s, Module, e, 10);
+    }
+}

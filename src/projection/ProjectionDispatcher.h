@@ -1,0 +1,67 @@
+#pragma once
+
+#include "projection/ProjectionContent.h"
+
+#include <vector>
+
+class ProjectionLayout;
+class ScreenSettings;
+class SettingsStore;
+class UserMessages;
+struct ProjectionState;
+
+// The cover window as the dispatcher drives it; the widgets implement it, tests fake it.
+class CoverOutput {
+public:
+    virtual ~CoverOutput() = default;
+    // Fades from the cover's picture to the projection's (how 1: a change to blank or black), then copies
+    // the projection's picture to the cover.
+    virtual void FadeScreens(int how) = 0;
+    virtual void SaveCurrentScreen() = 0;
+    virtual void SetBlank() = 0;
+    // Redraws the projection window now.
+    virtual void repaintProjection() = 0;
+};
+
+// The test verses of the projector settings: kinds 8 and 9.
+class TestVerseSource : public ContentSource {
+public:
+    std::optional<ProjectedText> projectedText(int part, int kind) const override;
+    static inline const QString Title = QStringLiteral("Esther 8:13");
+    static const QString NormalVerse;
+    static const QString LongVerse;
+};
+
+// Every change of what the audience sees goes through ProjectionChange; the modules that own content kinds
+// register a ContentSource, the console sets the hooks in ProjectionState.
+class ProjectionDispatcher {
+public:
+    ProjectionDispatcher(
+        ScreenSettings& settings, ProjectionState& state, SettingsStore& store, UserMessages& messages);
+
+    // Sources are asked in the order they were added; the test verses are always there.
+    void addSource(const ContentSource* source);
+    void removeSource(const ContentSource* source);
+
+    // The projection window's layout and the cover while they are loaded (null when unloaded).
+    void setOutputs(ProjectionLayout* layout, CoverOutput* cover);
+
+    // Title, text and alignment of a kind; kind −1 and unknown kinds give empty text.
+    ProjectedText contentFor(int part, int kind) const;
+
+    void ProjectionChange(int part, int kind);
+    void HideAllText();
+    void FadeAllToBlack();
+    // The console's "Blank Screen" (0) and "Black Screen" (1) buttons.
+    void cmdBack_Click(int index);
+
+private:
+    ScreenSettings& m_settings;
+    ProjectionState& m_state;
+    SettingsStore& m_store;
+    UserMessages& m_messages;
+    TestVerseSource m_testVerses;
+    std::vector<const ContentSource*> m_sources;
+    ProjectionLayout* m_layout = nullptr;
+    CoverOutput* m_cover = nullptr;
+};

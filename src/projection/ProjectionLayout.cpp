@@ -1,0 +1,271 @@
+#include "projection/ProjectionLayout.h"
+
+#include "app/ErrorReport.h"
+#include "app/Twips.h"
+#include "app/VbConvert.h"
+#include "projection/ScreenSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+ProjectionLayout::ProjectionLayout(
+    ScreenSettings& settings, ProjectionState& state, TextMeasure measure, UserMessages& messages)
+    : m_settings(settings)
+    , m_state(state)
+    , m_measure(std::move(measure))
+    , m_messages(messages)
+{
+}
+
+double ProjectionLayout::baseFontSize() const
+{
+    return m_settings.ProjectionFont.Size / SizeDivisor;
+}
+
+void ProjectionLayout::Form_Load()
+{
+    picture.imageVisible = false;
+    picture.backColor = 0;
+    SetFormSize();
+    TextWidth = int(VbConvert::roundHalfEven(formWidth - (m_settings.LeftOffset + m_settings.RightOffset)));
+    SetInitialFontSpecs();
+    SetTextSizes();
+    m_state.ProjectionLoaded = true;
+}
+
+void ProjectionLayout::Form_Unload()
+{
+    m_state.ProjectionLoaded = false;
+}
+
+void ProjectionLayout::SetFormSize()
+{
+    SizeDivisor = m_settings.SizeDivisor();
+    normalPointer = m_settings.SingleMonitorMode;
+    if (m_settings.SingleMonitorMode) {
+        formLeft = 0;
+        formTop = 0;
+        formWidth = Twips::fromPixels(m_settings.ComputerScreen.W) / SizeDivisor;
+        formHeight = Twips::fromPixels(m_settings.ComputerScreen.H) / SizeDivisor;
+    } else {
+        formLeft = Twips::fromPixels(m_settings.ProjectorScreen.X);
+        formTop = Twips::fromPixels(m_settings.ProjectorScreen.Y);
+        formWidth = Twips::fromPixels(m_settings.ProjectorScreen.W);
+        formHeight = Twips::fromPixels(m_settings.ProjectorScreen.H);
+    }
+}
+
+void ProjectionLayout::applyFonts()
+{
+    const ProjectionFontSettings& f = m_settings.ProjectionFont;
+    const double base = baseFontSize();
+    for (int i = 0; i < 2; ++i) {
+        picture.lblSong[i].font = {f.Name, base, f.Bold, false};
+        picture.lblTitle[i].font = {f.Name, base, f.Bold, f.TitleItalic};
+        picture.lblText[i].font = {f.Name, base, f.Bold, f.Italic};
+    }
+}
+
+void ProjectionLayout::SetInitialFontSpecs()
+{
+    SetFontColor();
+    applyFonts();
+    picture.lblTitle[0].caption = u"Ay"_s;
+    picture.lblTitle[0].height = m_measure(picture.lblTitle[0].caption, picture.lblTitle[0].font, TextWidth).height;
+    TitleHeight = int(VbConvert::roundHalfEven(picture.lblTitle[0].height));
+}
+
+void ProjectionLayout::SetFontSpecs()
+{
+    SetFontColor();
+    applyFonts();
+}
+
+void ProjectionLayout::SetFontColor()
+{
+    const ProjectionFontSettings& f = m_settings.ProjectionFont;
+    picture.lblTitle[0].foreColor = f.Color;
+    picture.lblText[0].foreColor = f.Color;
+    picture.lblTitle[1].foreColor = f.ShadowColor;
+    picture.lblText[1].foreColor = f.ShadowColor;
+    for (int i = 0; i < 2; ++i) {
+        picture.lblSong[i].foreColor = m_settings.BookForeColor[i + 1];
+        picture.lblSong[i].backColor = m_settings.BookBackColor[i + 1];
+        picture.lblSong[i].opaque = true;
+        picture.lblSong[i].alignment = 2;
+        picture.lblTitle[i].alignment = 2;
+    }
+}
+
+void ProjectionLayout::SetTextSizes()
+{
+    const int shadow = m_settings.ProjectionFont.ShadowOffset;
+    for (int i = 0; i < 2; ++i) {
+        ProjectionLabel& title = picture.lblTitle[i];
+        title.visible = false;
+        title.top = m_settings.TopOffset + i * shadow;
+        title.width = TextWidth;
+        title.left = m_settings.LeftOffset + i * shadow;
+        ProjectionLabel& text = picture.lblText[i];
+        text.visible = false;
+        text.width = TextWidth;
+        text.left = title.left;
+        ProjectionLabel& song = picture.lblSong[i];
+        song.top = picture.lblTitle[0].top;
+        song.visible = false;
+    }
+}
+
+void ProjectionLayout::UpdateText(QString& title, QString& text, int Alignment)
+{
+    try {
+        updateTextBody(title, text, Alignment);
+    } catch (const std::exception& error) {
+        const auto* own = dynamic_cast<const VersalumError*>(&error);
+        m_messages.show(UserMessages::Icon::Information,
+            u"Error in UpdateText of forProjection\r\nError number: "_s + QString::number(own ? own->number() : 51)
+                + u"\r\nError line: 0\r\nError description: "_s
+                + (own ? own->description() : QString::fromLocal8Bit(error.what())));
+        if (m_state.hooks.closeAllForms)
+            m_state.hooks.closeAllForms();
+    }
+}
+
+void ProjectionLayout::updateTextBody(QString& title, QString& text, int Alignment)
+{
+    const ProjectionFontSettings& f = m_settings.ProjectionFont;
+    const int panel = m_state.activePanel();
+    const double base = baseFontSize();
+    SetTextSizes();
+
+    if (!title.isEmpty()) {
+        title = TypographicQuotes(title);
+        picture.lblTitle[0].height = picture.lblTitle[1].height = TitleHeight;
+        if (m_state.BlackShowing) {
+            picture.imageFile = m_settings.BackgroundFile;
+            picture.imageVisible = m_settings.AutoLoadImage;
+            picture.backColor = m_settings.ProjectionBackColor;
+            m_state.BlackShowing = false;
+        }
+        if (m_state.FontChanged) {
+            SetFontSpecs();
+            SetFontColor();
+            m_state.FontChanged = false;
+        }
+        const QString fitted = panel == 0 ? title + SongTitleRoom : title;
+        const double size
+            = AdjustFontSize(fitted, base, TitleHeight, TextWidth, picture.lblTitle[0].font, m_measure, &m_messages);
+        for (ProjectionLabel& label : picture.lblTitle) {
+            label.caption = title;
+            label.font.size = size;
+            label.width = TextWidth;
+            label.height = TitleHeight;
+        }
+        if (panel == 0 && m_settings.DisplaySongNumbers)
+            placeSongNumbers(size);
+        picture.lblTitle[0].visible = true;
+        picture.lblTitle[1].visible = f.DropShadow;
+    } else {
+        for (ProjectionLabel& label : picture.lblTitle) {
+            label.height = 0;
+            label.visible = false;
+        }
+    }
+
+    if (!text.isEmpty()) {
+        text = TypographicQuotes(text);
+        if (panel == 0)
+            text = SongPanelCleanup(text);
+        if (picture.lblText[0].caption != text || m_state.textWindowOpen()) {
+            const double titleBand = title.isEmpty() ? 0 : TitleHeight;
+            for (int i = 0; i < 2; ++i) {
+                ProjectionLabel& label = picture.lblText[i];
+                label.top = m_settings.TopOffset + titleBand + i * f.ShadowOffset;
+                label.height = formHeight - label.top - m_settings.BottomOffset;
+                label.alignment = Alignment;
+            }
+            TextExtent extent;
+            const double size = AdjustFontSize(text, base, picture.lblText[0].height, TextWidth,
+                picture.lblText[0].font, m_measure, &m_messages, &extent);
+            for (int i = 0; i < 2; ++i) {
+                ProjectionLabel& label = picture.lblText[i];
+                label.font.size = size;
+                label.caption = text;
+                label.width = TextWidth;
+                label.height = extent.height; // the label takes the height its wrapped text needs
+                label.left = m_settings.LeftOffset + i * f.ShadowOffset;
+            }
+        }
+        picture.lblText[0].visible = true;
+        picture.lblText[1].visible = f.DropShadow;
+    } else {
+        for (ProjectionLabel& label : picture.lblText) {
+            label.height = 0;
+            label.visible = false;
+        }
+    }
+
+    if (m_state.rotationRunning() || m_state.textWindowOpen() || panel != 0) {
+        picture.lblSong[0].visible = picture.lblSong[1].visible = false;
+    } else {
+        for (ProjectionLabel& song : picture.lblSong)
+            song.visible = song.caption != NoSongNumber && m_settings.DisplaySongNumbers;
+    }
+}
+
+void ProjectionLayout::placeSongNumbers(double titleSize)
+{
+    std::array<int, 2> books {0, 0};
+    int found = 0;
+    for (int book = 1; book <= 3 && found < 2; ++book) {
+        if (m_settings.ShowBook[book])
+            books[found++] = book;
+    }
+    for (int i = 0; i < 2; ++i) {
+        ProjectionLabel& song = picture.lblSong[i];
+        song.font.size = titleSize / SizeDivisor;
+        if (books[i] == 0) {
+            song.caption = NoSongNumber;
+            song.visible = false;
+            continue;
+        }
+        QString number = m_state.hooks.songNumber ? m_state.hooks.songNumber(books[i] - 1).trimmed() : QString();
+        bool numeric = false;
+        const double value = number.toDouble(&numeric);
+        if (numeric)
+            number = QString::number(VbConvert::roundHalfEven(value));
+        song.caption = u' ' + number + u' ';
+    }
+    // The boxes size themselves to their single-line captions; both take the wider width.
+    double width = 0;
+    for (ProjectionLabel& song : picture.lblSong)
+        width = std::max(width, m_measure(song.caption, song.font, 0).width);
+    for (ProjectionLabel& song : picture.lblSong) {
+        song.width = width;
+        song.height = TitleHeight;
+    }
+    picture.lblSong[0].left = m_settings.LeftOffset;
+    picture.lblSong[1].left = formWidth - m_settings.RightOffset - width;
+}
+
+void ProjectionLayout::ClearScreen()
+{
+    for (int i = 0; i < 2; ++i) {
+        picture.lblSong[i].caption.clear();
+        picture.lblTitle[i].caption.clear();
+        picture.lblText[i].caption.clear();
+        picture.lblSong[i].visible = false;
+    }
+}
+
+void ProjectionLayout::HideAllLabels()
+{
+    for (int i = 0; i < 2; ++i) {
+        picture.lblTitle[i].caption.clear();
+        picture.lblText[i].caption.clear();
+        picture.lblSong[i].visible = false;
+        picture.lblSong[i].caption.clear();
+    }
+}

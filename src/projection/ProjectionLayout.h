@@ -1,0 +1,114 @@
+#pragma once
+
+#include "projection/TextFit.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+class ScreenSettings;
+class UserMessages;
+
+// One label of the projection: what is drawn and where (twips, from the window's top-left corner).
+struct ProjectionLabel {
+    QString caption;
+    FontSpec font;
+    int foreColor = 0;
+    int backColor = 0;
+    bool opaque = false; // the song-number boxes fill their rectangle
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    bool visible = false;
+    int alignment = 0; // 0 left, 1 right, 2 centred
+    friend bool operator==(const ProjectionLabel&, const ProjectionLabel&) = default;
+};
+
+// Everything the audience sees: background colour and picture, and the six labels. Index 1 of each pair
+// is the shadow copy of index 0.
+struct ProjectionPicture {
+    std::array<ProjectionLabel, 2> lblSong;
+    std::array<ProjectionLabel, 2> lblTitle;
+    std::array<ProjectionLabel, 2> lblText;
+    int backColor = 0;
+    bool imageVisible = false;
+    QString imageFile;
+    friend bool operator==(const ProjectionPicture&, const ProjectionPicture&) = default;
+};
+
+// What the projection reads from the console and the other windows; the console sets these.
+struct ProjectionHooks {
+    std::function<int()> activePanel; // 0 songs, 1 scripture, 2 information
+    std::function<bool()> textWindowOpen; // the display-text tool is open
+    std::function<bool()> rotationRunning; // the information panel's automatic display runs
+    std::function<QString(int index)> songNumber; // the console's song number boxes 0..2 (books 1..3)
+    std::function<bool()> blackScreenOption; // the interface option "Black Screen" (default on)
+    std::function<void()> stopRotation; // stop the automatic display
+    std::function<void()> resetSongButtons; // after blank or black on the songs panel
+    std::function<void(int panel)> moveFocusAfterBlank; // songs: search box or Cycle; scripture: leave
+                                                        // cross references; information: text list
+    std::function<void()> closeAllForms; // after a layout error: the program ends
+};
+
+// Flags shared by the projection window, the cover and the dispatcher.
+struct ProjectionState {
+    bool BlackShowing = false; // faded to black: the next titled content restores the background
+    bool ScreenBlank = false; // nothing projected (blank or black)
+    bool FontChanged = false; // the settings dialog changed the font: applied with the next title
+    bool ProjectionRestartPending = false;
+    bool ProjectionLoaded = false;
+    bool CoverLoaded = false;
+    ProjectionHooks hooks;
+
+    int activePanel() const { return hooks.activePanel ? hooks.activePanel() : 1; }
+    bool textWindowOpen() const { return hooks.textWindowOpen && hooks.textWindowOpen(); }
+    bool rotationRunning() const { return hooks.rotationRunning && hooks.rotationRunning(); }
+};
+
+// The projection window's layout: sizes the window, fits title and text, places shadow copies and song
+// boxes. It decides the picture; the window only draws it with the same text layout it was measured with.
+class ProjectionLayout {
+public:
+    ProjectionLayout(ScreenSettings& settings, ProjectionState& state, TextMeasure measure, UserMessages& messages);
+
+    // SetFormSize, TextWidth, SetInitialFontSpecs, SetTextSizes; marks the window loaded.
+    void Form_Load();
+    void Form_Unload();
+    void SetFormSize();
+    void SetInitialFontSpecs();
+    void SetFontSpecs();
+    void SetFontColor();
+    void SetTextSizes();
+    // Fits and shows a title and a text; both are given back with typographic quotes.
+    void UpdateText(QString& title, QString& text, int Alignment);
+    void ClearScreen();
+    // The labels' part of HideAllText: texts emptied, song boxes hidden.
+    void HideAllLabels();
+
+    ProjectionPicture picture;
+    // Window geometry in twips.
+    double formLeft = 0;
+    double formTop = 0;
+    double formWidth = 0;
+    double formHeight = 0;
+    int SizeDivisor = 1;
+    int TextWidth = 0; // twips
+    int TitleHeight = 0; // twips
+    bool normalPointer = false; // single-monitor mode keeps the arrow
+
+    // "999  999" leaves room for the two song-number boxes beside a song title.
+    static inline const QString SongTitleRoom = QStringLiteral(" 999  999 ");
+    static inline const QString NoSongNumber = QStringLiteral(" --- ");
+
+private:
+    void applyFonts();
+    void updateTextBody(QString& title, QString& text, int Alignment);
+    void placeSongNumbers(double titleSize);
+    double baseFontSize() const;
+
+    ScreenSettings& m_settings;
+    ProjectionState& m_state;
+    TextMeasure m_measure;
+    UserMessages& m_messages;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <array>
+
+class DataFolders;
+class SettingsStore;
+class UserMessages;
+
+// A screen rectangle in pixels of the virtual desktop.
+struct ScreenRect {
+    int X = 0;
+    int Y = 0;
+    int W = 0;
+    int H = 0;
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+// The projection font and its shadow. Colours are red + 256 × green + 65536 × blue.
+struct ProjectionFontSettings {
+    QString Name = QStringLiteral("Candara");
+    double Size = 50;
+    bool Bold = true;
+    bool Italic = false;
+    int Color = 16777215;
+    int ShadowColor = 0;
+    bool DropShadow = true;
+    int ShadowOffset = 30; // twips
+    bool TitleItalic = true;
+    friend bool operator==(const ProjectionFontSettings&, const ProjectionFontSettings&) = default;
+};
+
+// The screen geometry, projection, transition and display settings the projector settings dialog edits.
+// The member defaults are the values an empty store gives.
+class ScreenSettings {
+public:
+    ScreenRect ComputerScreen;
+    ScreenRect ProjectorScreen {0, 0, 1024, 768};
+    bool SingleMonitorMode = false;
+    int TopOffset = 300; // twips, like the other three bands
+    int BottomOffset = 300;
+    int LeftOffset = 300;
+    int RightOffset = 300;
+    int StartupDelayMinutes = 0;
+
+    QString BackgroundFile;
+    bool AutoLoadImage = true;
+    int FadeInterval = 2; // × 25 ms between fade steps
+    int FadeSteps = 10; // opacity percent removed per step
+    bool UseTransition = false;
+    bool UseTransitionToBlank = false;
+    double DisplayTime = 15000; // ms
+    int CalendarLimit = 14; // days
+
+    // Song book number boxes: index 1 and 2 are used.
+    std::array<int, 3> BookForeColor {0, 0, 16777215};
+    std::array<int, 3> BookBackColor {0, 16777215, 4103209};
+    bool ShowSongKey = true;
+    int AutoShow = 0;
+    bool AutoScroll = false;
+    bool TrackSongUsage = true;
+    std::array<bool, 4> UseBook {false, true, true, true}; // index 1..3
+    std::array<bool, 4> ShowBook {false, true, true, false}; // index 1..3
+    bool DisplaySongNumbers = false;
+    bool ShowKeyOnProjector = false;
+
+    ProjectionFontSettings ProjectionFont;
+    int ProjectionBackColor = 0;
+
+    // While set, the read procedures take factory defaults instead of stored values.
+    bool ResetAllMode = false;
+
+    // 1 normally, 2 in single-monitor practice mode.
+    int SizeDivisor() const { return SingleMonitorMode ? 2 : 1; }
+    double BaseFontSize() const { return ProjectionFont.Size / SizeDivisor(); }
+
+    // Reads every screen key. primaryScreen is the default computer screen size in pixels.
+    // A value that is not a number is reported; the values read before it stay in force.
+    void ReadScreenParameters(
+        SettingsStore& store, const DataFolders& folders, UserMessages& messages, QSize primaryScreen);
+    // Stores every screen key; errors end it silently.
+    void SaveScreenParameters(SettingsStore& store) const;
+
+    void ReadScreenFonts(const SettingsStore& store);
+    void SaveScreenFonts(SettingsStore& store) const;
+    // Only the font keys shutdown keeps: name, size, bold, italic and the two colours.
+    void SaveShutdownFonts(SettingsStore& store) const;
+    void ReadScreenColors(const SettingsStore& store);
+    void SaveScreenColors(SettingsStore& store) const;
+};
+
+// Settings keys the projection reads again outside the read procedures.
+namespace ScreenKeys {
+inline const QString AutoLoadImage = QStringLiteral("Auto Load Image");
+} // namespace ScreenKeys

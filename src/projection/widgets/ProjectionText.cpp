@@ -1,0 +1,119 @@
+#include "projection/widgets/ProjectionText.h"
+
+#include "app/Twips.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QTextOption>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace ProjectionText {
+
+QFont qfont(const FontSpec& font)
+{
+    QFont f(font.name);
+    f.setPointSizeF(std::max(0.5, font.size));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    return f;
+}
+
+QColor color(int stored)
+{
+    return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
+}
+
+namespace {
+Qt::Alignment qtAlignment(int alignment)
+{
+    switch (alignment) {
+    case 1: return Qt::AlignRight;
+    case 2: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+    }
+}
+
+// Line ends of the legacy text (CR LF, lone CR, lone LF) become the layout's forced line breaks.
+QString displayText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(u"\r\n"_s, QString(QChar::LineSeparator));
+    shown.replace(u'\r', QChar::LineSeparator);
+    shown.replace(u'\n', QChar::LineSeparator);
+    return shown;
+}
+} // namespace
+
+constexpr double unbounded = 1 << 24;
+
+QSizeF layOut(QTextLayout& layout, const QString& text, const FontSpec& font, double widthPixels, int alignment)
+{
+    const bool wrap = widthPixels > 0;
+    layout.setText(displayText(text));
+    layout.setFont(qfont(font));
+    QTextOption option(wrap ? qtAlignment(alignment) : Qt::AlignLeft);
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    double height = 0;
+    double width = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(wrap ? widthPixels : unbounded);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        width = std::max(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return {width, height};
+}
+
+TextExtent measure(const QString& text, const FontSpec& font, double widthTwips)
+{
+    QTextLayout layout;
+    const QSizeF size = layOut(layout, text, font, widthTwips / Twips::PerPixel, 0);
+    return {size.width() * Twips::PerPixel, size.height() * Twips::PerPixel};
+}
+
+namespace {
+void paintLabel(QPainter& painter, const ProjectionLabel& label, bool wraps)
+{
+    if (!label.visible || label.caption.isEmpty())
+        return;
+    const double left = label.left / Twips::PerPixel;
+    const double top = label.top / Twips::PerPixel;
+    const double width = label.width / Twips::PerPixel;
+    if (label.opaque)
+        painter.fillRect(QRectF(left, top, width, label.height / Twips::PerPixel), color(label.backColor));
+    QTextLayout layout;
+    layOut(layout, label.caption, label.font, wraps ? width : 0, label.alignment);
+    painter.setPen(color(label.foreColor));
+    double offset = 0;
+    if (!wraps) {
+        // A single-line box centres its caption in the width it was given.
+        offset = (width - layout.lineAt(0).naturalTextWidth()) / 2;
+    }
+    layout.draw(&painter, QPointF(left + offset, top));
+}
+} // namespace
+
+void paintPicture(QPainter& painter, const ProjectionPicture& picture, const QPixmap& image, const QSize& size)
+{
+    painter.fillRect(QRect(QPoint(0, 0), size), color(picture.backColor));
+    if (picture.imageVisible && !image.isNull())
+        painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+    paintLabel(painter, picture.lblText[1], true);
+    paintLabel(painter, picture.lblTitle[1], true);
+    paintLabel(painter, picture.lblText[0], true);
+    paintLabel(painter, picture.lblTitle[0], true);
+    paintLabel(painter, picture.lblSong[0], false);
+    paintLabel(painter, picture.lblSong[1], false);
+}
+
+} // namespace ProjectionText

@@ -1,0 +1,163 @@
+#include "projection/widgets/forCover.h"
+
+#include "projection/FadeSequence.h"
+#include "projection/ScreenSettings.h"
+#include "projection/widgets/ProjectionText.h"
+#include "projection/widgets/forProjection.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+forCover::forCover(forProjection& projection, ScreenSettings& settings, ProjectionState& state)
+    : QWidget(&projection)
+    , m_projection(projection)
+    , m_settings(settings)
+    , m_state(state)
+{
+    setObjectName(u"forCover"_s);
+    setMouseTracking(true);
+    // The fade blocks the window thread on purpose: nothing else may change the projection meanwhile.
+    m_wait = [](int milliseconds) {
+        if (milliseconds > 0)
+            QThread::msleep(static_cast<unsigned long>(milliseconds));
+    };
+    hide();
+}
+
+forCover::~forCover()
+{
+    m_state.CoverLoaded = false;
+}
+
+void forCover::Form_Load()
+{
+    m_opacity = 255;
+    for (int i = 0; i < 2; ++i) {
+        m_picture.lblSong[i].visible = false;
+        m_picture.lblTitle[i].visible = false;
+        m_picture.lblText[i].visible = false;
+    }
+    SetFormSize();
+    SetBlank();
+    m_state.CoverLoaded = true;
+}
+
+void forCover::SetFormSize()
+{
+    setCursor(m_projection.layout().normalPointer ? Qt::ArrowCursor : Qt::BlankCursor);
+    setGeometry(0, 0, m_projection.width(), m_projection.height());
+}
+
+bool forCover::loadPicture(const QString& file)
+{
+    m_picture.imageFile = file;
+    m_image = QPixmap();
+    if (file.isEmpty())
+        return true;
+    if (!m_image.load(file)) {
+        m_picture.imageFile.clear();
+        return false;
+    }
+    return true;
+}
+
+void forCover::SaveCurrentScreen()
+{
+    const ProjectionLayout& layout = m_projection.layout();
+    const ProjectionPicture& shown = layout.picture;
+    const ProjectionFontSettings& font = m_settings.ProjectionFont;
+    for (int i = 0; i < 2; ++i) {
+        m_picture.lblSong[i] = shown.lblSong[i];
+        m_picture.lblSong[i].font.name = font.Name;
+
+        m_picture.lblTitle[i] = shown.lblTitle[i];
+        m_picture.lblTitle[i].font = {font.Name, shown.lblTitle[i].font.size, font.Bold, font.TitleItalic};
+        m_picture.lblTitle[i].width = layout.TextWidth;
+        m_picture.lblTitle[i].left = m_settings.LeftOffset + i * font.ShadowOffset;
+
+        m_picture.lblText[i] = shown.lblText[i];
+        m_picture.lblText[i].font = {font.Name, shown.lblText[i].font.size, font.Bold, font.Italic};
+        m_picture.lblText[i].width = layout.TextWidth;
+    }
+    m_picture.imageVisible = shown.imageVisible;
+    m_picture.backColor = shown.backColor;
+    renderSnapshot();
+}
+
+void forCover::renderSnapshot()
+{
+    m_snapshot = QImage(m_projection.size(), QImage::Format_RGB32);
+    QPainter painter(&m_snapshot);
+    ProjectionText::paintPicture(painter, m_picture, m_image, m_snapshot.size());
+    if (isVisible())
+        update();
+}
+
+void forCover::FadeScreens(int how)
+{
+    if (m_fading)
+        return;
+    m_projection.update();
+    if (FadeSequence::FadeWanted(how, m_settings.UseTransition, m_settings.UseTransitionToBlank)) {
+        m_fading = true;
+        const int pause = FadeSequence::FadePause(m_settings.FadeInterval);
+        // In front at full opacity first: the new picture behind must not reach the screen before.
+        m_opacity = 255;
+        setGeometry(0, 0, m_projection.width(), m_projection.height());
+        show();
+        raise();
+        for (const int opacity : FadeSequence::FadeOpacities(m_settings.FadeSteps)) {
+            m_opacity = opacity;
+            m_projection.repaint();
+            m_wait(pause);
+        }
+        hide();
+        m_opacity = 255;
+        m_fading = false;
+    }
+    SaveCurrentScreen();
+}
+
+void forCover::SetBlank()
+{
+    for (int i = 0; i < 2; ++i) {
+        m_picture.lblSong[i].caption.clear();
+        m_picture.lblTitle[i].caption.clear();
+        m_picture.lblText[i].caption.clear();
+    }
+    m_picture.imageVisible = false;
+    m_picture.backColor = m_projection.layout().picture.backColor;
+    renderSnapshot();
+}
+
+void forCover::ClearScreen()
+{
+    for (int i = 0; i < 2; ++i) {
+        m_picture.lblSong[i].caption.clear();
+        m_picture.lblTitle[i].caption.clear();
+        m_picture.lblText[i].caption.clear();
+        m_picture.lblSong[i].visible = false;
+    }
+    renderSnapshot();
+}
+
+void forCover::repaintProjection()
+{
+    m_projection.repaint();
+}
+
+void forCover::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setOpacity(m_opacity / 255.0);
+    painter.drawImage(0, 0, m_snapshot);
+}
+
+void forCover::mouseMoveEvent(QMouseEvent* event)
+{
+    m_projection.MoveMouse();
+    QWidget::mouseMoveEvent(event);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "projection/ProjectionLayout.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+class forCover;
+class ScreenSettings;
+class UserMessages;
+
+// The borderless window on the projector: background colour and picture, title, text, their shadow
+// copies and the song-number boxes, fitted by its ProjectionLayout and drawn with the same text layout.
+class forProjection : public QWidget {
+    Q_OBJECT
+public:
+    forProjection(ScreenSettings& settings, ProjectionState& state, UserMessages& messages);
+    ~forProjection() override;
+
+    ProjectionLayout& layout() { return m_layout; }
+    const ProjectionLayout& layout() const { return m_layout; }
+    forCover* cover() const { return m_cover; }
+
+    void Form_Load();
+    void SetFormSize();
+    void UpdateText(QString& title, QString& text, int Alignment);
+    void ClearScreen();
+    // Loads the background picture; false when the file cannot be read (an empty name loads none).
+    bool loadPicture(const QString& file);
+    const QPixmap& backgroundImage() const { return m_image; }
+    // Moves a pointer that wandered onto the projector back to the computer screen's right edge.
+    void MoveMouse();
+    // The picture as the audience sees it without the cover.
+    QImage renderPicture() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    ScreenSettings& m_settings;
+    ProjectionState& m_state;
+    ProjectionLayout m_layout;
+    QPixmap m_image;
+    forCover* m_cover = nullptr;
+};

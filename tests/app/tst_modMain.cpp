@@ -1,0 +1,565 @@
+#include "TestSupport.h"
+#include "app/DataFolders.h"
+#include "app/Progress.h"
+#include "app/SettingsStore.h"
+#include "app/Shell.h"
+#include "app/StartupHost.h"
+#include "app/modMain.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Records what start-up asks of the windows.
+class FakeHost : public StartupHost {
+public:
+    QStringList calls;
+    QRect monitors[3] = {{}, {0, 0, 1920, 1080}, {1920, 0, 1280, 720}};
+    WindowState state = WindowState::Normal;
+    bool savePosition = true;
+    QPoint position {100, 200};
+    bool bibleFails = false;
+    NoProgress progress;
+
+    QRect monitorRect(int monitor) override { return monitors[monitor]; }
+    void ReadSettings() override { calls << u"ReadSettings"_s; }
+    void clearTransientFlags() override { }
+    void openProjectorSettings() override { calls << u"openProjectorSettings"_s; }
+    Progress& waitWindow() override { return progress; }
+    void LoadBible(Progress&) override
+    {
+        calls << u"LoadBible"_s;
+        if (bibleFails)
+            throw VersalumError(53, u"File not found"_s);
+    }
+    void UpdateFormColors() override { calls << u"UpdateFormColors"_s; }
+    void hideConsole() override { calls << u"hideConsole"_s; }
+    void RestartProjectionScreen() override { calls << u"RestartProjectionScreen"_s; }
+    void clearQuickSelect() override { }
+    void ShowControlPanel(bool startup) override { calls << u"ShowControlPanel "_s + (startup ? u"1"_s : u"0"_s); }
+    void HideAllText() override { calls << u"HideAllText"_s; }
+    QString messageText() override { return u"Welcome"_s; }
+    QString prayerText() override { return u"For the sick"_s; }
+    WindowState consoleWindowState() override { return state; }
+    QPoint consolePosition() override { return position; }
+    bool savePositionOnExit() override { return savePosition; }
+    ProjectionFontKeys projectionFont() override { return {u"Tahoma"_s, 12.5, false, true, 255, 65280}; }
+    void ClearScreen() override { calls << u"ClearScreen"_s; }
+    void CloseAllForms() override { calls << u"CloseAllForms"_s; }
+};
+
+// Never starts anything: records what would have been started.
+class FakeLauncher : public ProgramLauncher {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+    };
+    std::vector<Start> started;
+    bool startDetached(const QString& program, const QStringList& arguments, const QString& folder) override
+    {
+        started.push_back({program, arguments, folder});
+        return true;
+    }
+};
+
+// A program folder with every default file, a temporary documents folder and settings file.
+struct Fixture {
+    TempDocuments documents;
+    QTemporaryDir program;
+    QTemporaryDir home;
+    SettingsStore settings {home.filePath(u"Versalum.ini"_s)};
+    DataFolders folders;
+    RecordingMessages messages;
+    FakeLauncher launcher;
+    FakeHost host;
+    modMain main {settings, folders, messages, launcher};
+
+    Fixture()
+    {
+        folders.ProgramFolder = programFolder();
+        for (const char* name : {"songV2.dta", "filesV2", "tips.txt", "keys.txt"})
+            writeFile(programFolder() + QLatin1String(name), "x\r\n");
+        writeFile(programFolder() + u"book.dta"_s, "Red Hymnal\r\nGreen Hymnal\r\nBlue Hymnal\r\n");
+        main.ProgramFile = programFolder() + u"versalum"_s;
+        main.DesktopFolder = home.path();
+        main.setHost(&host);
+    }
+    QString programFolder() const { return program.path() + u'/'; }
+    QString data(const QString& relative) const { return documents.path() + u"Orvanel/"_s + relative; }
+    // Folders and file names as Main lays them out, without running the rest of it.
+    void layOut()
+    {
+        folders.layOut();
+        folders.SetFileNames();
+    }
+    void setFirstRun(bool firstRun) { settings.writeBool(SettingsSection::Computer, u"First Run"_s, firstRun); }
+};
+
+} // namespace
+
+class tst_modMain : public QObject {
+    Q_OBJECT
+private slots:
+    void roads_data();
+    void roads();
+    void firstRunScreens_data();
+    void firstRunScreens();
+    void bookFileThirdLine_data();
+    void bookFileThirdLine();
+    void book2BackColor_data();
+    void book2BackColor();
+    void firstRunCancel_data();
+    void firstRunCancel();
+    void zipRules_data();
+    void zipRules();
+    void missingDefaultFile_data();
+    void missingDefaultFile();
+    void songFileIsPutBack();
+    void newerDefaultFileIsRolledOut();
+    void bibleFailureStopsWithEmptyName();
+    void unconvertibleSettingIsReported();
+    void autoUpdate_data();
+    void autoUpdate();
+    void closeProgram_data();
+    void closeProgram();
+    void parseCommandLine_data();
+    void parseCommandLine();
+    void desktopEntry();
+};
+
+void tst_modMain::roads_data()
+{
+    QTest::addColumn<QString>("firstRun");
+    QTest::addColumn<bool>("firstRoad");
+    QTest::newRow("never run: first-run road") << QString() << true;
+    QTest::newRow("stored True: first-run road again") << u"True"_s << true;
+    QTest::newRow("stored False: normal road") << u"False"_s << false;
+    QTest::newRow("stored 0: normal road") << u"0"_s << false;
+}
+
+void tst_modMain::roads()
+{
+    QFETCH(QString, firstRun);
+    QFETCH(bool, firstRoad);
+    Fixture f;
+    if (!firstRun.isNull())
+        f.settings.write(SettingsSection::Computer, u"First Run"_s, firstRun);
+
+    QCOMPARE(f.main.Main(), modMain::Outcome::Running);
+
+    for (const char* sub : {"Song Book V2/New", "Versalum/Song Usage", "Common Song Files V2", "Common Bible Files"})
+        QVERIFY2(QFileInfo(f.data(QLatin1String(sub))).isDir(), sub);
+    QCOMPARE(f.main.FirstRunSetup, firstRoad);
+    QCOMPARE(f.main.NetNewSongsFolder, u"/New Songs A/"_s);
+    QCOMPARE(f.main.DataVersion, u"V2"_s);
+    if (firstRoad) {
+        QCOMPARE(f.messages.texts(), QStringList {modMain::FirstRunText});
+        QCOMPARE(f.host.calls, (QStringList {u"ReadSettings"_s, u"openProjectorSettings"_s}));
+        QVERIFY(f.main.FirstRun);
+        QCOMPARE(f.settings.read(SettingsSection::Computer, u"First Run"_s, u"absent"_s),
+            firstRun.isNull() ? u"absent"_s : firstRun);
+        QVERIFY(QFile::exists(f.home.filePath(u"versalum.desktop"_s)));
+        // The song files are rolled out before book.dta is read.
+        QVERIFY(QFile::exists(f.data(u"Common Song Files V2/filesV2.zip"_s)));
+        // The dialog's save resumes on the normal road.
+        f.host.calls.clear();
+        QCOMPARE(f.main.MainContinue(), modMain::Outcome::Running);
+    } else {
+        QVERIFY(f.messages.texts().isEmpty());
+        QVERIFY(!QFile::exists(f.home.filePath(u"versalum.desktop"_s)));
+        f.host.calls.removeFirst(); // ReadSettings
+    }
+    QCOMPARE(f.host.calls,
+        (QStringList {u"LoadBible"_s, u"UpdateFormColors"_s, u"RestartProjectionScreen"_s, u"ShowControlPanel 1"_s}));
+    QVERIFY(!f.main.FirstRun);
+    QVERIFY(f.main.ProjectionRestartPending);
+    QCOMPARE(f.settings.read(SettingsSection::Computer, u"First Run"_s), u"False"_s);
+    QVERIFY(QFile::exists(f.data(u"Versalum/tips.txt"_s)));
+    QVERIFY(QFile::exists(f.data(u"Versalum/keys.txt"_s)));
+    QVERIFY(QFile::exists(f.data(u"Song Book V2/songV2.dta"_s)));
+}
+
+void tst_modMain::firstRunScreens_data()
+{
+    QTest::addColumn<QRect>("monitor2");
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QRect>("projector");
+    QTest::newRow("second monitor: projector defaults to it")
+        << QRect(1920, 0, 1280, 720) << false << QRect(1920, 0, 1280, 720);
+    QTest::newRow("one monitor: practice mode on monitor 1") << QRect() << true << QRect(0, 0, 1920, 1080);
+}
+
+void tst_modMain::firstRunScreens()
+{
+    QFETCH(QRect, monitor2);
+    QFETCH(bool, single);
+    QFETCH(QRect, projector);
+    Fixture f;
+    f.host.monitors[2] = monitor2;
+    f.layOut();
+    QCOMPARE(f.main.InitialRun(), modMain::Outcome::Running);
+    QCOMPARE(f.main.SingleMonitorMode, single);
+    QCOMPARE(f.main.ComputerScreen, (ScreenRecord {0, 0, 1920, 1080}));
+    const ScreenRecord& p = f.main.ProjectorScreen;
+    QCOMPARE(QRect(p.X, p.Y, p.W, p.H), projector);
+    // What the settings dialog saves is what the next start reads.
+    f.main.SaveScreenParameters();
+    modMain next(f.settings, f.folders, f.messages, f.launcher);
+    next.setHost(&f.host);
+    next.ReadScreenParameters();
+    QCOMPARE(next.ProjectorScreen, f.main.ProjectorScreen);
+    QCOMPARE(next.SingleMonitorMode, single);
+}
+
+void tst_modMain::bookFileThirdLine_data()
+{
+    QTest::addColumn<QByteArray>("book");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("two lines gain Blue Hymnal") << QByteArray("Red Hymnal\r\nGreen Hymnal\r\n")
+                                                << QByteArray("Red Hymnal\r\nGreen Hymnal\r\nBlue Hymnal\r\n") << false;
+    QTest::newRow("two lines without a last line end")
+        << QByteArray("Red Hymnal\r\nGreen Hymnal") << QByteArray("Red Hymnal\r\nGreen Hymnal\r\nBlue Hymnal\r\n")
+        << false;
+    QTest::newRow("three lines stay as they are")
+        << QByteArray("A\r\nB\r\nC\r\n") << QByteArray("A\r\nB\r\nC\r\n") << false;
+    QTest::newRow("one line is reported") << QByteArray("Red Hymnal\r\n") << QByteArray("Red Hymnal\r\n") << true;
+    QTest::newRow("empty file is reported") << QByteArray() << QByteArray() << true;
+}
+
+void tst_modMain::bookFileThirdLine()
+{
+    QFETCH(QByteArray, book);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, reported);
+    Fixture f;
+    f.layOut();
+    const QString path = writeFile(f.data(u"Song Book V2/book.dta"_s), book);
+
+    // Run the first-run road twice: the file gains its third line only once.
+    for (int run = 0; run < 2; ++run) {
+        f.messages.shown.clear();
+        f.host.calls.clear();
+        const modMain::Outcome outcome = f.main.InitialRun();
+        QCOMPARE(readFile(path), after);
+        if (reported) {
+            QCOMPARE(outcome, modMain::Outcome::Ended);
+            QCOMPARE(f.messages.texts().size(), 1);
+            QVERIFY2(
+                f.messages.texts()[0].startsWith(u"Error in procedure InitialRun of modMain\r\nError number: 62"_s),
+                qPrintable(f.messages.texts()[0]));
+            QVERIFY(!f.host.calls.contains(u"openProjectorSettings"_s));
+        } else {
+            QCOMPARE(outcome, modMain::Outcome::Running);
+            QCOMPARE(f.messages.texts(), QStringList {modMain::FirstRunText});
+        }
+    }
+    const bool gained = !reported && book != after;
+    QCOMPARE(f.settings.read(SettingsSection::Display, u"Use Book #3"_s), gained ? u"False"_s : QString());
+    QCOMPARE(f.settings.read(SettingsSection::Display, u"Show Book #3"_s), gained ? u"False"_s : QString());
+}
+
+void tst_modMain::book2BackColor_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("color");
+    QTest::newRow("Red") << u"Red Hymnal"_s << qint64(91);
+    QTest::newRow("Green") << u"Green Hymnal"_s << qint64(91 * 256);
+    QTest::newRow("Blue is 61, not 91") << u"The Blue Book"_s << qint64(61 * 65536);
+    QTest::newRow("Red wins over Blue") << u"Blue and Red"_s << qint64(91);
+    QTest::newRow("lower case does not match") << u"red hymnal"_s << qint64(4103209);
+    QTest::newRow("no colour keeps the current one") << u"Hymns of Faith"_s << qint64(4103209);
+}
+
+void tst_modMain::book2BackColor()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, color);
+    Fixture f;
+    f.layOut();
+    writeFile(f.data(u"Song Book V2/book.dta"_s), "Hymnal\r\n" + name.toLatin1() + "\r\nThird\r\n");
+    f.main.BookColors = {7, 7, 7, 4103209};
+    QCOMPARE(f.main.InitialRun(), modMain::Outcome::Running);
+    QCOMPARE(f.main.BookColors.Book2BackColor, color);
+    QCOMPARE(f.main.BookColors.Book1ForeColor, 0);
+    QCOMPARE(f.main.BookColors.Book1BackColor, 16777215);
+    QCOMPARE(f.main.BookColors.Book2ForeColor, 16777215);
+    // Held in memory only until the settings dialog saves them.
+    QVERIFY(!f.settings.contains(SettingsSection::Computer, u"Book 2 Back Color"_s));
+}
+
+void tst_modMain::firstRunCancel_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("staysOpen");
+    QTest::newRow("Yes keeps the dialog") << int(UserMessages::Yes) << true;
+    QTest::newRow("No quits") << int(UserMessages::No) << false;
+}
+
+void tst_modMain::firstRunCancel()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, staysOpen);
+    Fixture f;
+    f.messages.answers.push_back(answer);
+    QCOMPARE(f.main.confirmFirstRunCancel(), staysOpen);
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].icon, UserMessages::Icon::Question);
+    QCOMPARE(f.messages.shown[0].buttons, UserMessages::Buttons::YesNo);
+    QCOMPARE(f.messages.shown[0].text, modMain::CancelFirstRunText);
+    QVERIFY(!f.settings.contains(SettingsSection::Computer, u"First Run"_s));
+}
+
+void tst_modMain::zipRules_data()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QByteArray>("plainAfter");
+    QTest::addColumn<bool>("zipAfter");
+    QTest::newRow("both: the zip is deleted") << true << true << QByteArray("plain") << false;
+    QTest::newRow("zip only: renamed to filesV2") << true << false << QByteArray("zip") << false;
+    QTest::newRow("plain only: kept") << false << true << QByteArray("plain") << false;
+    QTest::newRow("neither: nothing to roll out") << false << false << QByteArray() << false;
+}
+
+void tst_modMain::zipRules()
+{
+    QFETCH(bool, zip);
+    QFETCH(bool, plain);
+    QFETCH(QByteArray, plainAfter);
+    QFETCH(bool, zipAfter);
+    Fixture f;
+    f.layOut();
+    const QString p = f.programFolder() + u"filesV2"_s;
+    QFile::remove(p);
+    if (zip)
+        writeFile(p + u".zip"_s, "zip");
+    if (plain)
+        writeFile(p, "plain");
+
+    QCOMPARE(f.main.MainContinue(), modMain::Outcome::Running);
+    QCOMPARE(readFile(p), plainAfter);
+    QCOMPARE(QFile::exists(p + u".zip"_s), zipAfter);
+    // The common song folder receives the archive under its ".zip" name.
+    QCOMPARE(readFile(f.data(u"Common Song Files V2/filesV2.zip"_s)), plainAfter);
+    QVERIFY(f.messages.texts().isEmpty());
+}
+
+void tst_modMain::missingDefaultFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("tips.txt") << u"tips.txt"_s;
+    QTest::newRow("keys.txt") << u"keys.txt"_s;
+    QTest::newRow("songV2.dta nowhere") << u"songV2.dta"_s;
+    QTest::newRow("book.dta nowhere") << u"book.dta"_s;
+}
+
+void tst_modMain::missingDefaultFile()
+{
+    QFETCH(QString, name);
+    Fixture f;
+    f.setFirstRun(false);
+    QVERIFY(QFile::remove(f.programFolder() + name));
+    QCOMPARE(f.main.Main(), modMain::Outcome::Ended);
+    QCOMPARE(f.messages.texts(),
+        QStringList {u"The program needs the following file:\r\n"_s + name + u"\r\nThe specified file is missing."_s});
+    QCOMPARE(f.messages.shown[0].icon, UserMessages::Icon::Information);
+    QVERIFY(!f.host.calls.contains(u"LoadBible"_s));
+}
+
+void tst_modMain::songFileIsPutBack()
+{
+    Fixture f;
+    f.setFirstRun(false);
+    f.layOut();
+    QVERIFY(QFile::remove(f.programFolder() + u"songV2.dta"_s));
+    writeFile(f.data(u"Song Book V2/songV2.dta"_s), "library");
+    QCOMPARE(f.main.Main(), modMain::Outcome::Running);
+    QCOMPARE(readFile(f.programFolder() + u"songV2.dta"_s), QByteArray("library"));
+    QVERIFY(f.messages.texts().isEmpty());
+    QVERIFY(f.host.calls.contains(u"ShowControlPanel 1"_s));
+}
+
+void tst_modMain::newerDefaultFileIsRolledOut()
+{
+    Fixture f;
+    f.setFirstRun(false);
+    f.layOut();
+    const QString target = writeFile(f.data(u"Versalum/tips.txt"_s), "old");
+    const QString source = writeFile(f.programFolder() + u"tips.txt"_s, "new");
+    QFile t(target);
+    QVERIFY(t.open(QIODevice::ReadWrite));
+    QVERIFY(t.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    t.close();
+    QCOMPARE(f.main.Main(), modMain::Outcome::Running);
+    QCOMPARE(readFile(target), QByteArray("new"));
+    Q_UNUSED(source);
+}
+
+void tst_modMain::bibleFailureStopsWithEmptyName()
+{
+    Fixture f;
+    f.setFirstRun(false);
+    f.host.bibleFails = true;
+    QCOMPARE(f.main.Main(), modMain::Outcome::Ended);
+    QCOMPARE(f.messages.texts(),
+        QStringList {u"The program needs the following file:\r\n\r\nThe specified file is missing."_s});
+    QVERIFY(!f.host.calls.contains(u"ShowControlPanel 1"_s));
+}
+
+void tst_modMain::unconvertibleSettingIsReported()
+{
+    Fixture f;
+    f.settings.write(SettingsSection::Computer, u"Auto Update"_s, u"yes"_s);
+    QCOMPARE(f.main.Main(), modMain::Outcome::Ended);
+    QCOMPARE(f.messages.texts(),
+        QStringList {u"Error in procedure Main of modMain\r\nError number: 13\r\nError line: 30\r\n"
+                     u"Error description: Type mismatch: \"Computer Settings\" / \"Auto Update\" = \"yes\""_s});
+    QVERIFY(f.launcher.started.empty());
+    QVERIFY(f.host.calls.isEmpty());
+}
+
+void tst_modMain::autoUpdate_data()
+{
+    QTest::addColumn<bool>("autoUpdate");
+    QTest::addColumn<bool>("programOnDrive");
+    QTest::addColumn<QString>("updaterSetting");
+    QTest::addColumn<bool>("handsOver");
+    QTest::newRow("on, program on the drive: updater starts") << true << true << QString() << true;
+    QTest::newRow("on, updater path set") << true << true << u"/opt/tools/update versalum"_s << true;
+    QTest::newRow("on, no program on the drive: normal start") << true << false << QString() << false;
+    QTest::newRow("off, program on the drive: normal start") << false << true << QString() << false;
+}
+
+void tst_modMain::autoUpdate()
+{
+    QFETCH(bool, autoUpdate);
+    QFETCH(bool, programOnDrive);
+    QFETCH(QString, updaterSetting);
+    QFETCH(bool, handsOver);
+    Fixture f;
+    QTemporaryDir drive;
+    f.setFirstRun(false);
+    f.settings.writeBool(SettingsSection::Computer, u"Auto Update"_s, autoUpdate);
+    f.settings.write(SettingsSection::Computer, u"Net Drive"_s, drive.path()); // without its last slash
+    if (!updaterSetting.isEmpty())
+        f.settings.write(SettingsSection::Computer, u"Updater Path"_s, updaterSetting);
+    if (programOnDrive)
+        writeFile(drive.filePath(u"versalum"_s), "new program");
+
+    const modMain::Outcome outcome = f.main.Main();
+
+    QCOMPARE(f.main.NetDrive, drive.path() + u'/');
+    if (handsOver) {
+        QCOMPARE(outcome, modMain::Outcome::Ended);
+        QCOMPARE(f.launcher.started.size(), size_t(1));
+        const QString updater = updaterSetting.isEmpty() ? f.programFolder() + u"update-versalum"_s : updaterSetting;
+        QCOMPARE(f.launcher.started[0].program, updater);
+        QVERIFY(f.launcher.started[0].arguments.isEmpty());
+        QCOMPARE(f.launcher.started[0].workingFolder, QFileInfo(updater).path());
+        // It hands over before any data folder is laid out.
+        QVERIFY(!QFileInfo::exists(f.documents.path() + u"Orvanel"_s));
+        QVERIFY(f.host.calls.isEmpty());
+    } else {
+        QCOMPARE(outcome, modMain::Outcome::Running);
+        QVERIFY(f.launcher.started.empty());
+        QVERIFY(f.host.calls.contains(u"ShowControlPanel 1"_s));
+    }
+}
+
+void tst_modMain::closeProgram_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("savePosition");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("normal, asked: stored") << int(StartupHost::WindowState::Normal) << true << true;
+    QTest::newRow("normal, not asked") << int(StartupHost::WindowState::Normal) << false << false;
+    QTest::newRow("minimised keeps the old position") << int(StartupHost::WindowState::Minimized) << true << false;
+    QTest::newRow("maximised keeps the old position") << int(StartupHost::WindowState::Maximized) << true << false;
+}
+
+void tst_modMain::closeProgram()
+{
+    QFETCH(int, state);
+    QFETCH(bool, savePosition);
+    QFETCH(bool, stored);
+    Fixture f;
+    f.settings.write(SettingsSection::Computer, u"X"_s, u"4500"_s);
+    f.settings.write(SettingsSection::Computer, u"Y"_s, u"3000"_s);
+    f.host.state = StartupHost::WindowState(state);
+    f.host.savePosition = savePosition;
+
+    f.main.CloseProgram();
+
+    const QString& c = SettingsSection::Computer;
+    const QString& d = SettingsSection::Display;
+    QCOMPARE(f.settings.read(c, u"X"_s), stored ? u"1500"_s : u"4500"_s); // 100 pixels in twips
+    QCOMPARE(f.settings.read(c, u"Y"_s), stored ? u"3000"_s : u"3000"_s);
+    QCOMPARE(f.settings.read(c, u"Message"_s), u"Welcome"_s);
+    QCOMPARE(f.settings.read(c, u"Prayer"_s), u"For the sick"_s);
+    QCOMPARE(f.settings.read(d, u"Font Name"_s), u"Tahoma"_s);
+    QCOMPARE(f.settings.read(d, u"Font Size"_s), u"12.5"_s);
+    QCOMPARE(f.settings.read(d, u"Font Bold"_s), u"False"_s);
+    QCOMPARE(f.settings.read(d, u"Font Italic"_s), u"True"_s);
+    QCOMPARE(f.settings.read(d, u"Font Color"_s), u"255"_s);
+    QCOMPARE(f.settings.read(d, u"Shadow Color"_s), u"65280"_s);
+    QCOMPARE(f.host.calls, (QStringList {u"HideAllText"_s, u"ClearScreen"_s, u"CloseAllForms"_s}));
+    QVERIFY(f.messages.texts().isEmpty());
+}
+
+void tst_modMain::parseCommandLine_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("quoted path with a blank")
+        << u"\"/opt/My Tools/update\"  -q  \"two words\""_s << u"/opt/My Tools/update"_s
+        << QStringList {u"-q"_s, u"two words"_s} << u"/opt/My Tools"_s;
+    QTest::newRow("plain path ends at the first blank") << u"/usr/bin/xdg-open /tmp/a.pdf"_s << u"/usr/bin/xdg-open"_s
+                                                        << QStringList {u"/tmp/a.pdf"_s} << u"/usr/bin"_s;
+    QTest::newRow("shell syntax stays plain text") << u"/bin/echo $(rm -rf ~); ls"_s << u"/bin/echo"_s
+                                                   << QStringList {u"$(rm"_s, u"-rf"_s, u"~);"_s, u"ls"_s} << u"/bin"_s;
+    QTest::newRow("no folder: the current one") << u"update"_s << u"update"_s << QStringList() << QString();
+    QTest::newRow("program in the root") << u"/update"_s << u"/update"_s << QStringList() << u"/"_s;
+}
+
+void tst_modMain::parseCommandLine()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, folder);
+    const modFileOps::ShellCommand command = modFileOps::parseCommandLine(commandLine);
+    QCOMPARE(command.program, program);
+    QCOMPARE(command.arguments, arguments);
+    QCOMPARE(command.workingFolder, folder);
+    FakeLauncher launcher;
+    QCOMPARE(modFileOps::AdvShell(commandLine, 1, launcher), 33);
+    QCOMPARE(launcher.started.size(), size_t(1));
+    QCOMPARE(launcher.started[0].program, program);
+}
+
+void tst_modMain::desktopEntry()
+{
+    QTemporaryDir desktop;
+    modFileOps::MakeLink(desktop.path(), u"/opt/Ver$a \"lum\"/versalum"_s);
+    const QString path = desktop.filePath(u"versalum.desktop"_s);
+    const QByteArray text = readFile(path);
+    QVERIFY(text.startsWith("[Desktop Entry]\n"));
+    QVERIFY(text.contains("\nType=Application\n"));
+    QVERIFY(text.contains("\nName=Versalum\n"));
+    QVERIFY2(text.contains("\nExec=\"/opt/Ver\\\\$a \\\\\"lum\\\\\"/versalum\"\n"), text.constData());
+    QVERIFY(QFileInfo(path).isExecutable());
+}
+
+QTEST_GUILESS_MAIN(tst_modMain)
+#include "tst_modMain.moc"

@@ -1,0 +1,269 @@
+#include "TestSupport.h"
+#include "app/DataFolders.h"
+#include "app/SettingsStore.h"
+#include "app/VbConvert.h"
+#include "information/InformationDisplay.h"
+#include "information/modCalendar.h"
+#include "information/modVerses.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// A timer the test fires by hand; it counts how often its count was restarted.
+class FakeTimer : public RotationTimer {
+public:
+    void setInterval(int ms) override
+    {
+        interval = ms;
+        ++restarts;
+    }
+    void setEnabled(bool on) override { enabled = on; }
+    bool isEnabled() const override { return enabled; }
+    bool enabled = false;
+    int interval = 0;
+    int restarts = 0;
+};
+
+// Records what would be projected, as the dispatcher would take it at that moment.
+class FakeProjection : public ProjectionHooks {
+public:
+    void ProjectionChange(int part, int kind) override
+    {
+        parts.append(part);
+        shown.append(source->projectedText(part, kind).value_or(ProjectedText {}));
+    }
+    void HideAllText() override { ++hidden; }
+    const ContentSource* source = nullptr;
+    QList<int> parts;
+    QList<ProjectedText> shown;
+    int hidden = 0;
+};
+
+struct Fixture {
+    Fixture()
+        : settings(docs.path() + u"settings.ini"_s)
+    {
+        folders.ProgramDataFolder = docs.path() + u"data/"_s;
+        QDir().mkpath(folders.ProgramDataFolder);
+        projection.source = &display;
+        display.setPanelActive(true);
+    }
+    void events(int n)
+    {
+        QByteArray bytes;
+        for (int i = 1; i <= n; ++i)
+            bytes += VbConvert::shortDate(today.addDays(i)).toLatin1() + "|Event " + QByteArray::number(i) + "\r\n";
+        writeFile(folders.ProgramDataFolder + modCalendar::CalendarFile, bytes);
+        display.cboText_Click(InformationDisplay::EventsKind);
+    }
+    void verses(const QByteArray& bytes)
+    {
+        writeFile(folders.ProgramDataFolder + u"verses.vrs"_s, bytes);
+        versesModule.ReadVerse();
+        display.cboText_Click(InformationDisplay::VersesKind);
+    }
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const ProjectedText& p : projection.shown)
+            list << p.text;
+        return list;
+    }
+
+    TempDocuments docs;
+    QDate today {2025, 12, 30};
+    DataFolders folders;
+    SettingsStore settings;
+    RecordingMessages messages;
+    modCalendar calendar {folders, settings, messages, [this] { return today; }};
+    modVerses versesModule {folders, settings, messages};
+    FakeTimer timer;
+    FakeProjection projection;
+    InformationDisplay display {calendar, versesModule, settings, messages, timer, projection};
+};
+
+void fire(FakeTimer& timer, InformationDisplay& display)
+{
+    QVERIFY(timer.enabled);
+    display.tmrCalendarTimer();
+}
+} // namespace
+
+class tst_InformationDisplay : public QObject {
+    Q_OBJECT
+private slots:
+    void twoEventsAlternate();
+    void oneVerseStays();
+    void skipWhilePausedStaysPaused();
+    void clickedEventPausesThenResumes();
+    void verseWithoutBarHasEmptyTitle();
+    void cleanMessage_data();
+    void cleanMessage();
+    void showMessageStopsRotationAndStoresCleanText();
+    void prayersAndShiftAlignment();
+    void autoShowChoice();
+};
+
+void tst_InformationDisplay::twoEventsAlternate()
+{
+    Fixture f;
+    f.events(2);
+    QVERIFY(f.display.controls.cmdHold.enabled && f.display.controls.cmdSkip.enabled);
+    QCOMPARE(f.display.rotation.lstEvents.size(), size_t(2));
+    f.display.cmdShowEvents_Click();
+    QCOMPARE(f.timer.interval, 15000);
+    fire(f.timer, f.display);
+    fire(f.timer, f.display);
+    QCOMPARE(f.texts(), QStringList({u"Event 1"_s, u"Event 2"_s, u"Event 1"_s}));
+    QCOMPARE(f.projection.parts, QList<int>({1, 2, 1}));
+    // The date reads in full, here across the year end.
+    QCOMPARE(f.projection.shown[1].title, u"Thursday, January 1, 2026"_s);
+    QCOMPARE(f.projection.shown[1].alignment, 2);
+}
+
+void tst_InformationDisplay::oneVerseStays()
+{
+    Fixture f;
+    f.verses("Psalms 100:4|Enter into his gates\r\n");
+    QVERIFY(!f.display.controls.cmdHold.enabled);
+    QVERIFY(f.display.controls.cmdShowVerses.enabled);
+    QVERIFY(!f.display.controls.cmdSkip.visible);
+    f.display.cmdShowVerses_Click();
+    QVERIFY(!f.timer.enabled);
+    QCOMPARE(f.projection.shown.size(), 1);
+    QCOMPARE(f.projection.shown[0].title, u"Psalms 100:4"_s);
+    QCOMPARE(f.projection.shown[0].text, u"Enter into his gates"_s);
+}
+
+void tst_InformationDisplay::skipWhilePausedStaysPaused()
+{
+    Fixture f;
+    f.events(3);
+    f.display.cmdShowEvents_Click();
+    f.display.cmdHold_Click();
+    QCOMPARE(f.display.controls.cmdHoldCaption, u"Res&ume"_s);
+    QVERIFY(!f.timer.enabled);
+    const int restarts = f.timer.restarts;
+    f.display.cmdSkip_Click();
+    QVERIFY(!f.timer.enabled);
+    QCOMPARE(f.timer.restarts, restarts + 1);
+    QCOMPARE(f.texts(), QStringList({u"Event 1"_s, u"Event 2"_s}));
+    f.display.cmdHold_Click();
+    QVERIFY(f.timer.enabled);
+    QCOMPARE(f.display.controls.cmdHoldCaption, u"Pa&use"_s);
+}
+
+void tst_InformationDisplay::clickedEventPausesThenResumes()
+{
+    Fixture f;
+    f.events(5);
+    f.display.cmdShowEvents_Click();
+    f.display.lstEvents_Click(2);
+    QCOMPARE(f.projection.hidden, 1);
+    QCOMPARE(f.texts().last(), u"Event 3"_s);
+    QVERIFY(!f.timer.enabled);
+    QCOMPARE(f.display.controls.cmdHoldCaption, u"Res&ume"_s);
+    f.display.cmdHold_Click();
+    fire(f.timer, f.display);
+    QCOMPARE(f.texts().last(), u"Event 4"_s);
+    // Choosing another kind stops the rotation.
+    f.display.cboText_Click(InformationDisplay::MessageKind);
+    QVERIFY(!f.timer.enabled);
+    QCOMPARE(f.display.rotation.RotationPosition, 0);
+}
+
+void tst_InformationDisplay::verseWithoutBarHasEmptyTitle()
+{
+    Fixture f;
+    f.verses("A|first|with bar\r\nno bar at all\r\n\r\n");
+    QCOMPARE(f.display.rotation.RotationCount, 3);
+    f.display.cmdShowVerses_Click();
+    fire(f.timer, f.display);
+    fire(f.timer, f.display);
+    QCOMPARE(f.projection.shown[0].title, u"A"_s);
+    QCOMPARE(f.projection.shown[0].text, u"first|with bar"_s);
+    QCOMPARE(f.projection.shown[1].title, QString());
+    QCOMPARE(f.projection.shown[1].text, u"no bar at all"_s);
+    QCOMPARE(f.projection.shown[2].text, QString());
+}
+
+void tst_InformationDisplay::cleanMessage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cleaned");
+    QTest::newRow("blank lines") << u"One\r\n\r\n\r\nTwo"_s << u"One\r\nTwo"_s;
+    QTest::newRow("trailing spaces on lines") << u"One   \r\nTwo "_s << u"One\r\nTwo"_s;
+    QTest::newRow("doubled spaces") << u"One    two  three"_s << u"One two three"_s;
+    QTest::newRow("leading and trailing line breaks") << u"\r\n  \r\n One\r\nTwo\r\n  \r\n"_s << u"One\r\nTwo"_s;
+    QTest::newRow("line feeds from the text box") << u"One \n\nTwo\n"_s << u"One\r\nTwo"_s;
+    QTest::newRow("spaces only") << u"    "_s << QString();
+}
+
+void tst_InformationDisplay::cleanMessage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, cleaned);
+    QCOMPARE(InformationDisplay::CleanMessage(typed), cleaned);
+}
+
+void tst_InformationDisplay::showMessageStopsRotationAndStoresCleanText()
+{
+    Fixture f;
+    f.events(2);
+    f.display.cmdShowEvents_Click();
+    f.display.cboText_Click(InformationDisplay::MessageKind);
+    f.display.txtMessage_Change(u"   "_s);
+    QVERIFY(!f.display.showButtonEnabled(InformationDisplay::MessageKind));
+    f.display.txtMessage_Change(u" Welcome  to\r\n\r\nworship \r\n"_s);
+    QVERIFY(f.display.showButtonEnabled(InformationDisplay::MessageKind));
+    f.timer.enabled = true; // as if a rotation still ran
+    f.display.cmdShowMessage_Click();
+    QVERIFY(!f.timer.enabled);
+    QVERIFY(!f.display.controls.cmdHold.enabled);
+    QCOMPARE(f.display.txtMessage, u"Welcome to\r\nworship"_s);
+    QCOMPARE(f.projection.shown.last().title, QString());
+    QCOMPARE(f.projection.shown.last().text, u"Welcome to\r\nworship"_s);
+    QCOMPARE(f.projection.shown.last().alignment, 0);
+    QCOMPARE(f.settings.read(SettingsSection::Computer, u"Message"_s), u"Welcome to\r\nworship"_s);
+}
+
+void tst_InformationDisplay::prayersAndShiftAlignment()
+{
+    Fixture f;
+    f.display.txtPrayers_Change(u"  The Smith family  "_s);
+    f.display.ShiftDown = true;
+    const auto shown = f.display.projectedText(0, ContentKind::Prayers);
+    QCOMPARE(shown->title, u"Prayer Requests"_s);
+    QCOMPARE(shown->text, u"The Smith family"_s);
+    QCOMPARE(shown->alignment, 2);
+    QVERIFY(!f.display.projectedText(0, ContentKind::SongVerse));
+    f.display.storeTexts();
+    QCOMPARE(f.settings.read(SettingsSection::Computer, u"Prayer"_s), u"  The Smith family  "_s);
+}
+
+void tst_InformationDisplay::autoShowChoice()
+{
+    Fixture f;
+    QCOMPARE(f.display.AutoShow(), 0);
+    f.settings.write(SettingsSection::Computer, u"Auto Show"_s, u"3"_s);
+    QCOMPARE(f.display.AutoShow(), 3);
+    f.settings.write(SettingsSection::Computer, u"Auto Show"_s, u"9"_s);
+    QCOMPARE(f.display.AutoShow(), 0);
+    QCOMPARE(InformationDisplay::bypassText(2), u"Click the OK button to bypass the automatic display of events."_s);
+    // No events: the show button is disabled and pressing it starts nothing.
+    f.display.cboText_Click(InformationDisplay::EventsKind);
+    QVERIFY(!f.display.showButtonEnabled(InformationDisplay::EventsKind));
+    f.display.pressShowButton(InformationDisplay::EventsKind);
+    QVERIFY(f.projection.shown.isEmpty());
+    // Only the chosen kind's button can be pressed.
+    f.verses("A|a\r\n");
+    QVERIFY(!f.display.showButtonEnabled(InformationDisplay::EventsKind));
+    f.display.pressShowButton(InformationDisplay::VersesKind);
+    QCOMPARE(f.texts(), QStringList({u"a"_s}));
+}
+
+QTEST_GUILESS_MAIN(tst_InformationDisplay)
+#include "tst_InformationDisplay.moc"

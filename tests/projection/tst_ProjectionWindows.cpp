@@ -1,0 +1,205 @@
+#include "TestSupport.h"
+#include "app/SettingsStore.h"
+#include "app/VbConvert.h"
+#include "projection/ProjectionDispatcher.h"
+#include "projection/ScreenSettings.h"
+#include "projection/modMonitors.h"
+#include "projection/widgets/ProjectionScreens.h"
+#include "projection/widgets/forCover.h"
+#include "projection/widgets/forProjection.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Runs with two offscreen screens: A (1920 × 1080) and the projector B (1280 × 720) to its right.
+class tst_ProjectionWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void windowCoversTheProjectorScreen();
+    void singleMonitorQuarter();
+    void drawnTextLiesInsideThePads();
+    void fadeStepsAndTiming_data();
+    void fadeStepsAndTiming();
+    void midFadeShowsBothPicturesBlended();
+    void monitorTableFromQtScreens();
+
+private:
+    struct Fixture {
+        QTemporaryDir dir;
+        SettingsStore store {dir.filePath(u"s.ini"_s)};
+        ScreenSettings settings;
+        ProjectionState state;
+        RecordingMessages messages;
+        ProjectionDispatcher dispatcher {settings, state, store, messages};
+        ProjectionScreens screens {settings, state, dispatcher, store, messages};
+        std::vector<std::pair<int, int>> steps; // opacity, pause
+        explicit Fixture(bool single = false)
+        {
+            settings.ComputerScreen = {0, 0, 1920, 1080};
+            settings.ProjectorScreen = {1920, 0, 1280, 720};
+            settings.SingleMonitorMode = single;
+            settings.ProjectionBackColor = 4103209; // RGB(41, 156, 62)
+            state.hooks.activePanel = [] { return 1; };
+            screens.RestartProjectionScreen();
+            screens.cover()->setWaiter([this](int ms) { steps.emplace_back(screens.cover()->opacity(), ms); });
+        }
+        forProjection& window() { return *screens.projection(); }
+    };
+};
+
+void tst_ProjectionWindows::windowCoversTheProjectorScreen()
+{
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    QCOMPARE(f.window().geometry(), QRect(1920, 0, 1280, 720));
+    QCOMPARE(f.window().screen()->name(), u"B"_s);
+    QCOMPARE(f.window().cursor().shape(), Qt::BlankCursor);
+    QVERIFY(f.window().windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(f.state.ProjectionLoaded && f.state.CoverLoaded);
+    QVERIFY(!f.screens.cover()->isVisible());
+    QCOMPARE(f.window().renderPicture().pixelColor(5, 5), QColor(41, 156, 62));
+}
+
+void tst_ProjectionWindows::singleMonitorQuarter()
+{
+    Fixture f(true);
+    QCOMPARE(f.window().geometry(), QRect(0, 0, 960, 540));
+    QCOMPARE(f.window().cursor().shape(), Qt::ArrowCursor);
+    f.dispatcher.ProjectionChange(0, ContentKind::TestVerse);
+    QCOMPARE(f.window().layout().picture.lblTitle[0].font.size, 25.0);
+}
+
+// The bounding box of everything that differs from the background.
+static QRect inkBox(const QImage& image, const QColor& background)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != background)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+void tst_ProjectionWindows::drawnTextLiesInsideThePads()
+{
+    Fixture f;
+    f.settings.ProjectionFont.DropShadow = false;
+    for (const int kind : {ContentKind::TestVerse, ContentKind::LongTestVerse}) {
+        f.dispatcher.ProjectionChange(0, kind);
+        const ProjectionLayout& layout = f.window().layout();
+        QVERIFY(layout.picture.lblText[0].font.size <= 50.0);
+        const QImage image = f.window().renderPicture();
+        const QRect ink = inkBox(image, QColor(41, 156, 62));
+        QVERIFY(!ink.isEmpty());
+        // 300 twips = 20 pixels on every side; a glyph such as "J" may overhang its advance by a little.
+        const int overhang = int(layout.picture.lblText[0].font.size * 96 / 72 * 0.1);
+        const QRect pads = QRect(20, 20, 1280 - 40, 720 - 40).adjusted(-overhang, 0, overhang, 0);
+        QVERIFY2(pads.contains(ink),
+            qPrintable(u"%1,%2 %3x%4"_s.arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+        // The fit fills the height: the text ends in the last fifth of the area.
+        const ProjectionLabel& text = layout.picture.lblText[0];
+        if (kind == ContentKind::LongTestVerse) {
+            QVERIFY(text.font.size < 50.0);
+            QVERIFY(ink.bottom() > 700 - 140);
+        }
+    }
+    // A title too long for one line is drawn in one line.
+    f.state.hooks.activePanel = [] { return 2; };
+    f.dispatcher.ProjectionChange(0, 12);
+    QString title = u"A very long title that would never fit into a single line at fifty points"_s;
+    QString text;
+    f.window().UpdateText(title, text, 0);
+    const QImage image = f.window().renderPicture();
+    const QRect ink = inkBox(image, QColor(41, 156, 62));
+    QVERIFY(ink.height() <= f.window().layout().TitleHeight / 15);
+    QVERIFY(ink.width() > 1000);
+}
+
+void tst_ProjectionWindows::fadeStepsAndTiming_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<bool>("toBlank");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("fadeSteps");
+    QTest::newRow("fade all, steps 10, 50 ms") << true << false << 10 << 2 << 8 << 11;
+    QTest::newRow("fade all, steps 20, no pause") << true << false << 20 << 0 << 8 << 6;
+    QTest::newRow("fade all, steps 30") << true << false << 30 << 4 << 8 << 4;
+    QTest::newRow("fade all, steps 40") << true << false << 40 << 1 << 8 << 3;
+    QTest::newRow("fade all, steps 50, 500 ms") << true << false << 50 << 20 << 8 << 3;
+    QTest::newRow("both off: change is immediate") << false << false << 10 << 2 << 8 << 0;
+    QTest::newRow("both off: blank is immediate") << false << false << 10 << 2 << -1 << 0;
+    QTest::newRow("to blank only: change is immediate") << false << true << 10 << 2 << 8 << 0;
+    QTest::newRow("to blank only: blank fades") << false << true << 10 << 2 << -1 << 11;
+}
+
+void tst_ProjectionWindows::fadeStepsAndTiming()
+{
+    QFETCH(bool, all);
+    QFETCH(bool, toBlank);
+    QFETCH(int, steps);
+    QFETCH(int, interval);
+    QFETCH(int, kind);
+    QFETCH(int, fadeSteps);
+    Fixture f;
+    f.settings.UseTransition = all;
+    f.settings.UseTransitionToBlank = toBlank;
+    f.settings.FadeSteps = steps;
+    f.settings.FadeInterval = interval;
+    f.dispatcher.ProjectionChange(kind == -1 ? -1 : 0, kind);
+    QCOMPARE(int(f.steps.size()), fadeSteps);
+    for (std::size_t i = 0; i < f.steps.size(); ++i) {
+        const int percent = 100 - int(i) * steps;
+        QCOMPARE(f.steps[i].first, int(VbConvert::roundHalfEven(percent * 255 / 100.0)));
+        QCOMPARE(f.steps[i].second, interval * 25);
+    }
+    // After every change the cover holds the new picture and waits behind at full opacity.
+    QVERIFY(!f.screens.cover()->isVisible());
+    QCOMPARE(f.screens.cover()->opacity(), 255);
+    QCOMPARE(f.screens.cover()->picture().lblTitle[0].caption, kind == 8 ? u"Esther 8:13"_s : QString());
+}
+
+void tst_ProjectionWindows::midFadeShowsBothPicturesBlended()
+{
+    Fixture f;
+    f.settings.UseTransition = true;
+    f.settings.FadeSteps = 50;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    QImage middle;
+    f.screens.cover()->setWaiter([&](int) {
+        if (f.screens.cover()->opacity() == 128)
+            middle = f.window().grab().toImage();
+    });
+    f.settings.ProjectionBackColor = 0x0000FF; // red
+    f.window().layout().picture.backColor = 0x0000FF;
+    f.dispatcher.ProjectionChange(0, 12);
+    QVERIFY(!middle.isNull());
+    const QColor mixed = middle.pixelColor(5, 5);
+    // Half of the old green over the new red.
+    QVERIFY2(qAbs(mixed.red() - (255 * 127 + 41 * 128) / 255) <= 2, qPrintable(mixed.name()));
+    QVERIFY2(qAbs(mixed.green() - (156 * 128) / 255) <= 2, qPrintable(mixed.name()));
+    QCOMPARE(f.window().grab().toImage().pixelColor(5, 5), QColor(255, 0, 0));
+}
+
+void tst_ProjectionWindows::monitorTableFromQtScreens()
+{
+    modMonitors monitors([] {
+        std::vector<PlatformScreen> list;
+        for (QScreen* screen : QGuiApplication::screens())
+            list.push_back({screen->name(), screen->geometry(), screen->availableGeometry()});
+        return list;
+    });
+    monitors.MyMonitorScan();
+    QCOMPARE(monitors.MonitorCount, 3);
+    QCOMPARE(monitors.Monitor1Rect, (std::array<int, 4> {0, 1920, 0, 1080}));
+    QCOMPARE(monitors.Monitor2Rect, (std::array<int, 4> {0, 1280, 0, 720}));
+}
+
+QTEST_MAIN(tst_ProjectionWindows)
+#include "tst_ProjectionWindows.moc"
