@@ -85,6 +85,7 @@ private slots:
     void keyBox();
     void automaticDisplayBypass();
     void widthStaysFixed();
+    void throughTheDispatcher();
 };
 
 void tst_forControl::switchTabEnablesAndColoursOnlyTheActivePanel()
@@ -281,12 +282,6 @@ void tst_forControl::partButtonColours()
     p.cmdV[2]->click(); // the part on the screen again stays current
     QCOMPARE(p.cmdV[2]->backColor(), current);
     QCOMPARE(p.cmdV[1]->backColor(), shown);
-    // Blank Screen on the song panel resets the buttons and the positions but not the part kind.
-    f->console->cmdBack[0]->click();
-    QCOMPARE(p.cmdV[1]->backColor(), normal);
-    QCOMPARE(p.cmdV[2]->backColor(), normal);
-    QCOMPARE(p.SongVersePosition, 0);
-    QCOMPARE(p.SongPartKind, u"V"_s);
     // A new song starts the cycle again.
     choose(*f, u"Great Is Thy Faithfulness"_s);
     QCOMPARE(p.SongPartKind, QString());
@@ -566,6 +561,38 @@ void tst_forControl::widthStaysFixed()
     f->console->resize(500, 692);
     QCOMPARE(f->console->width(), width);
     QCOMPARE(f->console->windowTitle(), u"Versalum"_s);
+}
+
+void tst_forControl::throughTheDispatcher()
+{
+    ConsoleFixture f;
+    f.library.add(u"Amazing Grace"_s, {101, 12, 0}, 3, 1);
+    f.library.entries[0].key = u"G"_s;
+    f.store.writeBool(SettingsSection::Display, u"Show Key On Projector"_s, true);
+    f.start(true);
+    SongPanel& p = f.panel();
+    forControl& c = *f.console;
+    choose(f, u"Amazing Grace"_s);
+    p.cmdC[1]->click();
+    const ProjectedText chorus = f.dispatcher.contentFor(1, ContentKind::SongChorus);
+    QCOMPARE(chorus.title, u"Amazing Grace (Key: G)"_s);
+    QCOMPARE(chorus.text, u"Amazing Grace chorus 1\r\n"_s);
+    QVERIFY(!f.projectionState.ScreenBlank);
+    const ProjectionHooks& hooks = f.projectionState.hooks;
+    QCOMPARE(hooks.songNumber(0), u"101"_s);
+    QCOMPARE(hooks.songNumber(1), u"012"_s);
+    QCOMPARE(hooks.activePanel(), 0);
+    QVERIFY(!hooks.blackScreenOption());
+
+    // Blank Screen on the song panel resets the buttons and the positions but not the part kind.
+    p.cmdV[2]->click();
+    c.cmdBack[0]->click();
+    QVERIFY(f.projectionState.ScreenBlank);
+    QCOMPARE(p.cmdV[2]->backColor(), QColor(240, 240, 240));
+    QCOMPARE(p.cmdC[1]->backColor(), QColor(240, 240, 240));
+    QCOMPARE(p.SongVersePosition, 0);
+    QCOMPARE(p.SongPartKind, u"V"_s);
+    QVERIFY(f.messages.shown.empty());
 }
 
 QTEST_MAIN(tst_forControl)

@@ -3,9 +3,12 @@
 #include "app/DataFolders.h"
 #include "app/ErrorReport.h"
 #include "app/SettingsStore.h"
+#include "console/DispatcherProjection.h"
 #include "console/widgets/ConsoleParts.h"
 #include "console/widgets/PlaceholderPanels.h"
 #include "console/widgets/SongPanel.h"
+#include "projection/ProjectionDispatcher.h"
+#include "projection/ProjectionLayout.h"
 #include "ui/MsgBoxEx.h"
 #include "ui/ThemedButton.h"
 
@@ -79,7 +82,38 @@ forControl::forControl(ConsoleServices services, QWidget* parent)
     qApp->installEventFilter(this);
 }
 
-forControl::~forControl() = default;
+forControl::~forControl()
+{
+    if (m_dispatcherProjection)
+        m_dispatcherProjection->dispatcher().removeSource(m_songPanel);
+}
+
+void forControl::attachProjection(ProjectionDispatcher& dispatcher, ProjectionState& state)
+{
+    m_dispatcherProjection = std::make_unique<DispatcherProjection>(dispatcher, state);
+    m_services.projection = m_dispatcherProjection.get();
+    dispatcher.addSource(m_songPanel);
+    ProjectionHooks& hooks = state.hooks;
+    hooks.activePanel = [this] { return ActivePanel; };
+    hooks.textWindowOpen = [this] { return TextWindowOpen; };
+    hooks.songNumber = [this](int index) {
+        return index >= 0 && index < 3 ? m_songPanel->cboNumber[std::size_t(index)]->currentText() : QString();
+    };
+    hooks.blackScreenOption = [this] { return m_services.settings.BlackScreen; };
+    hooks.resetSongButtons = [this] { m_songPanel->ResetSongButtons(); };
+    hooks.moveFocusAfterBlank = [this](int panel) {
+        switch (panel) {
+        case Panel::Song:
+            if (m_songPanel->txtSearch->isEnabled())
+                m_songPanel->txtSearch->setFocus();
+            else
+                m_songPanel->cmdCycle->setFocus();
+            break;
+        case Panel::Scripture: m_scripturePanel->cmdUpdate->setFocus(); break;
+        case Panel::Information: cboText->setFocus(); break;
+        }
+    };
+}
 
 void forControl::buildFrame()
 {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -24,6 +25,9 @@ class ThemedButton;
 class SongPanel;
 class ScripturePanel;
 class InformationPanel;
+class ProjectionDispatcher;
+class DispatcherProjection;
+struct ProjectionState;
 
 // What the console needs from the rest of the program, by reference: no globals.
 struct ConsoleServices {
@@ -64,6 +68,9 @@ public:
 
     void setSongLibrary(SongLibraryPort* songs) { m_services.songs = songs; }
     void setProjection(ProjectionPort* projection) { m_services.projection = projection; }
+    // Connects the console to the projection: the song panel becomes the source of song verses and
+    // choruses, and the projection reads the console's panel, song numbers and options through its hooks.
+    void attachProjection(ProjectionDispatcher& dispatcher, ProjectionState& state);
 
     ConsoleServices& services() { return m_services; }
     SongPanel* songPanel() const { return m_songPanel; }
@@ -137,6 +144,7 @@ private:
     bool handleFormKey(QKeyEvent* event);
 
     ConsoleServices m_services;
+    std::unique_ptr<DispatcherProjection> m_dispatcherProjection;
     std::function<int(QWidget*, const QString&, const QString&, int)> m_timedBox;
     SongPanel* m_songPanel;
     ScripturePanel* m_scripturePanel;

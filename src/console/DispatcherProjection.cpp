@@ -1,0 +1,25 @@
+#include "console/DispatcherProjection.h"
+
+#include "projection/ProjectionDispatcher.h"
+#include "projection/ProjectionLayout.h"
+
+void DispatcherProjection::ProjectionChange(int part, int kind)
+{
+    m_dispatcher.ProjectionChange(part, kind);
+}
+
+void DispatcherProjection::cmdBack_Click(int index)
+{
+    m_dispatcher.cmdBack_Click(index);
+}
+
+bool DispatcherProjection::automaticDisplayRunning() const
+{
+    return m_state.rotationRunning();
+}
+
+void DispatcherProjection::stopAutomaticDisplay()
+{
+    if (m_state.hooks.stopRotation)
+        m_state.hooks.stopRotation();
+}
