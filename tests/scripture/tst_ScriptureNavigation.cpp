@@ -20,7 +20,7 @@ struct Loaded {
     std::unique_ptr<ScriptureNavigation> nav;
     QStringList shown;
 
-    explicit Loaded(const BibleFixture &fixture = BibleFixture())
+    explicit Loaded(const BibleFixture& fixture = BibleFixture())
     {
         folders.ProgramFolder = dir.path() + u"/none/"_s;
         folders.BibleFolder = dir.path() + u"/"_s;
@@ -29,9 +29,8 @@ struct Loaded {
         NoProgress progress;
         bible->LoadBible(progress);
         nav = std::make_unique<ScriptureNavigation>(*bible);
-        QObject::connect(nav.get(), &ScriptureNavigation::showVerseRequested, nav.get(), [this] {
-            shown << nav->projectedText(0, ContentKind::Scripture)->title;
-        });
+        QObject::connect(nav.get(), &ScriptureNavigation::showVerseRequested, nav.get(),
+            [this] { shown << nav->projectedText(0, ContentKind::Scripture)->title; });
         nav->fillBookList();
         nav->setActivePanel(ScriptureNavigation::ScripturePanel);
         nav->FirstStepShowsVerse = false;
@@ -78,8 +77,8 @@ void tst_ScriptureNavigation::scroll_data()
 {
     QTest::addColumn<bool>("swapped"); // list order Genesis, Kings (II), Exodus, ...
     QTest::addColumn<QList<int>>("start"); // list indices
-    QTest::addColumn<int>("direction");     // 1 next, 0 previous
-    QTest::addColumn<QString>("where");     // canonical book, chapter:verse afterwards
+    QTest::addColumn<int>("direction"); // 1 next, 0 previous
+    QTest::addColumn<QString>("where"); // canonical book, chapter:verse afterwards
     QTest::addColumn<QStringList>("shown");
     using L = QList<int>;
     QTest::newRow("next within a chapter") << false << L {0, 0, 0} << 1 << u"1 1:2"_s << QStringList {u"Genesis 1:2"_s};
@@ -87,11 +86,14 @@ void tst_ScriptureNavigation::scroll_data()
     QTest::newRow("next at book end") << false << L {0, 1, 1} << 1 << u"2 1:1"_s << QStringList {u"Exodus 1:1"_s};
     QTest::newRow("next at book end follows canonical order")
         << true << L {0, 1, 1} << 1 << u"2 1:1"_s << QStringList {u"Exodus 1:1"_s};
-    QTest::newRow("next at Revelation 22:21 (last verse)") << false << L {65, 1, 1} << 1 << u"66 2:2"_s << QStringList {};
-    QTest::newRow("previous within a chapter") << false << L {0, 0, 1} << 0 << u"1 1:1"_s << QStringList {u"Genesis 1:1"_s};
+    QTest::newRow("next at Revelation 22:21 (last verse)")
+        << false << L {65, 1, 1} << 1 << u"66 2:2"_s << QStringList {};
+    QTest::newRow("previous within a chapter")
+        << false << L {0, 0, 1} << 0 << u"1 1:1"_s << QStringList {u"Genesis 1:1"_s};
     QTest::newRow("previous at verse 1 shows only the chapter's last verse")
         << false << L {0, 1, 0} << 0 << u"1 1:3"_s << QStringList {u"Genesis 1:3"_s};
-    QTest::newRow("previous at verse 1 of a book") << false << L {1, 0, 0} << 0 << u"1 2:2"_s << QStringList {u"Genesis 2:2"_s};
+    QTest::newRow("previous at verse 1 of a book")
+        << false << L {1, 0, 0} << 0 << u"1 2:2"_s << QStringList {u"Genesis 2:2"_s};
     QTest::newRow("previous at book start follows canonical order")
         << true << L {1, 0, 0} << 0 << u"2 1:2"_s << QStringList {u"Exodus 1:2"_s};
     QTest::newRow("previous into the last chapter of Revelation's neighbour")
@@ -196,7 +198,7 @@ void tst_ScriptureNavigation::history()
     QVERIFY(l.nav->pressShowVerse()); // the same verse again adds nothing
     l.select(0, 1, 0);
     l.nav->pressShowVerse();
-    const auto &history = l.nav->history();
+    const auto& history = l.nav->history();
     QCOMPARE(history.size(), size_t(2));
     QCOMPARE(history[0].text, u"Genesis 2:1 - 1 2:1"_s);
     QCOMPARE(history[0].itemData, 1000);
