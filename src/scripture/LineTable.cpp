@@ -6,21 +6,33 @@
 
 void LineTable::clear()
 {
-    m_text.clear();
+    m_bytes.clear();
     m_starts.assign(1, 0);
 }
 
-QStringView LineTable::at(qsizetype n) const
+QString LineTable::string(qsizetype n) const
 {
     if (n < 1 || n > count())
         return {};
-    const quint32 start = m_starts[size_t(n - 1)];
-    return QStringView(m_text).sliced(start, m_starts[size_t(n)] - start);
+    const qsizetype start = m_starts[size_t(n - 1)];
+    qsizetype end = m_starts[size_t(n)];
+    // Every CR ends a line, so a line's range ends with its CR LF, its lone CR, or nothing at the file's end.
+    const char* data = m_bytes.constData();
+    if (end > start && data[end - 1] == '\n' && end - 1 > start && data[end - 2] == '\r')
+        end -= 2;
+    else if (end > start && data[end - 1] == '\r')
+        end -= 1;
+    QString text(end - start, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const char16_t* table = decodeTable();
+    for (qsizetype i = start; i < end; ++i)
+        *out++ = table[uchar(data[i])];
+    return text;
 }
 
 qsizetype LineTable::memoryBytes() const
 {
-    return qsizetype(m_text.capacity()) * 2 + qsizetype(m_starts.capacity() * sizeof(quint32));
+    return qsizetype(m_bytes.capacity()) + qsizetype(m_starts.capacity() * sizeof(quint32));
 }
 
 const char16_t* LineTable::decodeTable()

@@ -2,16 +2,17 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringView>
+#include <cstring>
 #include <vector>
 
-// The lines of one legacy text file, decoded from Windows-1252 into a single buffer: a whole Bible
-// file costs two bytes a character and four bytes a line, instead of one heap string per line.
-// Lines are numbered from 1, as the running verse numbers are.
+// The lines of one legacy text file, kept as the Windows-1252 bytes it was read as, plus where each
+// line starts. A line is decoded only when asked for: loading costs no more than finding the line
+// ends, and the text takes one byte a character. Lines are numbered from 1, as the running verse
+// numbers are.
 class LineTable {
 public:
     // Lines end at CR LF or a lone CR; a lone LF stays in the line; an empty tail is no line.
-    // onLine(count) runs after each line is stored.
+    // onLine(count) runs after each line is found.
     template <typename OnLine> void assign(const QByteArray& bytes, OnLine&& onLine);
     void assign(const QByteArray& bytes)
     {
@@ -20,47 +21,41 @@ public:
     void clear();
 
     qsizetype count() const { return qsizetype(m_starts.size()) - 1; }
-    // Line n (1-based); an empty view outside 1..count.
-    QStringView at(qsizetype n) const;
-    QString string(qsizetype n) const { return at(n).toString(); }
+    // Line n (1-based), decoded; "" outside 1..count.
+    QString string(qsizetype n) const;
     qsizetype memoryBytes() const;
 
     // The Windows-1252 character of each byte, as the legacy line reader decodes it.
     static const char16_t* decodeTable();
 
 private:
-    QString m_text;
-    std::vector<quint32> m_starts {0}; // start of each line, then the end of the last
+    QByteArray m_bytes;
+    std::vector<quint32> m_starts {0}; // start of each line (its ending included), then the file's end
 };
 
 template <typename OnLine> void LineTable::assign(const QByteArray& bytes, OnLine&& onLine)
 {
-    const char16_t* table = decodeTable();
-    m_text.resize(bytes.size());
+    m_bytes = bytes;
     m_starts.clear();
     m_starts.reserve(size_t(bytes.size() / 48 + 16));
     m_starts.push_back(0);
-    char16_t* out = reinterpret_cast<char16_t*>(m_text.data());
-    char16_t* const begin = out;
-    const uchar* p = reinterpret_cast<const uchar*>(bytes.constData());
-    const uchar* const end = p + bytes.size();
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    const char* p = begin;
     while (p < end) {
-        const uchar c = *p++;
-        if (c == '\r') {
-            if (p < end && *p == '\n')
-                ++p;
-            m_starts.push_back(quint32(out - begin));
-            onLine(count());
-        } else {
-            *out++ = table[c];
-        }
-    }
-    // A last line without its ending still counts.
-    if (out - begin > qsizetype(m_starts.back())) {
-        m_starts.push_back(quint32(out - begin));
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
+        if (!cr)
+            break;
+        p = cr + 1;
+        if (p < end && *p == '\n')
+            ++p;
+        m_starts.push_back(quint32(p - begin));
         onLine(count());
     }
-    m_text.truncate(out - begin);
-    m_text.squeeze();
+    // A last line without its ending still counts.
+    if (p < end) {
+        m_starts.push_back(quint32(end - begin));
+        onLine(count());
+    }
     m_starts.shrink_to_fit();
 }

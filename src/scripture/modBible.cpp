@@ -7,20 +7,27 @@
 #include "app/VbConvert.h"
 #include "app/modFileOps.h"
 
+#include <QFile>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 QByteArray readNeeded(const QString& folder, const QString& name)
 {
-    try {
-        return TextLines::readBytes(folder + name);
-    } catch (const VersalumError& error) {
-        // A file that vanished since the copy step is as missing as one never there.
-        if (error.number() == ErrorNumber::FileNotFound)
-            throw VersalumError(ErrorNumber::FileNotFound, name);
-        throw;
-    }
+    // A file that vanished since the copy step is as missing as one never there.
+    QFile file(folder + name);
+    if (!file.exists())
+        throw VersalumError(ErrorNumber::FileNotFound, name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VersalumError(75, u"Path/File access error: "_s + name);
+    // Read in one piece of exactly the file's size: the Bible keeps these bytes as its text.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    if (read < 0)
+        throw VersalumError(75, u"Path/File access error: "_s + name);
+    bytes.truncate(read);
+    return bytes;
 }
 
 [[noreturn]] void pastEnd(const QString& name)
