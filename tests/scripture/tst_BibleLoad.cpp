@@ -68,6 +68,8 @@ int loadError(const BibleFixture& fixture, QString* stopText = nullptr)
 class tst_BibleLoad : public QObject {
     Q_OBJECT
 private slots:
+    void linesMatchTheLegacyReader_data();
+    void linesMatchTheLegacyReader();
     void loadsEveryTable();
     void tocBytes_data();
     void tocBytes();
@@ -79,6 +81,33 @@ private slots:
     void shortOrBrokenFiles();
     void shippedBible();
 };
+
+void tst_BibleLoad::linesMatchTheLegacyReader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("lone CR ends a line") << QByteArray("a\rb\r");
+    QTest::newRow("lone LF stays in the line") << QByteArray("a\nb\r\nc\n\rd\n");
+    QTest::newRow("last line without ending") << QByteArray("a\r\nlast");
+    QTest::newRow("empty lines count") << QByteArray("\r\n\r\nx\r\n");
+    QTest::newRow("Windows-1252 quotes") << QByteArray("\x93hi\x94 \x97 caf\xE9\r\n");
+    QTest::newRow("empty file") << QByteArray("");
+}
+
+void tst_BibleLoad::linesMatchTheLegacyReader()
+{
+    QFETCH(QByteArray, bytes);
+    LineTable table;
+    qsizetype reported = 0;
+    table.assign(bytes, [&](qsizetype n) { reported = n; });
+    QStringList lines;
+    for (qsizetype n = 1; n <= table.count(); ++n)
+        lines << table.string(n);
+    QCOMPARE(lines, TextLines::split(bytes));
+    QCOMPARE(reported, table.count());
+    QCOMPARE(table.string(0), QString());
+    QCOMPARE(table.string(table.count() + 1), QString());
+}
 
 void tst_BibleLoad::loadsEveryTable()
 {
