@@ -33,6 +33,8 @@ int main(int argc, char** argv)
         f.panel().cmdCycle_Click();
         f.panel().cmdCycle_Click();
     }
+    if (args.contains(u"--notes"_s))
+        f.panel().lstTitle->setCurrentRow(5);
     if (args.contains(u"--search"_s)) {
         f.panel().txtSearch->setFocus();
         f.panel().txtSearch->setText(u"lord"_s);
