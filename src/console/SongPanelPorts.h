@@ -24,12 +24,14 @@ public:
     struct Parts {
         std::vector<QString> verses; // SongVerses(1..n) at 0..n-1
         std::vector<QString> choruses; // SongChoruses(1..n)
+        bool overLong = false; // too many parts: the message was shown, nothing is listed
     };
 
     virtual ~SongLibraryPort() = default;
 
     // Reads the library, takes in new song files and builds the search lists (console load step).
-    virtual void loadLibrary() { }
+    // false: a message was shown and the program must end.
+    virtual bool loadLibrary() { return true; }
 
     virtual int songCount() const = 0;
     virtual Song song(int record) const = 0;
@@ -47,13 +49,14 @@ public:
     // The title-list position a letter button selects, or -1.
     virtual int letterJump(const QStringList& titles, int selected, int letter) const = 0;
 
-    // Key box: the key to store after Enter / after leaving the box, or nullopt to show the stored key again.
-    virtual std::optional<QString> keyAfterEnter(const QString& boxText) const = 0;
-    virtual std::optional<QString> keyAfterLeave(const QString& boxText) const = 0;
-    virtual void saveKey(int record, const QString& key) = 0;
+    // Key box of the song `record`: Enter, and leaving the box. The key is stored when valid; the
+    // result is what the box shows afterwards (the stored key again when refused).
+    virtual QString keyEntered(int record, const QString& boxText) = 0;
+    virtual QString keyLeft(int record, const QString& boxText) = 0;
 
-    // Favourites file: the lines, and the list written back (an empty list deletes the files).
-    virtual QStringList loadFavorites() = 0;
+    // Favourites file: the saved titles found in the title list, with their positions; and the list
+    // written back (an empty list deletes the files).
+    virtual std::vector<std::pair<QString, int>> loadFavorites(const QStringList& titleList) = 0;
     virtual void saveFavorites(const QStringList& titles) = 0;
     // Appends a usage line when tracking is on and the title differs from the last one written.
     virtual void updateUsage(const QString& title) = 0;

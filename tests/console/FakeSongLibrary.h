@@ -103,22 +103,30 @@ public:
                 return i;
         return -1;
     }
-    std::optional<QString> keyAfterEnter(const QString& boxText) const override
+    // Enter and leaving the box both take a key of the long list here; the real rules differ on leaving.
+    QString keyEntered(int record, const QString& boxText) override
     {
         const QString key = boxText.isEmpty() ? boxText : boxText.left(1) + boxText.mid(1).toLower();
+        Entry& e = entries.at(std::size_t(record - 1));
         if (!key.isEmpty()
             && !QStringLiteral("C G D A E B Cb F# Gb Db C# Ab Eb Bb F a e b f# c# g# ab d# eb bb a# f c g d")
                     .contains(key))
-            return std::nullopt;
+            return e.key == QStringLiteral("-") ? QString() : e.key;
+        savedKeys.emplace_back(record, key);
+        e.key = key;
         return key;
     }
-    std::optional<QString> keyAfterLeave(const QString& boxText) const override { return keyAfterEnter(boxText); }
-    void saveKey(int record, const QString& key) override
+    QString keyLeft(int record, const QString& boxText) override { return keyEntered(record, boxText); }
+    std::vector<std::pair<QString, int>> loadFavorites(const QStringList& titleList) override
     {
-        savedKeys.emplace_back(record, key);
-        entries.at(std::size_t(record - 1)).key = key;
+        std::vector<std::pair<QString, int>> found;
+        for (const QString& line : favorites) {
+            const int at = int(titleList.indexOf(line));
+            if (at >= 0)
+                found.emplace_back(line, at);
+        }
+        return found;
     }
-    QStringList loadFavorites() override { return favorites; }
     void saveFavorites(const QStringList& titles) override
     {
         savedFavorites = titles;

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -373,7 +372,12 @@ void SongPanel::ShowTheSong()
     m_console.txtTitle->setText(trimEnd(s.title));
 
     m_console.picPattern->hide();
-    const SongLibraryPort::Texts texts = lib->readSong(CurrentSong);
+    SongLibraryPort::Texts texts;
+    try {
+        texts = lib->readSong(CurrentSong);
+    } catch (const std::exception& error) {
+        m_console.services().messages.report(u"ShowTheSong"_s, u"modSongBook"_s, error);
+    }
     m_console.txtSong->setPlainText(texts.verseText);
     m_console.txtChorus->setPlainText(texts.chorusText);
     if (!texts.notesText.isEmpty()) {
@@ -391,6 +395,12 @@ void SongPanel::ProcessSong()
     if (SongLibraryPort* lib = songs()) {
         const SongLibraryPort::Parts parts
             = lib->processSong(m_console.txtSong->toPlainText(), m_console.txtChorus->toPlainText());
+        if (parts.overLong) {
+            // The message was shown: the first title is chosen instead and nothing more is filled here.
+            if (lstTitle->count() > 0 && lstTitle->currentRow() != 0)
+                lstTitle->setCurrentRow(0);
+            return;
+        }
         SongVerses = parts.verses;
         SongChoruses = parts.choruses;
     }
@@ -791,16 +801,13 @@ void SongPanel::LoadFavorites()
 {
     if (!songs())
         return;
-    const QStringList lines = songs()->loadFavorites();
+    QStringList titles;
+    titles.reserve(lstTitle->count());
+    for (int row = 0; row < lstTitle->count(); ++row)
+        titles.append(lstTitle->item(row)->text());
     cboFav->clear();
-    QHash<QString, int> positions;
-    for (int row = lstTitle->count() - 1; row >= 0; --row)
-        positions.insert(lstTitle->item(row)->text(), row);
-    for (const QString& line : lines) {
-        const auto it = positions.constFind(line);
-        if (it != positions.constEnd())
-            insertSorted(cboFav, line, it.value());
-    }
+    for (const auto& [title, position] : songs()->loadFavorites(titles))
+        insertSorted(cboFav, title, position);
     cboFav->setCurrentIndex(-1);
 }
 
@@ -839,30 +846,18 @@ void SongPanel::UpdateUsage()
 
 void SongPanel::txtKey_Enter()
 {
-    if (!songs())
+    if (!songs() || CurrentSong <= 0)
         return;
-    const auto key = songs()->keyAfterEnter(txtKey->text());
-    if (!key) {
-        txtKey->setText(m_storedKey);
-        return;
-    }
-    txtKey->setText(*key);
-    m_storedKey = *key;
-    songs()->saveKey(CurrentSong, *key);
+    m_storedKey = songs()->keyEntered(CurrentSong, txtKey->text());
+    txtKey->setText(m_storedKey);
 }
 
 void SongPanel::txtKey_LostFocus()
 {
-    if (!songs() || txtKey->text() == m_storedKey)
+    if (!songs() || CurrentSong <= 0 || txtKey->text() == m_storedKey)
         return;
-    const auto key = songs()->keyAfterLeave(txtKey->text());
-    if (!key) {
-        txtKey->setText(m_storedKey);
-        return;
-    }
-    txtKey->setText(*key);
-    m_storedKey = *key;
-    songs()->saveKey(CurrentSong, *key);
+    m_storedKey = songs()->keyLeft(CurrentSong, txtKey->text());
+    txtKey->setText(m_storedKey);
 }
 
 void SongPanel::ShowKeyHelp()

@@ -268,8 +268,10 @@ void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
         ChangeFontSize();
         SetTopButtons();
         // 11. The song library.
-        if (m_services.songs)
-            m_services.songs->loadLibrary();
+        if (m_services.songs && !m_services.songs->loadLibrary()) {
+            emit closing();
+            return;
+        }
         m_songPanel->FillSongNumberLists();
         // 12. Song number colours when none are stored.
         {
