@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-QString SongContent::projectedTitle(const QString &title, const QString &key, bool showKey)
+QString SongContent::projectedTitle(const QString& title, const QString& key, bool showKey)
 {
     const QString trimmed = trimTrailingSpaces(title);
     return showKey && !key.isEmpty() ? trimmed + u" (Key: "_s + key + u")"_s : trimmed;
@@ -14,5 +14,5 @@ std::optional<ProjectedText> SongContent::projectedText(int part, int kind) cons
 {
     if (kind != ContentKind::SongVerse && kind != ContentKind::SongChorus)
         return std::nullopt;
-    return ProjectedText{projectedTitle(titleText, keyText, showKeyOnProjector), parts.part(kind, part), 0};
+    return ProjectedText {projectedTitle(titleText, keyText, showKeyOnProjector), parts.part(kind, part), 0};
 }

@@ -14,5 +14,5 @@ public:
 
     std::optional<ProjectedText> projectedText(int part, int kind) const override;
     // The projected title: " (Key: ", the key and ")" appended when asked and the key box is not empty.
-    static QString projectedTitle(const QString &title, const QString &key, bool showKey);
+    static QString projectedTitle(const QString& title, const QString& key, bool showKey);
 };

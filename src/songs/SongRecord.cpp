@@ -25,14 +25,14 @@ struct Tables {
     }
 };
 
-const Tables &tables()
+const Tables& tables()
 {
     static const Tables t;
     return t;
 }
 } // namespace
 
-QString decode(const char *data, qsizetype size)
+QString decode(const char* data, qsizetype size)
 {
     // Most song text is plain ASCII: that needs no table.
     qsizetype i = 0;
@@ -40,19 +40,19 @@ QString decode(const char *data, qsizetype size)
         ++i;
     if (i == size)
         return QString::fromLatin1(data, size);
-    const Tables &t = tables();
+    const Tables& t = tables();
     QString text(size, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (qsizetype k = 0; k < size; ++k)
         out[k] = t.toUnicode[uchar(data[k])];
     return text;
 }
 
-QByteArray encode(const QString &text, bool *ok)
+QByteArray encode(const QString& text, bool* ok)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     bool all = true;
-    const Tables *t = nullptr;
+    const Tables* t = nullptr;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
@@ -76,7 +76,7 @@ QByteArray encode(const QString &text, bool *ok)
 
 } // namespace Cp1252
 
-QString trimTrailingSpaces(const QString &text)
+QString trimTrailingSpaces(const QString& text)
 {
     qsizetype n = text.size();
     while (n > 0 && text[n - 1] == u' ')
@@ -95,7 +95,7 @@ SongRecord::SongRecord()
     m_bytes[271] = '\n';
 }
 
-SongRecord SongRecord::fromBytes(const char *data)
+SongRecord SongRecord::fromBytes(const char* data)
 {
     SongRecord record;
     std::memcpy(record.m_bytes.data(), data, Size);
@@ -119,7 +119,7 @@ QString SongRecord::textAt(int offset, int width) const
     return Cp1252::decode(m_bytes.data() + offset, width);
 }
 
-void SongRecord::setTextAt(int offset, int width, const QString &text)
+void SongRecord::setTextAt(int offset, int width, const QString& text)
 {
     const QByteArray bytes = Cp1252::encode(text.left(width));
     std::memset(m_bytes.data() + offset, ' ', width);

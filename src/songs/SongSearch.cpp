@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The lines of the search text keep a lyric line without its verse or chorus number.
-const QStringList &cleaningPrefixes()
+const QStringList& cleaningPrefixes()
 {
     static const QStringList prefixes = [] {
         QStringList list;
@@ -33,11 +33,11 @@ const QStringList &cleaningPrefixes()
     return prefixes;
 }
 
-QString cleanLyricLine(const QString &line)
+QString cleanLyricLine(const QString& line)
 {
     QString text = line;
     if (text.contains(u". "_s) || text.contains(u": "_s)) {
-        for (const QString &prefix : cleaningPrefixes()) {
+        for (const QString& prefix : cleaningPrefixes()) {
             if (text.contains(prefix)) {
                 text = text.mid(prefix.size());
                 break;
@@ -53,13 +53,13 @@ QString cleanLyricLine(const QString &line)
     return text.mid(start, end - start);
 }
 
-const char *findBytes(const char *haystack, size_t size, const char *needle, size_t length)
+const char* findBytes(const char* haystack, size_t size, const char* needle, size_t length)
 {
 #if defined(__GLIBC__)
-    return static_cast<const char *>(::memmem(haystack, size, needle, length));
+    return static_cast<const char*>(::memmem(haystack, size, needle, length));
 #else
-    const char *end = haystack + size;
-    const char *hit = std::search(haystack, end, std::boyer_moore_horspool_searcher(needle, needle + length));
+    const char* end = haystack + size;
+    const char* hit = std::search(haystack, end, std::boyer_moore_horspool_searcher(needle, needle + length));
     return hit == end ? nullptr : hit;
 #endif
 }
@@ -81,10 +81,10 @@ struct modSongBook::LyricsIndex {
 
     int groups() const { return int(titles.size()); }
 
-    void parse(const QByteArray &bytes)
+    void parse(const QByteArray& bytes)
     {
         std::vector<std::pair<qsizetype, qsizetype>> lines; // start, length
-        const char *data = bytes.constData();
+        const char* data = bytes.constData();
         const qsizetype n = bytes.size();
         qsizetype start = 0;
         for (qsizetype i = 0; i < n; ++i) {
@@ -106,7 +106,8 @@ struct modSongBook::LyricsIndex {
         for (size_t g = 0; g < count; ++g) {
             const auto &l1 = lines[4 * g], &l2 = lines[4 * g + 1], &l3 = lines[4 * g + 2], &l4 = lines[4 * g + 3];
             titles.push_back(Cp1252::decode(data + l1.first, l1.second));
-            records.push_back(int(VbConvert::roundHalfEven(VbConvert::val(Cp1252::decode(data + l3.first, l3.second)))));
+            records.push_back(
+                int(VbConvert::roundHalfEven(VbConvert::val(Cp1252::decode(data + l3.first, l3.second)))));
             titleStarts.push_back(titleBuffer.size());
             titleBuffer += Cp1252::encode(Cp1252::decode(data + l2.first, l2.second).toLower());
             titleBuffer += '\n';
@@ -119,10 +120,10 @@ struct modSongBook::LyricsIndex {
     }
 
     // Calls hit(g) once for every song g below limit whose text contains the word, in song order.
-    static void scan(const QByteArray &buffer, const std::vector<qsizetype> &starts, int limit, const QByteArray &word,
-                     const std::function<void(int)> &hit)
+    static void scan(const QByteArray& buffer, const std::vector<qsizetype>& starts, int limit, const QByteArray& word,
+        const std::function<void(int)>& hit)
     {
-        const char *base = buffer.constData();
+        const char* base = buffer.constData();
         const qsizetype end = limit < int(starts.size()) ? starts[size_t(limit)] : buffer.size();
         if (word.isEmpty()) {
             for (int g = 0; g < limit && g + 1 < int(starts.size()); ++g)
@@ -131,7 +132,7 @@ struct modSongBook::LyricsIndex {
         }
         qsizetype pos = 0;
         while (pos < end) {
-            const char *found = findBytes(base + pos, size_t(end - pos), word.constData(), size_t(word.size()));
+            const char* found = findBytes(base + pos, size_t(end - pos), word.constData(), size_t(word.size()));
             if (!found)
                 break;
             const qsizetype at = found - base;
@@ -147,7 +148,7 @@ struct modSongBook::LyricsIndex {
     }
 };
 
-void modSongBook::BuildSongSearch(Progress &progress)
+void modSongBook::BuildSongSearch(Progress& progress)
 {
     try {
         QFile::remove(lyricsFile());
@@ -172,7 +173,7 @@ void modSongBook::BuildSongSearch(Progress &progress)
                 if (lines[n].startsWith(u"0."_s)) {
                     // The operator's notes are no lyrics.
                     while (n + 1 < lines.size() && !lines[n + 1].startsWith(u"1."_s)
-                           && !lines[n + 1].startsWith(u"Chorus"_s) && !lines[n + 1].startsWith(u"Coro"_s))
+                        && !lines[n + 1].startsWith(u"Chorus"_s) && !lines[n + 1].startsWith(u"Coro"_s))
                         ++n;
                     continue;
                 }
@@ -191,7 +192,7 @@ void modSongBook::BuildSongSearch(Progress &progress)
         index->size = info.size();
         index->modified = info.lastModified();
         m_lyrics = std::move(index);
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         m_messages.report(u"BuildSongSearch"_s, u"modSongBook"_s, e);
     }
     progress.close();
@@ -227,22 +228,22 @@ void modSongBook::loadLyrics()
 
 std::array<bool, 3> modSongBook::useBooks() const
 {
-    std::array<bool, 3> use{true, true, true};
+    std::array<bool, 3> use {true, true, true};
     for (int b = 0; b < 3; ++b) {
         try {
             use[b] = m_settings.readBool(SettingsSection::Display, u"Use Book #"_s + QString::number(b + 1), true);
-        } catch (const VersalumError &) {
+        } catch (const VersalumError&) {
         }
     }
     return use;
 }
 
-std::vector<SongHit> modSongBook::SearchLyrics(const QString &searchText)
+std::vector<SongHit> modSongBook::SearchLyrics(const QString& searchText)
 {
     return SearchLyrics(searchText, useBooks());
 }
 
-std::vector<SongHit> modSongBook::SearchLyrics(const QString &searchText, const std::array<bool, 3> &useBook)
+std::vector<SongHit> modSongBook::SearchLyrics(const QString& searchText, const std::array<bool, 3>& useBook)
 {
     std::vector<SongHit> hits;
     try {
@@ -250,7 +251,7 @@ std::vector<SongHit> modSongBook::SearchLyrics(const QString &searchText, const 
         double number = 0;
         try {
             number = VbConvert::toNumber(searchText);
-        } catch (const VersalumError &) {
+        } catch (const VersalumError&) {
             numeric = false;
         }
         if (numeric) {
@@ -274,7 +275,7 @@ std::vector<SongHit> modSongBook::SearchLyrics(const QString &searchText, const 
         const QByteArray bytes = Cp1252::encode(word, &representable);
         if (!representable)
             return hits; // the search file cannot hold such a character
-        const LyricsIndex &index = *m_lyrics;
+        const LyricsIndex& index = *m_lyrics;
         const int limit = std::min(SongCount, index.groups());
         std::vector<bool> found(size_t(limit), false);
         LyricsIndex::scan(index.titleBuffer, index.titleStarts, limit, bytes, [&](int g) {
@@ -285,7 +286,7 @@ std::vector<SongHit> modSongBook::SearchLyrics(const QString &searchText, const 
             if (!found[size_t(g)])
                 hits.push_back({index.titles[size_t(g)], index.records[size_t(g)]});
         });
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         m_messages.report(u"SearchLyrics"_s, u"forControl"_s, e);
     }
     return hits;

@@ -14,7 +14,7 @@ static bool isWordSeparator(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == QChar(0);
 }
 
-QString titleCase(const QString &text)
+QString titleCase(const QString& text)
 {
     QString out = text;
     bool startOfWord = true;
@@ -26,7 +26,7 @@ QString titleCase(const QString &text)
     return out;
 }
 
-static QString trimSpaces(const QString &text)
+static QString trimSpaces(const QString& text)
 {
     qsizetype start = 0;
     while (start < text.size() && text[start] == u' ')
@@ -34,7 +34,7 @@ static QString trimSpaces(const QString &text)
     return trimTrailingSpaces(text.mid(start));
 }
 
-static QString trimLeadingSpaces(const QString &text)
+static QString trimLeadingSpaces(const QString& text)
 {
     qsizetype start = 0;
     while (start < text.size() && text[start] == u' ')
@@ -42,7 +42,7 @@ static QString trimLeadingSpaces(const QString &text)
     return text.mid(start);
 }
 
-QString ConvertTitle(const QString &title)
+QString ConvertTitle(const QString& title)
 {
     QString out = titleCase(trimSpaces(title));
     for (qsizetype i = 0; i + 1 < out.size(); ++i) {
@@ -55,22 +55,60 @@ QString ConvertTitle(const QString &title)
 static QChar plainLetter(QChar c)
 {
     switch (c.unicode()) {
-    case u'À': case u'Á': case u'Â': case u'Ã': case u'Ä': case u'Å': return u'A';
-    case u'à': case u'á': case u'â': case u'ã': case u'ä': case u'å': return u'a';
+    case u'À':
+    case u'Á':
+    case u'Â':
+    case u'Ã':
+    case u'Ä':
+    case u'Å': return u'A';
+    case u'à':
+    case u'á':
+    case u'â':
+    case u'ã':
+    case u'ä':
+    case u'å': return u'a';
     case u'Ç': return u'C';
     case u'ç': return u'c';
-    case u'È': case u'É': case u'Ê': case u'Ë': return u'E';
-    case u'è': case u'é': case u'ê': case u'ë': return u'e';
-    case u'Ì': case u'Í': case u'Î': case u'Ï': return u'I';
-    case u'ì': case u'í': case u'î': case u'ï': return u'i';
+    case u'È':
+    case u'É':
+    case u'Ê':
+    case u'Ë': return u'E';
+    case u'è':
+    case u'é':
+    case u'ê':
+    case u'ë': return u'e';
+    case u'Ì':
+    case u'Í':
+    case u'Î':
+    case u'Ï': return u'I';
+    case u'ì':
+    case u'í':
+    case u'î':
+    case u'ï': return u'i';
     case u'Ñ': return u'N';
     case u'ñ': return u'n';
-    case u'Ò': case u'Ó': case u'Ô': case u'Õ': case u'Ö': return u'O';
-    case u'ò': case u'ó': case u'ô': case u'õ': case u'ö': case u'ø': return u'o';
-    case u'Ù': case u'Ú': case u'Û': case u'Ü': return u'U';
-    case u'ù': case u'ú': case u'û': case u'ü': return u'u';
+    case u'Ò':
+    case u'Ó':
+    case u'Ô':
+    case u'Õ':
+    case u'Ö': return u'O';
+    case u'ò':
+    case u'ó':
+    case u'ô':
+    case u'õ':
+    case u'ö':
+    case u'ø': return u'o';
+    case u'Ù':
+    case u'Ú':
+    case u'Û':
+    case u'Ü': return u'U';
+    case u'ù':
+    case u'ú':
+    case u'û':
+    case u'ü': return u'u';
     case u'Ý': return u'Y';
-    case u'ý': case u'ÿ': return u'y';
+    case u'ý':
+    case u'ÿ': return u'y';
     default: return c;
     }
 }
@@ -78,15 +116,27 @@ static QChar plainLetter(QChar c)
 static bool isStrippedPunctuation(QChar c)
 {
     switch (c.unicode()) {
-    case u'.': case u',': case u'!': case u'?': case u';': case u':': case u'(': case u')': case u'-':
-    case u'\'': case u'"': case u'\t': case 0x2018: case 0x2019: case 0x201C: case 0x201D:
-        return true;
-    default:
-        return false;
+    case u'.':
+    case u',':
+    case u'!':
+    case u'?':
+    case u';':
+    case u':':
+    case u'(':
+    case u')':
+    case u'-':
+    case u'\'':
+    case u'"':
+    case u'\t':
+    case 0x2018:
+    case 0x2019:
+    case 0x201C:
+    case 0x201D: return true;
+    default: return false;
     }
 }
 
-QString StripPunc(const QString &text)
+QString StripPunc(const QString& text)
 {
     QString out;
     out.reserve(text.size());
@@ -106,7 +156,7 @@ QString StripPunc(const QString &text)
     return result;
 }
 
-QString decodeSongBytes(const QByteArray &bytes)
+QString decodeSongBytes(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
@@ -126,7 +176,7 @@ QString decodeSongBytes(const QByteArray &bytes)
     return Cp1252::decode(bytes);
 }
 
-QStringList songLines(const QByteArray &bytes)
+QStringList songLines(const QByteArray& bytes)
 {
     const QString text = decodeSongBytes(bytes);
     QStringList lines;
@@ -150,7 +200,7 @@ static QString pastEnd()
     return u"Input past end of file"_s;
 }
 
-SongTexts readSongText(const QStringList &lines, bool songManagerOpen)
+SongTexts readSongText(const QStringList& lines, bool songManagerOpen)
 {
     if (lines.size() < 2)
         throw VersalumError(ErrorNumber::InputPastEnd, pastEnd());
@@ -159,7 +209,7 @@ SongTexts readSongText(const QStringList &lines, bool songManagerOpen)
     for (qsizetype n = 1; n < lines.size(); ++n) {
         QString line = lines[n];
         if (line.startsWith(u"0."_s) && !songManagerOpen) {
-            QStringList block{line};
+            QStringList block {line};
             for (++n;; ++n) {
                 if (n >= lines.size())
                     throw VersalumError(ErrorNumber::InputPastEnd, pastEnd());
@@ -175,7 +225,7 @@ SongTexts readSongText(const QStringList &lines, bool songManagerOpen)
         const bool chorusHead = line.startsWith(u"Chorus"_s);
         const bool coroHead = !chorusHead && line.startsWith(u"Coro"_s);
         const bool toChorus = chorusHead || coroHead || inChoruses;
-        QString &target = toChorus ? texts.chorusText : texts.verseText;
+        QString& target = toChorus ? texts.chorusText : texts.verseText;
         if (toChorus)
             inChoruses = inChoruses || chorusHead || coroHead;
         else
@@ -194,7 +244,7 @@ SongTexts readSongText(const QStringList &lines, bool songManagerOpen)
             target += line;
         target += CrLf;
     }
-    for (QString *text : {&texts.verseText, &texts.chorusText}) {
+    for (QString* text : {&texts.verseText, &texts.chorusText}) {
         if (text->endsWith(u"\r\n\r\n"_s))
             text->chop(4);
         if (text->endsWith(CrLf))
@@ -214,25 +264,25 @@ QString SongParts::part(int kind, int number) const
     return {};
 }
 
-static QStringList splitCrLf(const QString &text)
+static QStringList splitCrLf(const QString& text)
 {
     return text.isEmpty() ? QStringList() : text.split(CrLf);
 }
 
-static bool startsWithDigit(const QString &line)
+static bool startsWithDigit(const QString& line)
 {
     return !line.isEmpty() && line[0] >= u'0' && line[0] <= u'9';
 }
 
 // Cuts one text into parts; false when the text has more parts than the limit allows.
 template <size_t N>
-static bool cutParts(const QString &text, int limit, bool chorus, std::array<QString, N> &parts, int &count)
+static bool cutParts(const QString& text, int limit, bool chorus, std::array<QString, N>& parts, int& count)
 {
     QString collecting;
     int j = 1;
     const QStringList lines = splitCrLf(text);
     for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QString &line = lines[n];
+        const QString& line = lines[n];
         if (line.isEmpty()) {
             if (j == limit)
                 return false;
@@ -261,16 +311,15 @@ static bool cutParts(const QString &text, int limit, bool chorus, std::array<QSt
     return true;
 }
 
-template <size_t N>
-static void fillLines(const std::array<QString, N> &parts, int count, std::vector<PartLine> &lines)
+template <size_t N> static void fillLines(const std::array<QString, N>& parts, int count, std::vector<PartLine>& lines)
 {
     for (int v = 1; v <= count; ++v) {
-        for (const QString &piece : splitCrLf(parts[v]))
+        for (const QString& piece : splitCrLf(parts[v]))
             lines.push_back({piece, v});
     }
 }
 
-SongParts ProcessSong(const QString &verseText, const QString &chorusText, UserMessages &messages)
+SongParts ProcessSong(const QString& verseText, const QString& chorusText, UserMessages& messages)
 {
     SongParts parts;
     if (!cutParts(verseText, SongParts::MaxVerses, false, parts.SongVerses, parts.SongVerseCount)) {
@@ -288,7 +337,7 @@ SongParts ProcessSong(const QString &verseText, const QString &chorusText, UserM
     return parts;
 }
 
-QString exportText(const QString &fileText)
+QString exportText(const QString& fileText)
 {
     QString text = fileText;
     for (int k = 14; k >= 2; --k)
@@ -298,7 +347,7 @@ QString exportText(const QString &fileText)
         text.replace(head, head + CrLf);
     }
     text.replace(u"1. "_s, CrLf + u"1. "_s + CrLf);
-    for (const QString &word : {u"Chorus"_s, u"Coro"_s}) {
+    for (const QString& word : {u"Chorus"_s, u"Coro"_s}) {
         const QString head = word + u": "_s;
         if (text.contains(CrLf + CrLf + head))
             text.replace(head, word + u":"_s + CrLf);
@@ -310,7 +359,7 @@ QString exportText(const QString &fileText)
     return text;
 }
 
-QString exportFileName(const QString &songFileName)
+QString exportFileName(const QString& songFileName)
 {
     const QString name = trimTrailingSpaces(songFileName);
     const qsizetype dash = name.indexOf(u'-');
@@ -319,13 +368,13 @@ QString exportFileName(const QString &songFileName)
 
 namespace SongKeys {
 
-QString normalise(const QString &key)
+QString normalise(const QString& key)
 {
     const QString k = trimTrailingSpaces(key);
     return k.left(1) + k.mid(1).toLower();
 }
 
-bool inList(const QString &key, const QString &list)
+bool inList(const QString& key, const QString& list)
 {
     return key.isEmpty() || list.contains(key);
 }
@@ -338,7 +387,7 @@ int filterKeyPress(int keyAscii)
     return 0;
 }
 
-std::optional<QString> enterKey(const QString &boxText)
+std::optional<QString> enterKey(const QString& boxText)
 {
     const QString key = normalise(boxText);
     if (!inList(key, LongList))
@@ -346,7 +395,7 @@ std::optional<QString> enterKey(const QString &boxText)
     return key;
 }
 
-std::optional<QString> leaveConsoleKey(const QString &boxText)
+std::optional<QString> leaveConsoleKey(const QString& boxText)
 {
     const QString text = trimTrailingSpaces(boxText);
     QString head, tail;
@@ -362,7 +411,7 @@ std::optional<QString> leaveConsoleKey(const QString &boxText)
     return head + tail;
 }
 
-std::optional<QString> leaveManagerKey(const QString &boxText)
+std::optional<QString> leaveManagerKey(const QString& boxText)
 {
     const QString key = normalise(boxText);
     if (!inList(key, ShortList))
@@ -370,7 +419,7 @@ std::optional<QString> leaveManagerKey(const QString &boxText)
     return key;
 }
 
-QString storedImportKey(const QString &key)
+QString storedImportKey(const QString& key)
 {
     return key.isEmpty() ? u"-"_s : key.left(1) + key.mid(1).toLower();
 }
@@ -383,7 +432,7 @@ QString helpText()
 
 } // namespace SongKeys
 
-SearchKeyResult searchKeyPress(const QString &boxText, int keyAscii, bool listHasEntries)
+SearchKeyResult searchKeyPress(const QString& boxText, int keyAscii, bool listHasEntries)
 {
     SearchKeyResult r;
     if (keyAscii == 13) {
@@ -416,7 +465,7 @@ SearchKeyResult searchKeyPress(const QString &boxText, int keyAscii, bool listHa
     return r;
 }
 
-int letterJump(const QStringList &titles, int selected, int letter)
+int letterJump(const QStringList& titles, int selected, int letter)
 {
     if (letter < 0 || letter > 25 || titles.isEmpty())
         return -1;

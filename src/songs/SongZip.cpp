@@ -19,30 +19,29 @@ struct Entry {
 
 // The name without any folder part; either slash separates folders, since archives made on Windows
 // may use backslashes.
-QString plainName(const QString &entryName)
+QString plainName(const QString& entryName)
 {
     const qsizetype cut = std::max(entryName.lastIndexOf(u'/'), entryName.lastIndexOf(u'\\'));
     return entryName.mid(cut + 1);
 }
 
-bool safeName(const QString &name)
+bool safeName(const QString& name)
 {
-    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(QChar(0))
-        && !name.contains(u':');
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(QChar(0)) && !name.contains(u':');
 }
 
 } // namespace
 
-bool unzipTextEntries(const QString &zipPath, const QString &folder)
+bool unzipTextEntries(const QString& zipPath, const QString& folder)
 {
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!archive)
         return false;
     struct Closer {
-        zip_t *a;
+        zip_t* a;
         ~Closer() { zip_discard(a); }
-    } closer{archive};
+    } closer {archive};
 
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0)
@@ -68,8 +67,8 @@ bool unzipTextEntries(const QString &zipPath, const QString &folder)
     }
 
     const QString target = modFileOps::AddLastSlash(folder);
-    for (const Entry &entry : entries) {
-        zip_file_t *file = zip_fopen_index(archive, entry.index, 0);
+    for (const Entry& entry : entries) {
+        zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
         if (!file)
             return false;
         QByteArray bytes(qsizetype(entry.size) + 1, Qt::Uninitialized);

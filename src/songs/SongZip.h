@@ -7,7 +7,7 @@
 // written nothing, when the archive cannot be opened, is not a zip archive, or would expand beyond a
 // sane size; false also when an entry turns out damaged while it is inflated (entries already written
 // stay).
-bool unzipTextEntries(const QString &zipPath, const QString &folder);
+bool unzipTextEntries(const QString& zipPath, const QString& folder);
 
 namespace SongZip {
 constexpr qint64 MaxEntryBytes = 16 * 1024 * 1024;

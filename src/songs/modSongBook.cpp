@@ -15,6 +15,11 @@
 #include <QSet>
 #include <cstring>
 
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace modFileOps;
 
@@ -25,14 +30,14 @@ const QString NoFile = u"<NO FILE>"_s;
 const QString NoTitle = u"<NO TITLE>"_s;
 const QString NoLine = u"<NO LINE>"_s;
 
-QString titlePart(const QString &indexLine)
+QString titlePart(const QString& indexLine)
 {
     const qsizetype tab = indexLine.indexOf(u'\t');
     return tab < 0 ? indexLine : indexLine.left(tab);
 }
 
 // The numbers and key of an index line's bracket part; false when the line has no such part.
-bool parseBracket(const QString &indexLine, std::array<int, 3> &numbers, QString &key)
+bool parseBracket(const QString& indexLine, std::array<int, 3>& numbers, QString& key)
 {
     const qsizetype open = indexLine.indexOf(u'[');
     if (open < 0)
@@ -53,7 +58,7 @@ bool parseBracket(const QString &indexLine, std::array<int, 3> &numbers, QString
 }
 
 // A name in the folder that no file has yet: "name.txt", "name (2).txt", ...
-QString freeName(const QString &folder, const QString &name)
+QString freeName(const QString& folder, const QString& name)
 {
     if (!QFileInfo::exists(folder + name))
         return name;
@@ -65,13 +70,13 @@ QString freeName(const QString &folder, const QString &name)
     }
 }
 
-QStringList textFiles(const QString &folder)
+QStringList textFiles(const QString& folder)
 {
     return QDir(folder).entryList({u"*.txt"_s}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
 }
 
 // Appends one line, first ending an unfinished last line so the two never run together.
-void appendLine(const QString &path, const QString &line)
+void appendLine(const QString& path, const QString& line)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
@@ -87,7 +92,7 @@ void appendLine(const QString &path, const QString &line)
     TextLines::append(path, {line});
 }
 
-int bookNumber(const QString &text)
+int bookNumber(const QString& text)
 {
     const qint64 value = VbConvert::roundHalfEven(VbConvert::val(text));
     if (value < -32768 || value > 32767)
@@ -96,8 +101,10 @@ int bookNumber(const QString &text)
 }
 } // namespace
 
-modSongBook::modSongBook(DataFolders &folders, SettingsStore &settings, UserMessages &messages)
-    : m_folders(folders), m_settings(settings), m_messages(messages)
+modSongBook::modSongBook(DataFolders& folders, SettingsStore& settings, UserMessages& messages)
+    : m_folders(folders)
+    , m_settings(settings)
+    , m_messages(messages)
 {
     SongRecords.resize(1);
     IndexLines.resize(1);
@@ -131,25 +138,43 @@ QStringList modSongBook::songFileNames() const
     return textFiles(m_folders.CommonSongFolder);
 }
 
-QString modSongBook::firstLine(const QString &fileName)
+QString modSongBook::firstLine(const QString& fileName)
 {
     const auto cached = m_firstLines.constFind(fileName);
     if (cached != m_firstLines.constEnd())
         return cached.value();
-    QFile file(m_folders.CommonSongFolder + fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VersalumError(75, u"Path/File access error: "_s + file.fileName());
+    const QString path = m_folders.CommonSongFolder + fileName;
     QByteArray bytes;
     char buffer[512];
+#if defined(Q_OS_UNIX)
+    // Every load reads the first line of every song file: plain system calls keep that cheap.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw VersalumError(75, u"Path/File access error: "_s + path);
     for (;;) {
-        const qint64 n = file.read(buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n <= 0)
             break;
-        const char *cr = static_cast<const char *>(std::memchr(buffer, '\r', size_t(n)));
+        const char* cr = static_cast<const char*>(std::memchr(buffer, '\r', size_t(n)));
         bytes.append(buffer, cr ? cr - buffer : n);
         if (cr)
             break;
     }
+    ::close(fd);
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VersalumError(75, u"Path/File access error: "_s + path);
+    for (;;) {
+        const qint64 n = file.read(buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        const char* cr = static_cast<const char*>(std::memchr(buffer, '\r', size_t(n)));
+        bytes.append(buffer, cr ? cr - buffer : n);
+        if (cr)
+            break;
+    }
+#endif
     const QString line = decodeSongBytes(bytes);
     m_firstLines.insert(fileName, line);
     return line;
@@ -160,13 +185,13 @@ int modSongBook::PreReadBookAl()
     m_matchTable.clear();
     const QStringList lines = TextLines::read(songIndexFile());
     int count = 0;
-    for (const QString &line : lines) {
+    for (const QString& line : lines) {
         if (line.isEmpty())
             continue;
         ++count;
         if (!line.contains(u'\t'))
             throw VersalumError(ErrorNumber::InvalidCall,
-                                u"Line "_s + QString::number(count) + u" of the song index has no tab: "_s + line);
+                u"Line "_s + QString::number(count) + u" of the song index has no tab: "_s + line);
         m_matchTable.push_back({NoFile, NoTitle, titlePart(line).toUpper(), line});
     }
     return count;
@@ -178,7 +203,7 @@ int modSongBook::CountSongFiles()
     QHash<QString, int> firstEntry; // index title -> first entry with it
     for (int e = indexed - 1; e >= 0; --e)
         firstEntry.insert(m_matchTable[e].indexTitle, e);
-    for (const QString &name : songFileNames()) {
+    for (const QString& name : songFileNames()) {
         const QString title = trimTrailingSpaces(firstLine(name).toUpper());
         const auto it = firstEntry.constFind(title);
         if (it != firstEntry.constEnd()) {
@@ -191,12 +216,12 @@ int modSongBook::CountSongFiles()
     return int(m_matchTable.size());
 }
 
-bool modSongBook::UnzipTheFiles(const QString &zipBase, const QString &folder)
+bool modSongBook::UnzipTheFiles(const QString& zipBase, const QString& folder)
 {
     bool ok = false;
     try {
         ok = unzipTextEntries(zipBase + u".zip"_s, folder);
-    } catch (const VersalumError &) {
+    } catch (const VersalumError&) {
         ok = false;
     }
     if (!ok)
@@ -204,7 +229,7 @@ bool modSongBook::UnzipTheFiles(const QString &zipBase, const QString &folder)
     return ok;
 }
 
-void modSongBook::moveIntoInbox(const QString &source, const QString &name) const
+void modSongBook::moveIntoInbox(const QString& source, const QString& name) const
 {
     const QString inbox = m_folders.newSongsFolder();
     CreateDirectoryStruct(inbox);
@@ -214,7 +239,7 @@ void modSongBook::moveIntoInbox(const QString &source, const QString &name) cons
     QFile::remove(source);
 }
 
-modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress &progress)
+modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
 {
     const QString common = m_folders.CommonSongFolder;
     m_firstLines.clear();
@@ -227,11 +252,11 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress &progress)
             const QFileInfo packed(m_folders.ProgramFolder + m_folders.FileNames[5]);
             if (packed.exists())
                 m_settings.write(SettingsSection::Computer, u"Last Song Unzip"_s,
-                                 packed.lastModified().toString(u"M/d/yyyy h:mm:ss AP"_s));
+                    packed.lastModified().toString(u"M/d/yyyy h:mm:ss AP"_s));
         }
         if (!QFileInfo::exists(songDataFile()))
             RebuildDatabase = true;
-        for (const QString &file : {songIndexFile(), bookFile()}) {
+        for (const QString& file : {songIndexFile(), bookFile()}) {
             if (QFileInfo::exists(file))
                 continue;
             const QString name = QFileInfo(file).fileName();
@@ -242,19 +267,19 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress &progress)
 
         try {
             IndexCount = PreReadBookAl();
-        } catch (const VersalumError &e) {
+        } catch (const VersalumError& e) {
             m_messages.report(u"PreReadBookAl"_s, Module, e);
             return LoadResult::EndProgram;
         }
         try {
             SongCount = CountSongFiles();
-        } catch (const VersalumError &e) {
+        } catch (const VersalumError& e) {
             m_messages.report(u"CountSongFiles"_s, Module, e);
             return LoadResult::EndProgram;
         }
 
         QString missing;
-        for (const MatchEntry &entry : m_matchTable) {
+        for (const MatchEntry& entry : m_matchTable) {
             if (entry.indexTitle == NoTitle && entry.fileName != NoFile) {
                 // A song file without an index line comes back through the import.
                 moveIntoInbox(common + entry.fileName, entry.fileName);
@@ -267,9 +292,9 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress &progress)
         if (missing.isEmpty())
             break;
         m_messages.inform(u"The following song(s) are not on the hard drive:"_s + CrLf + missing + CrLf
-                          + u"The program will continue without the missing song(s)."_s);
+            + u"The program will continue without the missing song(s)."_s);
         QStringList kept;
-        for (const MatchEntry &entry : m_matchTable) {
+        for (const MatchEntry& entry : m_matchTable) {
             if (entry.indexTitle != NoTitle && entry.fileName != NoFile)
                 kept.append(entry.indexLine);
         }
@@ -281,7 +306,7 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress &progress)
     readBookNames();
 
     IndexLines.assign(1, QString());
-    for (const QString &line : TextLines::read(songIndexFile())) {
+    for (const QString& line : TextLines::read(songIndexFile())) {
         if (!line.isEmpty())
             IndexLines.push_back(line);
     }
@@ -295,7 +320,7 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress &progress)
             RebuildDatabase = true;
         // Records whose line ends are not where they belong are damaged: the file is rebuilt.
         for (qsizetype r = 0; r < whole && !RebuildDatabase; ++r) {
-            const char *end = records.constData() + r * SongRecord::Size + 270;
+            const char* end = records.constData() + r * SongRecord::Size + 270;
             if (end[0] != '\r' || end[1] != '\n')
                 RebuildDatabase = true;
         }
@@ -342,7 +367,7 @@ void modSongBook::readBookNames()
     }
 }
 
-void modSongBook::rebuildRecords(const QStringList &files)
+void modSongBook::rebuildRecords(const QStringList& files)
 {
     const QString common = m_folders.CommonSongFolder;
     QSet<QString> indexTitles;
@@ -352,7 +377,7 @@ void modSongBook::rebuildRecords(const QStringList &files)
         indexTitles.insert(upperTitles.back());
     }
     QSet<QString> taken; // a second file with the same title would make a record the index cannot hold
-    for (const QString &name : files) {
+    for (const QString& name : files) {
         const QString title = trimTrailingSpaces(firstLine(name));
         const QString upper = title.toUpper();
         bool listed = indexTitles.contains(upper);
@@ -376,7 +401,7 @@ void modSongBook::rebuildRecords(const QStringList &files)
     }
     std::vector<bool> assigned(size_t(SongCount) + 1, false);
     for (int i = 1; i <= IndexCount; ++i) {
-        std::array<int, 3> numbers{};
+        std::array<int, 3> numbers {};
         QString key;
         if (!parseBracket(IndexLines[i], numbers, key))
             continue;
@@ -411,10 +436,10 @@ void modSongBook::writeRecords() const
 // ---------------------------------------------------------------------------------------------
 // Writers
 
-QString modSongBook::indexLineFor(const SongRecord &record, const QString &key)
+QString modSongBook::indexLineFor(const SongRecord& record, const QString& key)
 {
-    return record.title() + u"\t["_s + QString::number(record.BookNumber(1)) + u',' + QString::number(record.BookNumber(2))
-        + u',' + QString::number(record.BookNumber(3)) + u',' + key + u']';
+    return record.title() + u"\t["_s + QString::number(record.BookNumber(1)) + u','
+        + QString::number(record.BookNumber(2)) + u',' + QString::number(record.BookNumber(3)) + u',' + key + u']';
 }
 
 bool modSongBook::UpdateSongData()
@@ -429,7 +454,7 @@ bool modSongBook::UpdateSongData()
         std::memcpy(bytes.data() + offset, SongRecords[CurrentSong].bytes(), SongRecord::Size);
         TextLines::writeBytes(songDataFile(), bytes);
         return true;
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         m_messages.report(u"UpdateSongData"_s, Module, e);
         return false;
     }
@@ -446,7 +471,7 @@ bool modSongBook::AppendSongBook()
         IndexLines[CurrentIndexLine] = line;
         appendLine(songIndexFile(), line);
         return true;
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         m_messages.report(u"AppendSongBook"_s, Module, e);
         return false;
     }
@@ -474,7 +499,7 @@ bool modSongBook::UpdateSongBook()
         IndexLines[CurrentIndexLine] = indexLineFor(SongRecords[CurrentSong], EditedKey);
         writeIndex(0);
         return true;
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         m_messages.report(u"UpdateSongBook"_s, Module, e);
         return false;
     }
@@ -493,7 +518,7 @@ bool modSongBook::SaveAllSongdatabas(int skipRecord, int removedLine)
         }
         writeRecords();
         return true;
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         m_messages.report(u"SaveAllSongdatabas"_s, Module, e);
         return false;
     }
@@ -509,7 +534,7 @@ bool modSongBook::SaveAllBookdata(int skipLine)
             --IndexCount;
         }
         return true;
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         m_messages.report(u"SaveAllBookdata"_s, Module, e);
         return false;
     }
@@ -525,7 +550,7 @@ SongTexts modSongBook::readSong(int record) const
     return readSongText(songLines(TextLines::readBytes(SongRecords[record].filePath())), SongManagerOpen);
 }
 
-void modSongBook::readImport(const QString &folder, const QString &fileName)
+void modSongBook::readImport(const QString& folder, const QString& fileName)
 {
     const QStringList lines = songLines(TextLines::readBytes(folder + fileName));
     if (lines.size() < 3)
@@ -547,7 +572,7 @@ void modSongBook::readImport(const QString &folder, const QString &fileName)
             existing = i;
     }
 
-    std::array<int, 2> numbers{};
+    std::array<int, 2> numbers {};
     QString key, body;
     if (lines[1].startsWith(u'[')) {
         QString rest = lines[1].mid(1);
@@ -577,7 +602,7 @@ void modSongBook::readImport(const QString &folder, const QString &fileName)
     TextLines::writeBytes(m_folders.CommonSongFolder + F, Cp1252::encode(text + CrLf, &representable));
     if (!representable)
         m_messages.inform(u"Some characters of the song \""_s + T
-                          + u"\" cannot be stored in a song file and were replaced by \"?\"."_s);
+            + u"\" cannot be stored in a song file and were replaced by \"?\"."_s);
 
     if (existing > 0) {
         ++ReplacedSongCount;
@@ -601,12 +626,12 @@ void modSongBook::readImport(const QString &folder, const QString &fileName)
         RebuildDatabase = true;
 }
 
-bool modSongBook::ReadImportSong(const QString &folder, const QString &fileName)
+bool modSongBook::ReadImportSong(const QString& folder, const QString& fileName)
 {
     try {
         readImport(folder, fileName);
         return true;
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         m_messages.report(u"ReadImportSong"_s, Module, e);
         return false;
     }
@@ -618,17 +643,17 @@ bool modSongBook::ImportSong()
     bool fromNet = false;
     try {
         fromNet = m_settings.readBool(SettingsSection::Computer, u"Get Songs From Net"_s, false);
-    } catch (const VersalumError &) {
+    } catch (const VersalumError&) {
         fromNet = false;
     }
     if (fromNet) {
         // A drive that is not there must not stop the local import.
         try {
-            const QString net = AddLastSlash(m_settings.read(SettingsSection::Computer, u"Net Drive"_s, u"/"_s))
-                + u"New Songs A/"_s;
-            for (const QString &name : textFiles(net))
+            const QString net
+                = AddLastSlash(m_settings.read(SettingsSection::Computer, u"Net Drive"_s, u"/"_s)) + u"New Songs A/"_s;
+            for (const QString& name : textFiles(net))
                 moveIntoInbox(net + name, name);
-        } catch (const VersalumError &) {
+        } catch (const VersalumError&) {
         }
     }
     const QStringList files = textFiles(inbox);
@@ -638,7 +663,7 @@ bool modSongBook::ImportSong()
     }
     NewSongCount = 0;
     ReplacedSongCount = 0;
-    for (const QString &name : files) {
+    for (const QString& name : files) {
         if (ReadImportSong(inbox, name)) {
             QFile::remove(inbox + name);
         } else {
@@ -648,7 +673,7 @@ bool modSongBook::ImportSong()
                 CreateDirectoryStruct(failed);
                 if (replaceFile(inbox + name, failed + freeName(failed, name)))
                     QFile::remove(inbox + name);
-            } catch (const VersalumError &) {
+            } catch (const VersalumError&) {
             }
         }
     }
@@ -658,7 +683,7 @@ bool modSongBook::ImportSong()
     return imported;
 }
 
-void modSongBook::ExportAll(const QString &targetFolder)
+void modSongBook::ExportAll(const QString& targetFolder)
 {
     const QString folder = AddLastSlash(targetFolder.isEmpty() ? QDir::homePath() + u"/Songs"_s : targetFolder);
     CreateDirectoryStruct(folder);
@@ -675,7 +700,7 @@ void modSongBook::ExportAll(const QString &targetFolder)
 // ---------------------------------------------------------------------------------------------
 // Favourites and usage
 
-bool modSongBook::SaveFavorite(const QStringList &entries)
+bool modSongBook::SaveFavorite(const QStringList& entries)
 {
     const QString favorites = m_folders.ProgramDataFolder + u"favorites.txt"_s;
     const QString backup = m_folders.ProgramDataFolder + u"favorites.bak"_s;
@@ -689,13 +714,13 @@ bool modSongBook::SaveFavorite(const QStringList &entries)
         if (!replaceFile(favorites, backup))
             throw VersalumError(75, u"Path/File access error: "_s + backup);
         return true;
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         m_messages.report(u"SaveFavorite"_s, Module, e);
         return false;
     }
 }
 
-std::vector<SongHit> modSongBook::LoadFavorites(const QStringList &titleList)
+std::vector<SongHit> modSongBook::LoadFavorites(const QStringList& titleList)
 {
     const QString favorites = m_folders.ProgramDataFolder + u"favorites.txt"_s;
     const QString backup = m_folders.ProgramDataFolder + u"favorites.bak"_s;
@@ -708,13 +733,13 @@ std::vector<SongHit> modSongBook::LoadFavorites(const QStringList &titleList)
         if (bytes.isEmpty())
             throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file"_s);
         lines = TextLines::split(bytes);
-    } catch (const VersalumError &) {
+    } catch (const VersalumError&) {
         QFile::remove(favorites);
         if (!QFileInfo::exists(backup) || !replaceFile(backup, favorites))
             return found;
         try {
             lines = TextLines::read(favorites);
-        } catch (const VersalumError &) {
+        } catch (const VersalumError&) {
             return found;
         }
         m_messages.inform(u"The list of favorite songs could not be read; it was restored from its backup copy."_s);
@@ -722,7 +747,7 @@ std::vector<SongHit> modSongBook::LoadFavorites(const QStringList &titleList)
     QHash<QString, int> positions;
     for (int p = int(titleList.size()) - 1; p >= 0; --p)
         positions.insert(titleList[p], p);
-    for (const QString &line : std::as_const(lines)) {
+    for (const QString& line : std::as_const(lines)) {
         const auto it = positions.constFind(line);
         if (it != positions.constEnd())
             found.push_back({titleList[it.value()], it.value()});
@@ -735,23 +760,23 @@ QString modSongBook::usageFile(int year) const
     return m_folders.songUsageFolder() + u"%1 - Song Usage.txt"_s.arg(year, 4, 10, QChar(u'0'));
 }
 
-bool modSongBook::UpdateUsage(const QString &selectedTitle, const QDate &today)
+bool modSongBook::UpdateUsage(const QString& selectedTitle, const QDate& today)
 {
     bool track = true;
     try {
         track = m_settings.readBool(SettingsSection::Computer, u"Track Song Usage"_s, true);
-    } catch (const VersalumError &) {
+    } catch (const VersalumError&) {
         track = true;
     }
     if (!track || selectedTitle == LastUsageTitle)
         return false;
     try {
         CreateDirectoryStruct(m_folders.songUsageFolder());
-        TextLines::append(usageFile(today.year()),
-                          {today.toString(u"MM-dd-yyyy"_s) + u" - "_s + trimTrailingSpaces(selectedTitle)});
+        TextLines::append(
+            usageFile(today.year()), {today.toString(u"MM-dd-yyyy"_s) + u" - "_s + trimTrailingSpaces(selectedTitle)});
         LastUsageTitle = selectedTitle;
         return true;
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         m_messages.report(u"UpdateUsage"_s, u"forControl"_s, e);
         return false;
     }
@@ -768,7 +793,7 @@ QString modSongBook::shownKey(bool consoleBox) const
     return consoleBox && key == u"-"_s ? QString() : key;
 }
 
-bool modSongBook::saveKey(const QString &key)
+bool modSongBook::saveKey(const QString& key)
 {
     if (CurrentSong < 1 || CurrentSong > SongCount)
         return false;
@@ -779,7 +804,7 @@ bool modSongBook::saveKey(const QString &key)
     return UpdateSongData() && UpdateSongBook();
 }
 
-QString modSongBook::keyEntered(const QString &boxText, bool consoleBox)
+QString modSongBook::keyEntered(const QString& boxText, bool consoleBox)
 {
     const std::optional<QString> key = SongKeys::enterKey(boxText);
     if (!key)
@@ -788,7 +813,7 @@ QString modSongBook::keyEntered(const QString &boxText, bool consoleBox)
     return consoleBox || !key->isEmpty() ? *key : u"-"_s;
 }
 
-QString modSongBook::keyLeftConsole(const QString &boxText)
+QString modSongBook::keyLeftConsole(const QString& boxText)
 {
     const std::optional<QString> key = SongKeys::leaveConsoleKey(boxText);
     if (!key)
@@ -797,7 +822,7 @@ QString modSongBook::keyLeftConsole(const QString &boxText)
     return *key;
 }
 
-QString modSongBook::keyLeftManager(const QString &boxText) const
+QString modSongBook::keyLeftManager(const QString& boxText) const
 {
     const std::optional<QString> key = SongKeys::leaveManagerKey(boxText);
     return key ? *key : shownKey(false);

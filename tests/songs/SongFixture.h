@@ -30,13 +30,13 @@ struct SongLibraryFixture {
 
     QString common() const { return folders.CommonSongFolder; }
     QString songBook() const { return folders.SongBookFolder; }
-    QString song(const QString &name, const QStringList &lines) const
+    QString song(const QString& name, const QStringList& lines) const
     {
         return writeFile(common() + name, TextLines::join(lines));
     }
-    void index(const QStringList &lines) const { TextLines::write(book->songIndexFile(), lines); }
-    void books(const QStringList &names = {QStringLiteral("Red Book"), QStringLiteral("Green Book"),
-                                           QStringLiteral("Blue Book")}) const
+    void index(const QStringList& lines) const { TextLines::write(book->songIndexFile(), lines); }
+    void books(const QStringList& names
+        = {QStringLiteral("Red Book"), QStringLiteral("Green Book"), QStringLiteral("Blue Book")}) const
     {
         TextLines::write(book->bookFile(), names);
     }
@@ -51,17 +51,16 @@ struct SongLibraryFixture {
     void threeSongs() const
     {
         song(QStringLiteral("amazing_grace.txt"),
-             {QStringLiteral("Amazing Grace"), QStringLiteral("1. Amazing grace how sweet the sound"),
-              QStringLiteral("That saved a wretch like me"), QString(),
-              QStringLiteral("Chorus: Praise the Lord")});
+            {QStringLiteral("Amazing Grace"), QStringLiteral("1. Amazing grace how sweet the sound"),
+                QStringLiteral("That saved a wretch like me"), QString(), QStringLiteral("Chorus: Praise the Lord")});
         song(QStringLiteral("holy_holy_holy.txt"),
-             {QStringLiteral("Holy Holy Holy"), QStringLiteral("1. Holy holy holy Lord God Almighty"),
-              QString(), QStringLiteral("2. Early in the morning our song shall rise")});
+            {QStringLiteral("Holy Holy Holy"), QStringLiteral("1. Holy holy holy Lord God Almighty"), QString(),
+                QStringLiteral("2. Early in the morning our song shall rise")});
         song(QStringLiteral("it_is_well.txt"),
-             {QStringLiteral("It Is Well"), QStringLiteral("1. When peace like a river"), QString(),
-              QStringLiteral("Chorus: It is well with my soul")});
+            {QStringLiteral("It Is Well"), QStringLiteral("1. When peace like a river"), QString(),
+                QStringLiteral("Chorus: It is well with my soul")});
         index({QStringLiteral("Amazing Grace\t[12,5,0,G]"), QStringLiteral("Holy Holy Holy\t[7,12,3,-]"),
-               QStringLiteral("It Is Well\t[0,0,12,Bb]")});
+            QStringLiteral("It Is Well\t[0,0,12,Bb]")});
         books();
     }
 };

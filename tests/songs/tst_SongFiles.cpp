@@ -17,12 +17,12 @@ private slots:
     void usageOff();
 };
 
-static QString favorites(const SongLibraryFixture &lib)
+static QString favorites(const SongLibraryFixture& lib)
 {
     return lib.folders.ProgramDataFolder + u"favorites.txt"_s;
 }
 
-static QString backup(const SongLibraryFixture &lib)
+static QString backup(const SongLibraryFixture& lib)
 {
     return lib.folders.ProgramDataFolder + u"favorites.bak"_s;
 }
@@ -43,7 +43,7 @@ void tst_SongFiles::favoritesLoadSkipsUnknownTitles()
     SongLibraryFixture lib;
     writeFile(favorites(lib), "Holy Ground\r\nGone Song\r\nAmazing Grace\r\n");
     const std::vector<SongHit> hits = lib.book->LoadFavorites({u"Amazing Grace"_s, u"Be Thou"_s, u"Holy Ground"_s});
-    QCOMPARE(hits, (std::vector<SongHit>{{u"Holy Ground"_s, 2}, {u"Amazing Grace"_s, 0}}));
+    QCOMPARE(hits, (std::vector<SongHit> {{u"Holy Ground"_s, 2}, {u"Amazing Grace"_s, 0}}));
     QCOMPARE(readFile(favorites(lib)), QByteArray("Holy Ground\r\nGone Song\r\nAmazing Grace\r\n")); // unchanged
     QVERIFY(lib.messages.shown.empty());
 }
@@ -72,7 +72,7 @@ void tst_SongFiles::favoritesRecovered()
         QVERIFY(!QFile::exists(favorites(lib)));
         return;
     }
-    QCOMPARE(hits, (std::vector<SongHit>{{u"Holy Ground"_s, 1}}));
+    QCOMPARE(hits, (std::vector<SongHit> {{u"Holy Ground"_s, 1}}));
     QCOMPARE(readFile(favorites(lib)), QByteArray("Holy Ground\r\n"));
     QVERIFY(QFile::exists(backup(lib))); // the backup stays a backup
     QCOMPARE(lib.messages.shown.size(), size_t(1));
@@ -88,7 +88,7 @@ void tst_SongFiles::usageLog()
     QVERIFY(lib.book->UpdateUsage(u"Amazing Grace"_s, day));
     QCOMPARE(lib.book->LastUsageTitle, u"Amazing Grace"_s);
     QCOMPARE(readFile(lib.folders.songUsageFolder() + u"2027 - Song Usage.txt"_s),
-             QByteArray("03-07-2027 - Amazing Grace\r\n03-07-2027 - Holy Ground\r\n03-07-2027 - Amazing Grace\r\n"));
+        QByteArray("03-07-2027 - Amazing Grace\r\n03-07-2027 - Holy Ground\r\n03-07-2027 - Amazing Grace\r\n"));
 }
 
 void tst_SongFiles::usageFollowsTheYear()

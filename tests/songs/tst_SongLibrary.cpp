@@ -11,25 +11,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // Writes a zip archive of the given entries (name -> contents).
-bool makeZip(const QString &path, const std::vector<std::pair<QByteArray, QByteArray>> &entries)
+bool makeZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& entries)
 {
     QFile::remove(path);
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         return false;
-    for (const auto &[name, bytes] : entries) {
+    for (const auto& [name, bytes] : entries) {
         // libzip keeps the buffer until the archive is closed: hand it a copy it frees itself.
-        void *copy = malloc(size_t(bytes.size()) + 1);
+        void* copy = malloc(size_t(bytes.size()) + 1);
         memcpy(copy, bytes.constData(), size_t(bytes.size()));
-        zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(bytes.size()), 1);
+        zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(bytes.size()), 1);
         if (!source || zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) < 0)
             return false;
     }
     return zip_close(archive) == 0;
 }
 
-QByteArray songBytes(const QStringList &lines)
+QByteArray songBytes(const QStringList& lines)
 {
     return TextLines::join(lines);
 }
@@ -64,13 +64,13 @@ void tst_SongLibrary::emptyFolderFilledFromArchive()
 {
     SongLibraryFixture lib;
     QVERIFY(makeZip(lib.common() + u"filesV2.zip"_s,
-                    {{"amazing_grace.txt", songBytes({u"Amazing Grace"_s, u"1. Sweet"_s})},
-                     {"folder/inner/it_is_well.txt", songBytes({u"It Is Well"_s, u"1. Peace"_s})},
-                     {"readme.md", "not a song"}}));
+        {{"amazing_grace.txt", songBytes({u"Amazing Grace"_s, u"1. Sweet"_s})},
+            {"folder/inner/it_is_well.txt", songBytes({u"It Is Well"_s, u"1. Peace"_s})},
+            {"readme.md", "not a song"}}));
     writeFile(lib.folders.ProgramFolder + u"filesV2"_s, "packed");
     // songV2.dta and book.dta come from the program folder.
-    TextLines::write(lib.folders.ProgramFolder + u"songV2.dta"_s,
-                     {u"Amazing Grace\t[1,0,0,G]"_s, u"It Is Well\t[2,0,0,-]"_s});
+    TextLines::write(
+        lib.folders.ProgramFolder + u"songV2.dta"_s, {u"Amazing Grace\t[1,0,0,G]"_s, u"It Is Well\t[2,0,0,-]"_s});
     TextLines::write(lib.folders.ProgramFolder + u"book.dta"_s, {u"A"_s, u"B"_s, u"C"_s});
 
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
@@ -109,10 +109,10 @@ void tst_SongLibrary::badArchive()
         writeFile(zip, archive);
     }
     lib.threeSongs();
-    for (const QString &name : QDir(lib.common()).entryList({u"*.txt"_s}))
+    for (const QString& name : QDir(lib.common()).entryList({u"*.txt"_s}))
         QFile::remove(lib.common() + name);
     QCOMPARE(lib.load(), modSongBook::LoadResult::EndProgram);
-    QCOMPARE(lib.messages.texts(), QStringList{u"The zip file is invalid."_s});
+    QCOMPARE(lib.messages.texts(), QStringList {u"The zip file is invalid."_s});
     QVERIFY(QDir(lib.common()).entryList({u"*.txt"_s}).isEmpty());
     QCOMPARE(lib.indexLines().size(), 3); // the index is untouched
 }
@@ -124,15 +124,13 @@ void tst_SongLibrary::hostileArchiveStaysInside()
     QDir().mkpath(target);
     const QString zip = outer.path() + u"/hostile.zip"_s;
     writeFile(target + u"kept.txt"_s, "old");
-    QVERIFY(makeZip(zip, {{"../../escape.txt", "x"},
-                          {"/tmp/absolute.txt", "y"},
-                          {"..\\..\\windows.txt", "z"},
-                          {"..", "dots"},
-                          {"dir/kept.txt", "new"}}));
+    QVERIFY(makeZip(zip,
+        {{"../../escape.txt", "x"}, {"/tmp/absolute.txt", "y"}, {"..\\..\\windows.txt", "z"}, {"..", "dots"},
+            {"dir/kept.txt", "new"}}));
     QVERIFY(unzipTextEntries(zip, target));
     QStringList inside = QDir(target).entryList(QDir::Files);
     inside.sort();
-    QCOMPARE(inside, (QStringList{u"absolute.txt"_s, u"escape.txt"_s, u"kept.txt"_s, u"windows.txt"_s}));
+    QCOMPARE(inside, (QStringList {u"absolute.txt"_s, u"escape.txt"_s, u"kept.txt"_s, u"windows.txt"_s}));
     QCOMPARE(readFile(target + u"kept.txt"_s), QByteArray("new"));
     QVERIFY(!QFile::exists(outer.path() + u"/a/escape.txt"_s));
     QVERIFY(!QFile::exists(outer.path() + u"/escape.txt"_s));
@@ -171,9 +169,9 @@ void tst_SongLibrary::missingSongReportedOnce()
     QFile::remove(lib.common() + u"holy_holy_holy.txt"_s);
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
     QCOMPARE(lib.messages.texts(),
-             QStringList{u"The following song(s) are not on the hard drive:\r\n\r\nHoly Holy Holy\r\n\r\n"
-                         u"The program will continue without the missing song(s)."_s});
-    QCOMPARE(lib.indexLines(), (QStringList{u"Amazing Grace\t[12,5,0,G]"_s, u"It Is Well\t[0,0,12,Bb]"_s}));
+        QStringList {u"The following song(s) are not on the hard drive:\r\n\r\nHoly Holy Holy\r\n\r\n"
+                     u"The program will continue without the missing song(s)."_s});
+    QCOMPARE(lib.indexLines(), (QStringList {u"Amazing Grace\t[12,5,0,G]"_s, u"It Is Well\t[0,0,12,Bb]"_s}));
     QCOMPARE(lib.book->SongCount, 2);
     QVERIFY(lib.book->RebuildDatabase);
     QCOMPARE(lib.book->SongRecords[2].title(), u"It Is Well"_s);
@@ -237,7 +235,7 @@ void tst_SongLibrary::twoLineBookFile()
     try {
         lib.load();
         QFAIL("a one-line book file must fail the load");
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         QCOMPARE(e.number(), ErrorNumber::InputPastEnd);
     }
 }
@@ -282,7 +280,7 @@ void tst_SongLibrary::writers()
     SongLibraryFixture lib;
     lib.threeSongs();
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    modSongBook &book = *lib.book;
+    modSongBook& book = *lib.book;
     book.CurrentSong = 2;
     book.CurrentIndexLine = 2;
     book.SongRecords[2].setBookNumber(1, 99);
@@ -317,7 +315,7 @@ void tst_SongLibrary::deleteWriters()
     SongLibraryFixture lib;
     lib.threeSongs();
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    modSongBook &book = *lib.book;
+    modSongBook& book = *lib.book;
     QVERIFY(book.SaveAllSongdatabas(1, 1));
     QVERIFY(book.SaveAllBookdata(1));
     QCOMPARE(book.SongCount, 2);
@@ -327,7 +325,7 @@ void tst_SongLibrary::deleteWriters()
     QCOMPARE(book.IndexLines[1], u"Holy Holy Holy\t[7,12,3,-]"_s);
     QCOMPARE(lib.indexLines().size(), 2);
     QCOMPARE(readFile(book.songDataFile()).size(), 2 * SongRecord::Size);
-    QCOMPARE(TextLines::read(book.bookFile()), (QStringList{u"Red Book"_s, u"Green Book"_s, u"Blue Book"_s}));
+    QCOMPARE(TextLines::read(book.bookFile()), (QStringList {u"Red Book"_s, u"Green Book"_s, u"Blue Book"_s}));
 }
 
 void tst_SongLibrary::keyBoxes()
@@ -335,7 +333,7 @@ void tst_SongLibrary::keyBoxes()
     SongLibraryFixture lib;
     lib.threeSongs();
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    modSongBook &book = *lib.book;
+    modSongBook& book = *lib.book;
     book.CurrentSong = 1;
     book.CurrentIndexLine = 1;
     QCOMPARE(book.keyEntered(u"BB"_s, true), u"Bb"_s);
@@ -359,27 +357,28 @@ void tst_SongLibrary::import_data()
     QTest::addColumn<QString>("storedName");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("indexLine"); // empty: no line added
-    QTest::addColumn<QString>("message");   // start of the message shown, empty: none
+    QTest::addColumn<QString>("message"); // start of the message shown, empty: none
 
     QTest::newRow("bracket line with numbers and key")
         << QByteArray("lord, i LIFT your name\r\n[12,3,9,BB]\r\n1. Lord I lift   \r\n  your name on high\r\n\r\n")
-        << u"lord_i_lift_your_name.txt"_s << QByteArray("Lord, I Lift Your Name\r\n1. Lord I lift\r\nyour name on high\r\n")
+        << u"lord_i_lift_your_name.txt"_s
+        << QByteArray("Lord, I Lift Your Name\r\n1. Lord I lift\r\nyour name on high\r\n")
         << u"Lord, I Lift Your Name\t[12,3,0,Bb]"_s << QString();
-    QTest::newRow("dash key is no key")
-        << QByteArray("Song\r\n[1,2,3,-]\r\n1. words\r\n") << u"song.txt"_s << QByteArray("Song\r\n1. words\r\n")
-        << u"Song\t[1,2,0,-]"_s << QString();
-    QTest::newRow("no bracket line")
-        << QByteArray("Song\r\n1. first\r\nsecond\r\n") << u"song.txt"_s << QByteArray("Song\r\n1. first\r\nsecond\r\n")
-        << u"Song\t[0,0,0,-]"_s << QString();
+    QTest::newRow("dash key is no key") << QByteArray("Song\r\n[1,2,3,-]\r\n1. words\r\n") << u"song.txt"_s
+                                        << QByteArray("Song\r\n1. words\r\n") << u"Song\t[1,2,0,-]"_s << QString();
+    QTest::newRow("no bracket line") << QByteArray("Song\r\n1. first\r\nsecond\r\n") << u"song.txt"_s
+                                     << QByteArray("Song\r\n1. first\r\nsecond\r\n") << u"Song\t[0,0,0,-]"_s
+                                     << QString();
     QTest::newRow("existing title in another case replaces the file only")
         << QByteArray("AMAZING grace\r\n[99,0,0,C]\r\n1. new words\r\n") << u"amazing_grace.txt"_s
         << QByteArray("Amazing Grace\r\n1. new words\r\n") << QString() << QString();
     QTest::newRow("UTF-8 file keeps its accents")
         << QString(u"Señor Jesús\r\n1. “Gloria”\r\nal Señor\r\n"_s).toUtf8() << u"senor_jesus.txt"_s
-        << QByteArray("Se\xF1or Jes\xFAs\r\n1. \x93Gloria\x94\r\nal Se\xF1or\r\n") << u"Señor Jesús\t[0,0,0,-]"_s << QString();
-    QTest::newRow("slash in the title stays in the folder")
-        << QByteArray("AC/DC\r\n1. x\r\ny\r\n") << u"ac_dc.txt"_s << QByteArray("Ac/dc\r\n1. x\r\ny\r\n") << u"Ac/dc\t[0,0,0,-]"_s
+        << QByteArray("Se\xF1or Jes\xFAs\r\n1. \x93Gloria\x94\r\nal Se\xF1or\r\n") << u"Señor Jesús\t[0,0,0,-]"_s
         << QString();
+    QTest::newRow("slash in the title stays in the folder")
+        << QByteArray("AC/DC\r\n1. x\r\ny\r\n") << u"ac_dc.txt"_s << QByteArray("Ac/dc\r\n1. x\r\ny\r\n")
+        << u"Ac/dc\t[0,0,0,-]"_s << QString();
     QTest::newRow("title and bracket line only")
         << QByteArray("Short\r\n[1,0,0,G]\r\n") << QString() << QByteArray() << QString()
         << u"Error in procedure ReadImportSong of modSongBook\r\nError number: 62"_s;
@@ -470,7 +469,7 @@ void tst_SongLibrary::readSongFile()
     try {
         lib.book->readSong(3);
         QFAIL("missing file");
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         QCOMPARE(e.number(), ErrorNumber::FileNotFound);
     }
 }
@@ -487,7 +486,7 @@ void tst_SongLibrary::exportAll()
     lib.book->ExportAll(home.path() + u"/Songs"_s);
     QStringList files = QDir(home.path() + u"/Songs"_s).entryList(QDir::Files);
     files.sort();
-    QCOMPARE(files, (QStringList{u"amazing_grace.txt"_s, u"holy_holy_holy.txt"_s, u"it.txt"_s}));
+    QCOMPARE(files, (QStringList {u"amazing_grace.txt"_s, u"holy_holy_holy.txt"_s, u"it.txt"_s}));
     QCOMPARE(readFile(home.path() + u"/Songs/it.txt"_s), QByteArray("It Is Well\r\n\r\n1. \r\nWhen peace\r\n\r\n"));
 }
 

@@ -8,11 +8,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // A record laid out by hand, field by field, as the legacy program stored it.
-QByteArray legacyRecord(qint16 sequence, const QByteArray &title, const QByteArray &path, qint16 line,
-                        std::array<qint16, 3> books, const QByteArray &key)
+QByteArray legacyRecord(qint16 sequence, const QByteArray& title, const QByteArray& path, qint16 line,
+    std::array<qint16, 3> books, const QByteArray& key)
 {
     auto int16 = [](qint16 v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((quint16(v) >> 8) & 0xFF)); };
-    auto text = [](const QByteArray &t, int width) { return t.left(width) + QByteArray(width - std::min<int>(t.size(), width), ' '); };
+    auto text = [](const QByteArray& t, int width) {
+        return t.left(width) + QByteArray(width - std::min<int>(t.size(), width), ' ');
+    };
     QByteArray r = int16(sequence) + text(title, 100) + text(path, 150) + int16(line);
     for (qint16 b : books)
         r += int16(b);
@@ -35,15 +37,15 @@ void tst_SongRecord::roundTrip_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("plain") << legacyRecord(1, "Amazing Grace", "/songs/amazing_grace.txt", 1, {12, 0, 0}, "G");
-    QTest::newRow("accents and curly quotes") << legacyRecord(2, "Se\xF1or \x93Jes\xFAs\x94 \x96 \x85", "/s/x.txt", 2,
-                                                              {1, 2, 3}, "Bb");
+    QTest::newRow("accents and curly quotes")
+        << legacyRecord(2, "Se\xF1or \x93Jes\xFAs\x94 \x96 \x85", "/s/x.txt", 2, {1, 2, 3}, "Bb");
     QTest::newRow("negative and large numbers") << legacyRecord(-1, "T", "/p", 32767, {-5, 1000, 32767}, "-");
     QByteArray garbage(272, '\0');
     for (int i = 0; i < 272; ++i)
         garbage[i] = char((i * 37 + 11) & 0xFF);
     QTest::newRow("arbitrary bytes, undefined code points included") << garbage;
-    QTest::newRow("title cut at full width") << legacyRecord(3, QByteArray(100, 'x'), QByteArray(150, 'y'), 3, {0, 0, 0},
-                                                             "abcdefghij");
+    QTest::newRow("title cut at full width")
+        << legacyRecord(3, QByteArray(100, 'x'), QByteArray(150, 'y'), 3, {0, 0, 0}, "abcdefghij");
 }
 
 void tst_SongRecord::roundTrip()
@@ -76,7 +78,8 @@ void tst_SongRecord::fieldsAreLaidOut()
     record.setBookNumber(1, 7);
     record.setBookNumber(3, 513);
     record.setKey(u"f#"_s);
-    const QByteArray expected = legacyRecord(258, "Se\xF1or \x93Jes\xFAs\x94", "/songs/senor.txt", -2, {7, 0, 513}, "f#");
+    const QByteArray expected
+        = legacyRecord(258, "Se\xF1or \x93Jes\xFAs\x94", "/songs/senor.txt", -2, {7, 0, 513}, "f#");
     QCOMPARE(record.toBytes(), expected);
     QCOMPARE(record.title(), u"Señor “Jesús”"_s);
     QCOMPARE(record.Title().size(), 100);
@@ -95,8 +98,8 @@ void tst_SongRecord::legacyLibraryLoads()
     lib.index({u"Señor “Jesús”\t[1,2,0,D]"_s, u"Grace\t[3,0,0,-]"_s});
     lib.books();
     // A partial record at the end is left alone: two whole records match two songs.
-    const QByteArray bytes = legacyRecord(1, "Se\xF1or \x93Jes\xFAs\x94", (lib.common() + u"senor.txt"_s).toLatin1(), 1,
-                                          {1, 2, 0}, "D")
+    const QByteArray bytes
+        = legacyRecord(1, "Se\xF1or \x93Jes\xFAs\x94", (lib.common() + u"senor.txt"_s).toLatin1(), 1, {1, 2, 0}, "D")
         + legacyRecord(2, "Grace", (lib.common() + u"grace.txt"_s).toLatin1(), 2, {3, 0, 0}, "") + QByteArray(100, 'Z');
     writeFile(lib.book->songDataFile(), bytes);
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);

@@ -60,8 +60,8 @@ void tst_SongText::stripPunc_data()
     QTest::newRow("runs of spaces collapse") << u"Hello,   world!"_s << u"Hello world"_s;
     QTest::newRow("hyphen between spaces leaves two") << u"a - b"_s << u"a  b"_s;
     QTest::newRow("accents replaced, capital O slash stays") << u"Café Ñandú Ø ø ÿ"_s << u"Cafe Nandu Ø o y"_s;
-    QTest::newRow("curly and straight quotes, tab") << u"\u201CLord\u201D \u2018it\u2019s\u2019\t\"x\""_s
-                                                    << u"Lord itsx"_s;
+    QTest::newRow("curly and straight quotes, tab")
+        << u"\u201CLord\u201D \u2018it\u2019s\u2019\t\"x\""_s << u"Lord itsx"_s;
     QTest::newRow("case kept") << u"God's (Love)"_s << u"Gods Love"_s;
 }
 
@@ -80,34 +80,28 @@ void tst_SongText::readSongText_data()
     QTest::addColumn<QString>("chorus");
     QTest::addColumn<QString>("notes");
 
-    const Lines full{u"Title"_s, u"0. Song Order: V1 V2 C"_s, u"Play softly"_s, u""_s, u"1. First a"_s, u"First b"_s,
-                     u""_s, u"2. Second a"_s, u""_s, u"Chorus #1: Chorus one"_s, u"more one"_s, u""_s,
-                     u"Chorus #2: Chorus two"_s};
+    const Lines full {u"Title"_s, u"0. Song Order: V1 V2 C"_s, u"Play softly"_s, u""_s, u"1. First a"_s, u"First b"_s,
+        u""_s, u"2. Second a"_s, u""_s, u"Chorus #1: Chorus one"_s, u"more one"_s, u""_s, u"Chorus #2: Chorus two"_s};
     QTest::newRow("notes, two verses, two numbered choruses")
         << full << false << u"1. First a\r\nFirst b\r\n\r\n2. Second a"_s
         << u"Chorus one\r\nmore one\r\n\r\nChorus two"_s
         << u"Special Notes About This Song\r\nSong Order: V1 V2 C\r\nPlay softly"_s;
-    QTest::newRow("song manager keeps the notes as a verse")
-        << Lines{u"T"_s, u"0. Notes"_s, u""_s, u"1. Verse"_s} << true << u"0. Notes\r\n\r\n1. Verse"_s << u""_s
-        << u""_s;
+    QTest::newRow("song manager keeps the notes as a verse") << Lines {u"T"_s, u"0. Notes"_s, u""_s, u"1. Verse"_s}
+                                                             << true << u"0. Notes\r\n\r\n1. Verse"_s << u""_s << u""_s;
     QTest::newRow("blank lines before the first verse skipped")
-        << Lines{u"T"_s, u""_s, u""_s, u"1. Verse"_s} << false << u"1. Verse"_s << u""_s << u""_s;
-    QTest::newRow("Coro heading and numbered Coro")
-        << Lines{u"T"_s, u"Coro: Canto"_s, u""_s, u"Coro #2: Otro"_s} << false << u""_s << u"Canto\r\n\r\nOtro"_s
-        << u""_s;
-    QTest::newRow("tab continues the line before")
-        << Lines{u"T"_s, u"1. A long line   "_s, u"\t   wrapped here"_s} << false << u"1. A long line wrapped here"_s
-        << u""_s << u""_s;
-    QTest::newRow("capital CHORUS is no heading")
-        << Lines{u"T"_s, u"1. Verse"_s, u""_s, u"CHORUS: loud"_s} << false << u"1. Verse\r\n\r\nCHORUS: loud"_s
-        << u""_s << u""_s;
+        << Lines {u"T"_s, u""_s, u""_s, u"1. Verse"_s} << false << u"1. Verse"_s << u""_s << u""_s;
+    QTest::newRow("Coro heading and numbered Coro") << Lines {u"T"_s, u"Coro: Canto"_s, u""_s, u"Coro #2: Otro"_s}
+                                                    << false << u""_s << u"Canto\r\n\r\nOtro"_s << u""_s;
+    QTest::newRow("tab continues the line before") << Lines {u"T"_s, u"1. A long line   "_s, u"\t   wrapped here"_s}
+                                                   << false << u"1. A long line wrapped here"_s << u""_s << u""_s;
+    QTest::newRow("capital CHORUS is no heading") << Lines {u"T"_s, u"1. Verse"_s, u""_s, u"CHORUS: loud"_s} << false
+                                                  << u"1. Verse\r\n\r\nCHORUS: loud"_s << u""_s << u""_s;
     QTest::newRow("digit colon space inside a chorus lyric is removed")
-        << Lines{u"T"_s, u"Chorus: John 3: 16 says"_s} << false << u""_s << u"John 16 says"_s << u""_s;
-    QTest::newRow("bare heading gives an empty first chorus")
-        << Lines{u"T"_s, u"1. v"_s, u""_s, u"Chorus:"_s, u"c line"_s} << false << u"1. v"_s << u"\r\nc line"_s
-        << u""_s;
+        << Lines {u"T"_s, u"Chorus: John 3: 16 says"_s} << false << u""_s << u"John 16 says"_s << u""_s;
+    QTest::newRow("bare heading gives an empty first chorus") << Lines {u"T"_s, u"1. v"_s, u""_s, u"Chorus:"_s,
+        u"c line"_s} << false << u"1. v"_s << u"\r\nc line"_s << u""_s;
     QTest::newRow("lines after the first chorus belong to the chorus")
-        << Lines{u"T"_s, u"Chorus: c"_s, u""_s, u"3. late verse"_s} << false << u""_s << u"c\r\n\r\n3. late verse"_s
+        << Lines {u"T"_s, u"Chorus: c"_s, u""_s, u"3. late verse"_s} << false << u""_s << u"c\r\n\r\n3. late verse"_s
         << u""_s;
 }
 
@@ -124,8 +118,8 @@ void tst_SongText::readSongText()
 void tst_SongText::readSongTextRunsPastEnd_data()
 {
     QTest::addColumn<Lines>("lines");
-    QTest::newRow("title only") << Lines{u"Title"_s};
-    QTest::newRow("notes block to the end") << Lines{u"Title"_s, u"0. Notes"_s, u"more"_s};
+    QTest::newRow("title only") << Lines {u"Title"_s};
+    QTest::newRow("notes block to the end") << Lines {u"Title"_s, u"0. Notes"_s, u"more"_s};
 }
 
 void tst_SongText::readSongTextRunsPastEnd()
@@ -134,12 +128,12 @@ void tst_SongText::readSongTextRunsPastEnd()
     try {
         ::readSongText(lines, false);
         QFAIL("no error");
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         QCOMPARE(e.number(), ErrorNumber::InputPastEnd);
     }
 }
 
-static QString numbered(int count, const QString &word)
+static QString numbered(int count, const QString& word)
 {
     QStringList parts;
     for (int i = 1; i <= count; ++i)
@@ -165,27 +159,25 @@ void tst_SongText::processSong_data()
 
     QTest::newRow("number prefixes dropped")
         << u"1. Amazing grace\r\nhow sweet\r\n\r\n2. Twas grace"_s << u"Praise him"_s
-        << Lines{u"Amazing grace\r\nhow sweet\r\n"_s, u"Twas grace\r\n"_s} << Lines{u"Praise him\r\n"_s} << QString();
+        << Lines {u"Amazing grace\r\nhow sweet\r\n"_s, u"Twas grace\r\n"_s} << Lines {u"Praise him\r\n"_s} << QString();
     QTest::newRow("lyric line starting with a number loses its first word")
-        << u"1. a\r\n\r\n2. b\r\n10 thousand years"_s << QString() << Lines{u"a\r\n"_s, u"b\r\nthousand years\r\n"_s}
-        << Lines{} << QString();
+        << u"1. a\r\n\r\n2. b\r\n10 thousand years"_s << QString() << Lines {u"a\r\n"_s, u"b\r\nthousand years\r\n"_s}
+        << Lines {} << QString();
     QTest::newRow("brace line starts the verse afresh")
-        << u"1. dropped\r\n{Bridge} kept"_s << QString() << Lines{u"{Bridge} kept\r\n"_s} << Lines{} << QString();
+        << u"1. dropped\r\n{Bridge} kept"_s << QString() << Lines {u"{Bridge} kept\r\n"_s} << Lines {} << QString();
     QTest::newRow("two blank lines give an empty verse")
-        << u"1. a\r\n\r\n\r\n2. b"_s << QString() << Lines{u"a\r\n"_s, u""_s, u"b\r\n"_s} << Lines{} << QString();
+        << u"1. a\r\n\r\n\r\n2. b"_s << QString() << Lines {u"a\r\n"_s, u""_s, u"b\r\n"_s} << Lines {} << QString();
     QTest::newRow("chorus line starting with a digit restarts the chorus")
-        << QString() << u"first\r\nsecond\r\n3 times more"_s << Lines{} << Lines{u"3 times more\r\n"_s} << QString();
-    QTest::newRow("14 verses fit")
-        << numbered(14, u"v"_s) << QString() << Lines{} << Lines{} << QString();
-    QTest::newRow("15 verses refused")
-        << numbered(15, u"v"_s) << QString() << Lines{} << Lines{}
-        << u"This song has more than 14 verses. No more will be added."_s;
-    QTest::newRow("6 choruses fit")
-        << QString() << chorusTexts(6).join(u"\r\n\r\n"_s) << Lines{}
-        << Lines{u"c1\r\n"_s, u"c2\r\n"_s, u"c3\r\n"_s, u"c4\r\n"_s, u"c5\r\n"_s, u"c6\r\n"_s} << QString();
-    QTest::newRow("7 choruses refused")
-        << QString() << chorusTexts(7).join(u"\r\n\r\n"_s) << Lines{} << Lines{}
-        << u"This song has more than 6 choruses. No more will be added."_s;
+        << QString() << u"first\r\nsecond\r\n3 times more"_s << Lines {} << Lines {u"3 times more\r\n"_s} << QString();
+    QTest::newRow("14 verses fit") << numbered(14, u"v"_s) << QString() << Lines {} << Lines {} << QString();
+    QTest::newRow("15 verses refused") << numbered(15, u"v"_s) << QString() << Lines {} << Lines {}
+                                       << u"This song has more than 14 verses. No more will be added."_s;
+    QTest::newRow("6 choruses fit") << QString() << chorusTexts(6).join(u"\r\n\r\n"_s) << Lines {}
+                                    << Lines {u"c1\r\n"_s, u"c2\r\n"_s, u"c3\r\n"_s, u"c4\r\n"_s, u"c5\r\n"_s,
+                                           u"c6\r\n"_s}
+                                    << QString();
+    QTest::newRow("7 choruses refused") << QString() << chorusTexts(7).join(u"\r\n\r\n"_s) << Lines {} << Lines {}
+                                        << u"This song has more than 6 choruses. No more will be added."_s;
 }
 
 void tst_SongText::processSong()
@@ -199,7 +191,7 @@ void tst_SongText::processSong()
     const SongParts parts = ProcessSong(verseText, chorusText, messages);
     if (!message.isEmpty()) {
         QVERIFY(parts.overLong);
-        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.texts(), QStringList {message});
         return;
     }
     QVERIFY(messages.shown.empty());
@@ -221,7 +213,7 @@ void tst_SongText::processSongListLines()
 {
     RecordingMessages messages;
     const SongParts parts = ProcessSong(u"1. a\r\nb\r\n\r\n\r\n3. c"_s, u"x"_s, messages);
-    std::vector<PartLine> expected{{u"a"_s, 1}, {u"b"_s, 1}, {u""_s, 1}, {u"c"_s, 3}, {u""_s, 3}};
+    std::vector<PartLine> expected {{u"a"_s, 1}, {u"b"_s, 1}, {u""_s, 1}, {u"c"_s, 3}, {u""_s, 3}};
     QCOMPARE(parts.verseLines.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         QCOMPARE(parts.verseLines[i].text, expected[i].text);
@@ -236,8 +228,9 @@ void tst_SongText::exportForm()
 {
     const QString stored = u"Title\r\n1. One a\r\n\tcontinued\r\n\r\n12. Twelve\r\n\r\nChorus #1: C one\r\n\r\n"
                            u"Chorus #2: C two\r\n"_s;
-    QCOMPARE(exportText(stored), u"Title\r\n\r\n1. \r\nOne a continued\r\n\r\n12.\r\nTwelve\r\n\r\nChorus #1: \r\nC one"
-                                 u"\r\n\r\nChorus #2: \r\nC two\r\n"_s);
+    QCOMPARE(exportText(stored),
+        u"Title\r\n\r\n1. \r\nOne a continued\r\n\r\n12.\r\nTwelve\r\n\r\nChorus #1: \r\nC one"
+        u"\r\n\r\nChorus #2: \r\nC two\r\n"_s);
     QCOMPARE(exportText(u"T\r\n2. v\r\n\r\nChorus: c\r\n"_s), u"T\r\n2.\r\nv\r\n\r\nChorus:\r\nc\r\n"_s);
     QCOMPARE(exportText(u"T\r\nChorus: c\r\n"_s), u"T\r\n\r\nChorus:\r\nc\r\n"_s);
     QCOMPARE(exportFileName(u"amazing_grace-2.txt "_s), u"amazing_grace.txt"_s);
@@ -323,7 +316,7 @@ void tst_SongText::letterButtons_data()
 
 void tst_SongText::letterButtons()
 {
-    const QStringList titles{u"Amazing"_s, u"Glory"_s, u"God Is"_s, u"great"_s, u"Holy"_s};
+    const QStringList titles {u"Amazing"_s, u"Glory"_s, u"God Is"_s, u"great"_s, u"Holy"_s};
     QFETCH(int, selected);
     QFETCH(int, letter);
     QTEST(letterJump(titles, selected, letter), "expected");
@@ -354,9 +347,9 @@ void tst_SongText::utf8SongFileIsRecognised()
 {
     const QByteArray cp1252("Se\xF1or \x93Jes\xFAs\x94\r\n");
     const QByteArray utf8 = QString(u"Señor “Jesús”\r\n"_s).toUtf8();
-    QCOMPARE(songLines(cp1252), QStringList{u"Señor “Jesús”"_s});
-    QCOMPARE(songLines(utf8), QStringList{u"Señor “Jesús”"_s});
-    QCOMPARE(songLines("\xEF\xBB\xBFplain\r\n"), QStringList{u"plain"_s});
+    QCOMPARE(songLines(cp1252), QStringList {u"Señor “Jesús”"_s});
+    QCOMPARE(songLines(utf8), QStringList {u"Señor “Jesús”"_s});
+    QCOMPARE(songLines("\xEF\xBB\xBFplain\r\n"), QStringList {u"plain"_s});
 }
 
 QTEST_GUILESS_MAIN(tst_SongText)
