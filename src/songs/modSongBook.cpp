@@ -72,7 +72,7 @@ QString freeName(const QString& folder, const QString& name)
 
 QStringList textFiles(const QString& folder)
 {
-    return QDir(folder).entryList({u"*.txt"_s}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    return QDir(folder).entryList({u"*.txt"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
 // Appends one line, first ending an unfinished last line so the two never run together.
@@ -248,6 +248,11 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
         if (songFileNames().isEmpty()) {
             if (!UnzipTheFiles(common + m_folders.FileNames[5], common))
                 return LoadResult::EndProgram;
+            // An archive without songs would empty the index below: it is refused like a damaged one.
+            if (songFileNames().isEmpty()) {
+                m_messages.show(UserMessages::Icon::Information, u"The zip file is invalid."_s);
+                return LoadResult::EndProgram;
+            }
             RebuildDatabase = true;
             const QFileInfo packed(m_folders.ProgramFolder + m_folders.FileNames[5]);
             if (packed.exists())

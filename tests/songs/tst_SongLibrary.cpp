@@ -49,6 +49,7 @@ private slots:
     void twoLineBookFile();
     void indexLineWithoutTab();
     void sameTitleTwice();
+    void utf8SongFileMatchesItsIndexLine();
     void rebuildKeepsNumbersOfCaseChangedTitle();
     void writers();
     void deleteWriters();
@@ -92,6 +93,7 @@ void tst_SongLibrary::badArchive_data()
     QTest::newRow("missing archive") << QByteArray();
     QTest::newRow("zip cut in half") << QByteArray("cut");
     QTest::newRow("expands beyond a sane size") << QByteArray("bomb");
+    QTest::newRow("no song files inside") << QByteArray("empty");
 }
 
 void tst_SongLibrary::badArchive()
@@ -105,6 +107,8 @@ void tst_SongLibrary::badArchive()
         writeFile(zip, whole.left(whole.size() / 2));
     } else if (archive == "bomb") {
         QVERIFY(makeZip(zip, {{"big.txt", QByteArray(SongZip::MaxEntryBytes + 1, ' ')}}));
+    } else if (archive == "empty") {
+        QVERIFY(makeZip(zip, {{"readme.md", "no songs"}}));
     } else if (!archive.isEmpty()) {
         writeFile(zip, archive);
     }
@@ -262,6 +266,22 @@ void tst_SongLibrary::sameTitleTwice()
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
     QVERIFY(!lib.book->RebuildDatabase); // counts agree: no rebuild at every start
     QVERIFY(QFile::exists(lib.common() + u"amazing_grace_copy.txt"_s));
+}
+
+void tst_SongLibrary::utf8SongFileMatchesItsIndexLine()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    writeFile(lib.common() + u"senor.txt"_s, QString(u"Señor “Jesús”\r\n1. Gloria\r\n"_s).toUtf8());
+    lib.index({u"Amazing Grace\t[12,5,0,G]"_s, u"Holy Holy Holy\t[7,12,3,-]"_s, u"It Is Well\t[0,0,12,Bb]"_s,
+        u"Señor “Jesús”\t[4,0,0,-]"_s});
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.book->SongCount, 4);
+    QVERIFY(QFile::exists(lib.common() + u"senor.txt"_s)); // matched, not moved to the inbox
+    QCOMPARE(lib.book->SongRecords[4].title(), u"Señor “Jesús”"_s);
+    QCOMPARE(lib.book->SongRecords[4].BookNumber(1), qint16(4));
+    QCOMPARE(lib.book->readSong(4).verseText, u"1. Gloria"_s);
+    QVERIFY(lib.messages.shown.empty());
 }
 
 void tst_SongLibrary::rebuildKeepsNumbersOfCaseChangedTitle()
