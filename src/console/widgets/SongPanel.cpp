@@ -321,6 +321,8 @@ void SongPanel::lstTitleClick()
             CurrentSong = item->data(Qt::UserRole).toInt();
             LastTitleSong = CurrentSong;
             LastTitlePosition = SelectedTitlePosition;
+            if (songs())
+                songs()->setCurrentSong(CurrentSong);
             ShowTheSong();
         }
         ProcessSong();
@@ -378,6 +380,9 @@ void SongPanel::ShowTheSong()
     } catch (const std::exception& error) {
         m_console.services().messages.report(u"ShowTheSong"_s, u"modSongBook"_s, error);
     }
+    // The texts keep their CR LF line ends here: a text box would turn them into its own.
+    m_verseText = texts.verseText;
+    m_chorusText = texts.chorusText;
     m_console.txtSong->setPlainText(texts.verseText);
     m_console.txtChorus->setPlainText(texts.chorusText);
     if (!texts.notesText.isEmpty()) {
@@ -393,8 +398,7 @@ void SongPanel::ProcessSong()
     SongChoruses.clear();
     SongPartKind.clear();
     if (SongLibraryPort* lib = songs()) {
-        const SongLibraryPort::Parts parts
-            = lib->processSong(m_console.txtSong->toPlainText(), m_console.txtChorus->toPlainText());
+        const SongLibraryPort::Parts parts = lib->processSong(m_verseText, m_chorusText);
         if (parts.overLong) {
             // The message was shown: the first title is chosen instead and nothing more is filled here.
             if (lstTitle->count() > 0 && lstTitle->currentRow() != 0)
@@ -628,6 +632,8 @@ void SongPanel::SearchLyrics()
         lblSongHistory->hide();
         m_console.txtSong->clear();
         m_console.txtChorus->clear();
+        m_verseText.clear();
+        m_chorusText.clear();
         lblSongTitleHead->setText(u"Search Results"_s);
         txtKey->setEnabled(false);
         for (QComboBox* combo : cboNumber)
@@ -649,6 +655,8 @@ void SongPanel::lstSearchClick()
     if (const QListWidgetItem* item = lstSearch->currentItem()) {
         SelectedTitlePosition = lstSearch->currentRow();
         CurrentSong = item->data(Qt::UserRole).toInt();
+        if (songs())
+            songs()->setCurrentSong(CurrentSong);
         ShowTheSong();
     }
     ProcessSong();

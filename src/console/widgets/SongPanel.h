@@ -136,6 +136,8 @@ private:
     forControl& m_console;
     SongButtonMarks m_marks;
     QString m_storedKey;
+    QString m_verseText; // the song texts as read, CR LF kept
+    QString m_chorusText;
     bool m_showKeyOnProjector = false;
     bool m_swallowedKeyUp = false;
     bool m_keyBoxEdited = false;
