@@ -4,6 +4,9 @@
 #include "app/modFileOps.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/StandInWindows.h"
+#include "console/SongBookLibrary.h"
+#include "console/widgets/PlaceholderPanels.h"
+#include "console/widgets/forControl.h"
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/forCover.h"
 #include "ui/forWait.h"
@@ -22,6 +25,7 @@ VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
     , dispatcher(screens, projectionState, settings, messages)
     , bible(folders)
     , scripture(bible)
+    , songs(folders, settings, messages)
 {
     dispatcher.addSource(&scripture);
     folders.ProgramFolder
@@ -37,6 +41,7 @@ VersalumApp::~VersalumApp()
     delete m_displaySettings;
     delete m_wait;
     delete m_console;
+    m_songLibrary.reset();
 }
 
 void VersalumApp::listenTo(SingleInstance& guard)
@@ -89,6 +94,8 @@ void VersalumApp::ReadSettings()
     } catch (const std::exception& error) {
         messages.report(u"ReadScreenFonts"_s, u"forDisplaySettings"_s, error);
     }
+    interfaceColors = ReadInterfaceColors(settings, messages);
+    interfaceSettings = ReadInterfaceSettings(settings, folders, messages);
 }
 
 void VersalumApp::clearTransientFlags() { }
@@ -121,11 +128,27 @@ void VersalumApp::LoadBible(Progress& progress)
     scripture.fillBookList();
 }
 
-// Stand-in for the console's colouring, whose first use loads the console window.
+// The console's colouring; its first use loads the console window.
 void VersalumApp::UpdateFormColors()
 {
-    if (!m_console)
-        m_console = new StandInConsole([this] { consoleUnload(); });
+    if (!m_console) {
+        m_console = new forControl(ConsoleServices {settings, folders, messages, interfaceColors, interfaceSettings});
+        m_console->attachProjection(dispatcher, projectionState);
+        m_songLibrary = std::make_unique<SongBookLibrary>(songs, messages, waitWindow());
+        m_console->setSongLibrary(m_songLibrary.get());
+        connect(m_console, &forControl::closing, this, &VersalumApp::consoleUnload);
+        m_console->StartupDelayMinutes = screens.StartupDelayMinutes;
+        try {
+            m_console->AutoShow = settings.readInt(SettingsSection::Computer, u"Auto Show"_s, 0);
+        } catch (const std::exception&) {
+            m_console->AutoShow = 0;
+        }
+        QStringList words = QCoreApplication::arguments();
+        if (!words.isEmpty())
+            words.removeFirst();
+        m_console->Form_Load(words.join(u' '), main.SingleMonitorMode);
+    }
+    m_console->UpdateFormColors();
 }
 
 void VersalumApp::hideConsole()
@@ -165,16 +188,12 @@ void VersalumApp::RestartProjectionScreen()
 
 void VersalumApp::clearQuickSelect() { }
 
-// Stand-in for the console's ShowControlPanel, which replaces it.
 void VersalumApp::ShowControlPanel(bool startup)
 {
-    Q_UNUSED(startup);
     if (m_wait)
         m_wait->close();
     UpdateFormColors();
-    m_console->show();
-    m_console->raise();
-    m_console->activateWindow();
+    m_console->ShowControlPanel(startup);
 }
 
 void VersalumApp::HideAllText()
@@ -184,12 +203,12 @@ void VersalumApp::HideAllText()
 
 QString VersalumApp::messageText()
 {
-    return m_console ? m_console->txtMessage->toPlainText() : QString();
+    return m_console ? m_console->informationPanel()->txtMessage->toPlainText() : QString();
 }
 
 QString VersalumApp::prayerText()
 {
-    return m_console ? m_console->txtPrayers->toPlainText() : QString();
+    return m_console ? m_console->informationPanel()->txtPrayers->toPlainText() : QString();
 }
 
 StartupHost::WindowState VersalumApp::consoleWindowState()
@@ -207,7 +226,7 @@ QPoint VersalumApp::consolePosition()
 // The interface settings' flag starts false at every start; its dialog sets it.
 bool VersalumApp::savePositionOnExit()
 {
-    return false;
+    return interfaceSettings.SavePositionOnExit;
 }
 
 ProjectionFontKeys VersalumApp::projectionFont()

@@ -5,11 +5,13 @@
 #include "app/Shell.h"
 #include "app/StartupHost.h"
 #include "app/modMain.h"
+#include "console/InterfaceColors.h"
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ProjectionLayout.h"
 #include "projection/ScreenSettings.h"
 #include "scripture/ScriptureNavigation.h"
 #include "scripture/modBible.h"
+#include "songs/modSongBook.h"
 #include "ui/MsgBoxEx.h"
 
 #include <QObject>
@@ -19,7 +21,8 @@
 class forWait;
 class ProjectionScreens;
 class SingleInstance;
-class StandInConsole;
+class SongBookLibrary;
+class forControl;
 class StandInDisplaySettings;
 
 // The application object: owns one instance of each module and the windows, and carries out for the
@@ -45,6 +48,9 @@ public:
     ProjectionDispatcher dispatcher;
     modBible bible;
     ScriptureNavigation scripture;
+    modSongBook songs;
+    InterfaceColors interfaceColors;
+    InterfaceSettings interfaceSettings;
 
     // StartupHost
     QRect monitorRect(int monitor) override;
@@ -73,7 +79,8 @@ private:
     void consoleUnload();
     QRect computerRect() const;
 
-    QPointer<StandInConsole> m_console;
+    QPointer<forControl> m_console;
+    std::unique_ptr<SongBookLibrary> m_songLibrary;
     std::unique_ptr<ProjectionScreens> m_projection;
     QPointer<StandInDisplaySettings> m_displaySettings;
     QPointer<forWait> m_wait;

@@ -205,6 +205,12 @@ void SongPanel::buildControls()
     placeTw(lstChoruses, 4110, 7020, 3660, 2235);
     connect(lstChoruses, &QListWidget::itemClicked, this, &SongPanel::lstChoruses_Click);
 
+    // Long lines wrap instead of scrolling sideways: the operator reads the whole line at a glance.
+    for (QListWidget* list : {lstTitle, lstSearch, lstVerses, lstChoruses}) {
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setWordWrap(true);
+        list->setResizeMode(QListView::Adjust);
+    }
     for (QLabel* label : findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TranslucentBackground);
     QFont headFont = font();
