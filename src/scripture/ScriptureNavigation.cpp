@@ -1,0 +1,279 @@
+#include "scripture/ScriptureNavigation.h"
+
+#include "scripture/modBible.h"
+
+using namespace Qt::StringLiterals;
+
+ScriptureNavigation::ScriptureNavigation(const modBible& bible, QObject* parent)
+    : QObject(parent)
+    , m_bible(bible)
+{
+}
+
+void ScriptureNavigation::fillBookList()
+{
+    m_books.clear();
+    for (int k = 1; k <= m_bible.bookCount(); ++k)
+        m_books.append(m_bible.BookRecords[size_t(m_bible.BookOrder[size_t(k)])].Name);
+    FirstStepShowsVerse = true;
+    m_bookIndex = -1;
+    selectBook(0);
+}
+
+void ScriptureNavigation::setActivePanel(int panel)
+{
+    if (panel != ActivePanel)
+        ScriptureShown = false;
+    ActivePanel = panel;
+    if (panel != ScripturePanel)
+        FirstStepShowsVerse = true;
+}
+
+void ScriptureNavigation::selectBook(int index)
+{
+    if (index < 0 || index >= m_books.size())
+        return;
+    m_bookIndex = index;
+    ScriptureShown = false;
+    BookClick();
+}
+
+void ScriptureNavigation::selectChapter(int index)
+{
+    if (index < 0 || index >= m_chapterEntries.size())
+        return;
+    m_chapterIndex = index;
+    ScriptureShown = false;
+    ChapterClick();
+}
+
+void ScriptureNavigation::selectVerse(int index)
+{
+    if (index < 0 || index >= m_verseEntries.size())
+        return;
+    m_verseIndex = index;
+    VerseClick();
+}
+
+void ScriptureNavigation::BookClick()
+{
+    if (m_bookIndex < 0)
+        return;
+    // Found by name, so a list in any order maps back to its book.
+    const qsizetype found = m_books.indexOf(m_books[m_bookIndex]);
+    if (found >= 0)
+        CurrentBookPosition = int(found) + 1;
+    CurrentBook = m_bible.BookOrder[size_t(CurrentBookPosition)];
+    m_chapterEntries.clear();
+    for (int c = 1; c <= m_bible.chapterCount(CurrentBook); ++c)
+        m_chapterEntries.append(QString::number(c));
+    m_chapterIndex = -1;
+    emit chapterListRebuilt();
+    if (!m_chapterEntries.isEmpty()) {
+        selectChapter(0);
+        return;
+    }
+    // A book without chapters leaves nothing selected.
+    CurrentChapter = 0;
+    m_verseEntries.clear();
+    m_verseIndex = -1;
+    emit verseListRebuilt();
+    CurrentVerse = 0;
+    VerseReference.clear();
+    VerseText.clear();
+    m_preview.clear();
+}
+
+void ScriptureNavigation::ChapterClick()
+{
+    if (m_chapterIndex < 0)
+        return;
+    CurrentChapter = m_chapterIndex + 1;
+    m_verseEntries.clear();
+    const int verses = m_bible.verseCount(CurrentBook, CurrentChapter);
+    m_verseEntries.reserve(verses);
+    for (int v = 1; v <= verses; ++v)
+        m_verseEntries.append(QString::number(v) + u": "_s + m_bible.verseText(CurrentBook, CurrentChapter, v));
+    m_verseIndex = -1;
+    emit verseListRebuilt();
+    if (!m_verseEntries.isEmpty()) {
+        selectVerse(0);
+        return;
+    }
+    // A chapter without verses: nothing to show or project.
+    CurrentVerse = 0;
+    VerseReference.clear();
+    VerseText.clear();
+    m_preview.clear();
+}
+
+void ScriptureNavigation::VerseClick()
+{
+    if (m_verseIndex < 0)
+        return;
+    CurrentVerse = m_verseIndex + 1;
+    VerseText = m_bible.verseText(CurrentBook, CurrentChapter, CurrentVerse);
+    m_preview = QString::number(CurrentChapter) + u':' + QString::number(CurrentVerse) + u" - "_s + VerseText;
+    ScriptureShown = false;
+    VerseReference
+        = m_books[m_bookIndex] + u' ' + m_chapterEntries[m_chapterIndex] + u':' + QString::number(CurrentVerse);
+    if (ActivePanel == ScripturePanel && ScrollingVerses)
+        pressShowVerse();
+    emit verseSelected();
+}
+
+void ScriptureNavigation::ChapterDoubleClick()
+{
+    ChapterClick();
+    pressShowVerse();
+}
+
+void ScriptureNavigation::verseEnter()
+{
+    VerseClick();
+    pressShowVerse();
+}
+
+void ScriptureNavigation::verseDoubleClick()
+{
+    if (ActivePanel == ScripturePanel)
+        pressShowVerse();
+    else
+        UpdateVerseHistory();
+}
+
+bool ScriptureNavigation::pressShowVerse()
+{
+    if (ActivePanel != ScripturePanel || m_verseIndex < 0)
+        return false;
+    ScriptureShown = true;
+    emit showVerseRequested();
+    FirstStepShowsVerse = false;
+    UpdateVerseHistory();
+    return true;
+}
+
+void ScriptureNavigation::scrollClick(int index)
+{
+    if (navigationLocked)
+        return;
+    ScrollingVerses = true;
+    if (FirstStepShowsVerse) {
+        pressShowVerse();
+        FirstStepShowsVerse = false;
+        // Cleared here too, so that a verse picked by hand afterwards waits for "Show Verse".
+        ScrollingVerses = false;
+        return;
+    }
+    if (index == 1)
+        ScrollNextVerse();
+    else
+        ScrollPreviousVerse();
+    ScrollingVerses = false;
+}
+
+void ScriptureNavigation::ScrollNextVerse()
+{
+    if (CurrentVerse < m_bible.verseCount(CurrentBook, CurrentChapter))
+        selectVerse(CurrentVerse);
+    else if (CurrentChapter < m_bible.chapterCount(CurrentBook))
+        selectChapter(CurrentChapter);
+    else if (CurrentBook < m_bible.bookCount())
+        selectBook(m_bible.BookRecords[size_t(CurrentBook + 1)].ListPosition - 1);
+}
+
+void ScriptureNavigation::ScrollPreviousVerse()
+{
+    if (CurrentVerse >= 2) {
+        selectVerse(CurrentVerse - 2);
+    } else if (CurrentChapter >= 2) {
+        // Only the final verse is projected, not verse 1 of the chapter on the way.
+        ScrollingVerses = false;
+        selectChapter(CurrentChapter - 2);
+        ScrollingVerses = true;
+        selectVerse(int(m_verseEntries.size()) - 1);
+    } else if (CurrentBook >= 2) {
+        ScrollingVerses = false;
+        selectBook(m_bible.BookRecords[size_t(CurrentBook - 1)].ListPosition - 1);
+        selectChapter(int(m_chapterEntries.size()) - 1);
+        ScrollingVerses = true;
+        selectVerse(int(m_verseEntries.size()) - 1);
+    }
+}
+
+QString ScriptureNavigation::historyEntryText(
+    const QString& book, const QString& chapter, int verse, const QString& text)
+{
+    QString entry = book + u' ' + chapter + u':' + QString::number(verse) + u" - "_s + text;
+    // A name written "Kings (II)" reads "II Kings" in the history.
+    for (const auto& [ordinal, prefix] :
+        {std::pair {u"(I)"_s, u"I "_s}, std::pair {u"(II)"_s, u"II "_s}, std::pair {u"(III)"_s, u"III "_s}}) {
+        if (entry.contains(ordinal)) {
+            entry.remove(u' ' + ordinal);
+            return prefix + entry;
+        }
+    }
+    return entry;
+}
+
+bool ScriptureNavigation::UpdateVerseHistory()
+{
+    if (m_bookIndex < 0 || m_chapterIndex < 0 || m_verseIndex < 0)
+        return false;
+    const QString entry
+        = historyEntryText(m_books[m_bookIndex], m_chapterEntries[m_chapterIndex], m_verseIndex + 1, VerseText);
+    for (const VerseHistoryEntry& existing : m_history) {
+        if (existing.text == entry)
+            return false;
+    }
+    m_history.insert(m_history.begin(), {entry, m_bookIndex * 1000000 + m_chapterIndex * 1000 + m_verseIndex});
+    // The new entry is marked selected without running its chain: it is the verse already selected,
+    // and reselecting it would clear ScriptureShown of the verse just shown.
+    m_historyIndex = 0;
+    emit historyChanged();
+    return true;
+}
+
+void ScriptureNavigation::selectHistory(int index)
+{
+    if (index < 0 || index >= int(m_history.size()))
+        return;
+    m_historyIndex = index;
+    const int data = m_history[size_t(index)].itemData;
+    selectBook(data / 1000000);
+    selectChapter(data / 1000 % 1000);
+    selectVerse(data % 1000);
+}
+
+QString ScriptureNavigation::historyClipboardText() const
+{
+    QString text;
+    for (auto it = m_history.rbegin(); it != m_history.rend(); ++it)
+        text += it->text + u"\r\n"_s;
+    return text;
+}
+
+QString ScriptureNavigation::clipboardReference() const
+{
+    if (m_bookIndex < 0)
+        return {};
+    QString book = m_books[m_bookIndex].trimmed();
+    for (const auto& [roman, digit] :
+        {std::pair {u"III "_s, u"3 "_s}, std::pair {u"II "_s, u"2 "_s}, std::pair {u"I "_s, u"1 "_s}}) {
+        if (book.startsWith(roman)) {
+            book = digit + book.mid(roman.size());
+            break;
+        }
+    }
+    return book + u' ' + QString::number(m_chapterIndex + 1) + u':' + QString::number(m_verseIndex + 1);
+}
+
+std::optional<ProjectedText> ScriptureNavigation::projectedText(int part, int kind) const
+{
+    Q_UNUSED(part);
+    if (kind != ContentKind::Scripture)
+        return std::nullopt;
+    if (!ScriptureShown)
+        return ProjectedText {};
+    return ProjectedText {VerseReference, VerseText, 0};
+}
