@@ -318,6 +318,9 @@ modMain::Outcome modMain::MainContinue()
             m_host->clearQuickSelect();
             m_host->ShowControlPanel(true);
         }
+    } catch (const VersalumError& error) {
+        // A missing needed file is named; any other unusable file leaves the name empty.
+        return fileMissing(error.number() == ErrorNumber::FileNotFound ? error.description() : QString());
     } catch (const std::exception&) {
         return fileMissing(QString());
     }

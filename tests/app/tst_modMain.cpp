@@ -25,6 +25,8 @@ public:
     bool savePosition = true;
     QPoint position {100, 200};
     bool bibleFails = false;
+    int bibleError = 53;
+    QString bibleErrorText = u"kjv.txt"_s;
     NoProgress progress;
 
     QRect monitorRect(int monitor) override { return monitors[monitor]; }
@@ -36,7 +38,7 @@ public:
     {
         calls << u"LoadBible"_s;
         if (bibleFails)
-            throw VersalumError(53, u"File not found"_s);
+            throw VersalumError(bibleError, bibleErrorText);
     }
     void UpdateFormColors() override { calls << u"UpdateFormColors"_s; }
     void hideConsole() override { calls << u"hideConsole"_s; }
@@ -124,7 +126,8 @@ private slots:
     void missingDefaultFile();
     void songFileIsPutBack();
     void newerDefaultFileIsRolledOut();
-    void bibleFailureStopsWithEmptyName();
+    void bibleFailureStops_data();
+    void bibleFailureStops();
     void unconvertibleSettingIsReported();
     void autoUpdate_data();
     void autoUpdate();
@@ -404,14 +407,25 @@ void tst_modMain::newerDefaultFileIsRolledOut()
     Q_UNUSED(source);
 }
 
-void tst_modMain::bibleFailureStopsWithEmptyName()
+void tst_modMain::bibleFailureStops_data()
 {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("shownName");
+    QTest::newRow("missing file is named") << 53 << u"kjv.txt"_s;
+    QTest::newRow("short file leaves the name empty") << 62 << QString();
+}
+
+void tst_modMain::bibleFailureStops()
+{
+    QFETCH(int, error);
+    QFETCH(QString, shownName);
     Fixture f;
     f.setFirstRun(false);
     f.host.bibleFails = true;
+    f.host.bibleError = error;
     QCOMPARE(f.main.Main(), modMain::Outcome::Ended);
     QCOMPARE(f.messages.texts(),
-        QStringList {u"The program needs the following file:\r\n\r\nThe specified file is missing."_s});
+        QStringList {u"The program needs the following file:\r\n"_s + shownName + u"\r\nThe specified file is missing."_s});
     QVERIFY(!f.host.calls.contains(u"ShowControlPanel 1"_s));
 }
 

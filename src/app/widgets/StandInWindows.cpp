@@ -44,22 +44,6 @@ void StandInConsole::closeEvent(QCloseEvent* event)
         m_unload();
 }
 
-StandInProjection::StandInProjection(const QRect& rect)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
-{
-    setObjectName(u"forProjection"_s);
-    setWindowTitle(u"Versalum Projection"_s);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 48));
-    palette.setColor(QPalette::WindowText, QColor(160, 160, 200));
-    setPalette(palette);
-    auto* caption = new QLabel(u"Versalum"_s, this);
-    caption->setAlignment(Qt::AlignCenter);
-    (new QVBoxLayout(this))->addWidget(caption);
-    setGeometry(rect);
-}
-
 namespace {
 QSpinBox* sizeBox(const QString& name, QWidget* parent)
 {

@@ -26,13 +26,6 @@ private:
     std::function<void()> m_unload;
 };
 
-// Stand-in for the projection window forProjection, which replaces it: a borderless black window.
-class StandInProjection : public QWidget {
-    Q_OBJECT
-public:
-    explicit StandInProjection(const QRect& rect);
-};
-
 // Stand-in for the projector settings dialog forDisplaySettings, which replaces it: only the two screen-size
 // groups the first run asks for, with "Save And Close" and "Cancel And Close".
 class StandInDisplaySettings : public QWidget {

@@ -4,6 +4,8 @@
 #include "app/modFileOps.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/StandInWindows.h"
+#include "projection/widgets/ProjectionScreens.h"
+#include "projection/widgets/forCover.h"
 #include "ui/forWait.h"
 
 #include <QApplication>
@@ -17,7 +19,11 @@ using namespace Qt::StringLiterals;
 VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
     : QObject(parent)
     , main(settings, folders, messages, launcher)
+    , dispatcher(screens, projectionState, settings, messages)
+    , bible(folders)
+    , scripture(bible)
 {
+    dispatcher.addSource(&scripture);
     folders.ProgramFolder
         = modFileOps::AddLastSlash(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder);
     main.ProgramFile = QCoreApplication::applicationFilePath();
@@ -27,7 +33,7 @@ VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
 
 VersalumApp::~VersalumApp()
 {
-    delete m_projection;
+    m_projection.reset();
     delete m_displaySettings;
     delete m_wait;
     delete m_console;
@@ -72,6 +78,17 @@ QRect VersalumApp::monitorRect(int monitor)
 void VersalumApp::ReadSettings()
 {
     main.ReadScreenParameters();
+    screens.ReadScreenParameters(settings, folders, messages, monitorRect(1).size());
+    try {
+        screens.ReadScreenColors(settings);
+    } catch (const std::exception& error) {
+        messages.report(u"ReadScreenColors"_s, u"forDisplaySettings"_s, error);
+    }
+    try {
+        screens.ReadScreenFonts(settings);
+    } catch (const std::exception& error) {
+        messages.report(u"ReadScreenFonts"_s, u"forDisplaySettings"_s, error);
+    }
 }
 
 void VersalumApp::clearTransientFlags() { }
@@ -98,10 +115,10 @@ Progress& VersalumApp::waitWindow()
     return *m_wait;
 }
 
-// Stand-in for the scripture module's Bible load, which replaces it.
 void VersalumApp::LoadBible(Progress& progress)
 {
-    progress.setLabel(u"Reading Bible Files ..."_s);
+    bible.LoadBible(progress);
+    scripture.fillBookList();
 }
 
 // Stand-in for the console's colouring, whose first use loads the console window.
@@ -123,25 +140,27 @@ QRect VersalumApp::computerRect() const
     return QRect(s.X, s.Y, s.W, s.H);
 }
 
-// Stand-in for the projection module's rebuild of the cover and projection windows, which replaces it.
 void VersalumApp::RestartProjectionScreen()
 {
-    delete m_projection;
+    // The first-run dialog and the stored settings speak through modMain; the windows read ScreenSettings.
     const ScreenRecord& p = main.ProjectorScreen;
-    QRect rect(p.X, p.Y, p.W, p.H);
-    if (main.SingleMonitorMode) {
-        const QRect screen = monitorRect(1);
-        rect = QRect(screen.topLeft(), screen.size() / 2);
+    screens.ProjectorScreen = {p.X, p.Y, p.W, p.H};
+    const ScreenRecord& c = main.ComputerScreen;
+    screens.ComputerScreen = {c.X, c.Y, c.W, c.H};
+    screens.SingleMonitorMode = main.SingleMonitorMode;
+    if (!m_projection) {
+        m_projection = std::make_unique<ProjectionScreens>(screens, projectionState, dispatcher, settings, messages);
+        m_projection->showConsole = [this] {
+            if (!m_console)
+                return;
+            const QRect screen = monitorRect(1);
+            m_console->move(screen.right() - m_console->frameGeometry().width(),
+                screen.bottom() - m_console->frameGeometry().height());
+            m_console->show();
+            m_console->raise();
+        };
     }
-    m_projection = new StandInProjection(rect);
-    m_projection->show();
-    if (main.SingleMonitorMode && m_console) {
-        const QRect screen = monitorRect(1);
-        m_console->move(
-            screen.right() - m_console->frameGeometry().width(), screen.bottom() - m_console->frameGeometry().height());
-        m_console->show();
-        m_console->raise();
-    }
+    m_projection->RestartProjectionScreen();
 }
 
 void VersalumApp::clearQuickSelect() { }
@@ -158,7 +177,10 @@ void VersalumApp::ShowControlPanel(bool startup)
     m_console->activateWindow();
 }
 
-void VersalumApp::HideAllText() { }
+void VersalumApp::HideAllText()
+{
+    dispatcher.HideAllText();
+}
 
 QString VersalumApp::messageText()
 {
@@ -188,25 +210,24 @@ bool VersalumApp::savePositionOnExit()
     return false;
 }
 
-// Stand-in for the projection font of the projector settings, which replaces it: the stored values.
 ProjectionFontKeys VersalumApp::projectionFont()
 {
+    const ProjectionFontSettings& f = screens.ProjectionFont;
     ProjectionFontKeys font;
-    const QString& display = SettingsSection::Display;
-    try {
-        font.name = settings.read(display, u"Font Name"_s, font.name);
-        font.size = settings.readDouble(display, u"Font Size"_s, font.size);
-        font.bold = settings.readBool(display, u"Font Bold"_s, font.bold);
-        font.italic = settings.readBool(display, u"Font Italic"_s, font.italic);
-        font.color = settings.readInt(display, u"Font Color"_s, int(font.color));
-        font.shadowColor = settings.readInt(display, u"Shadow Color"_s, int(font.shadowColor));
-    } catch (const std::exception&) {
-        // the values read so far stand; the rest keep their defaults
-    }
+    font.name = f.Name;
+    font.size = f.Size;
+    font.bold = f.Bold;
+    font.italic = f.Italic;
+    font.color = f.Color;
+    font.shadowColor = f.ShadowColor;
     return font;
 }
 
-void VersalumApp::ClearScreen() { }
+void VersalumApp::ClearScreen()
+{
+    if (m_projection && m_projection->cover())
+        m_projection->cover()->ClearScreen();
+}
 
 void VersalumApp::CloseAllForms()
 {

@@ -5,16 +5,22 @@
 #include "app/Shell.h"
 #include "app/StartupHost.h"
 #include "app/modMain.h"
+#include "projection/ProjectionDispatcher.h"
+#include "projection/ProjectionLayout.h"
+#include "projection/ScreenSettings.h"
+#include "scripture/ScriptureNavigation.h"
+#include "scripture/modBible.h"
 #include "ui/MsgBoxEx.h"
 
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 class forWait;
+class ProjectionScreens;
 class SingleInstance;
 class StandInConsole;
 class StandInDisplaySettings;
-class StandInProjection;
 
 // The application object: owns one instance of each module and the windows, and carries out for the
 // start-up and shutdown sequence what only windows can do.
@@ -34,6 +40,11 @@ public:
     WidgetMessages messages;
     ProcessLauncher launcher;
     modMain main;
+    ScreenSettings screens;
+    ProjectionState projectionState;
+    ProjectionDispatcher dispatcher;
+    modBible bible;
+    ScriptureNavigation scripture;
 
     // StartupHost
     QRect monitorRect(int monitor) override;
@@ -63,7 +74,7 @@ private:
     QRect computerRect() const;
 
     QPointer<StandInConsole> m_console;
-    QPointer<StandInProjection> m_projection;
+    std::unique_ptr<ProjectionScreens> m_projection;
     QPointer<StandInDisplaySettings> m_displaySettings;
     QPointer<forWait> m_wait;
     bool m_closing = false;

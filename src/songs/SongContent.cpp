@@ -1,0 +1,18 @@
+#include "songs/SongContent.h"
+
+#include "songs/SongRecord.h"
+
+using namespace Qt::StringLiterals;
+
+QString SongContent::projectedTitle(const QString& title, const QString& key, bool showKey)
+{
+    const QString trimmed = trimTrailingSpaces(title);
+    return showKey && !key.isEmpty() ? trimmed + u" (Key: "_s + key + u")"_s : trimmed;
+}
+
+std::optional<ProjectedText> SongContent::projectedText(int part, int kind) const
+{
+    if (kind != ContentKind::SongVerse && kind != ContentKind::SongChorus)
+        return std::nullopt;
+    return ProjectedText {projectedTitle(titleText, keyText, showKeyOnProjector), parts.part(kind, part), 0};
+}

@@ -1,0 +1,834 @@
+#include "songs/modSongBook.h"
+
+#include "app/DataFolders.h"
+#include "app/ErrorReport.h"
+#include "app/Progress.h"
+#include "app/SettingsStore.h"
+#include "app/TextLines.h"
+#include "app/VbConvert.h"
+#include "app/modFileOps.h"
+#include "songs/SongZip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <cstring>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+using namespace modFileOps;
+
+namespace {
+const QString Module = u"modSongBook"_s;
+const QString CrLf = u"\r\n"_s;
+const QString NoFile = u"<NO FILE>"_s;
+const QString NoTitle = u"<NO TITLE>"_s;
+const QString NoLine = u"<NO LINE>"_s;
+
+QString titlePart(const QString& indexLine)
+{
+    const qsizetype tab = indexLine.indexOf(u'\t');
+    return tab < 0 ? indexLine : indexLine.left(tab);
+}
+
+// The numbers and key of an index line's bracket part; false when the line has no such part.
+bool parseBracket(const QString& indexLine, std::array<int, 3>& numbers, QString& key)
+{
+    const qsizetype open = indexLine.indexOf(u'[');
+    if (open < 0)
+        return false;
+    QString rest = indexLine.mid(open + 1);
+    for (int k = 0; k < 3; ++k) {
+        const qsizetype comma = rest.indexOf(u',');
+        if (comma < 0)
+            return false;
+        const qint64 value = VbConvert::roundHalfEven(VbConvert::val(rest.left(comma)));
+        numbers[k] = int(std::clamp<qint64>(value, -32768, 32767));
+        rest = rest.mid(comma + 1);
+    }
+    key = rest.left(rest.size() - 1);
+    if (key == u"-"_s)
+        key.clear();
+    return true;
+}
+
+// A name in the folder that no file has yet: "name.txt", "name (2).txt", ...
+QString freeName(const QString& folder, const QString& name)
+{
+    if (!QFileInfo::exists(folder + name))
+        return name;
+    const QFileInfo info(name);
+    for (int n = 2;; ++n) {
+        const QString candidate = info.completeBaseName() + u" ("_s + QString::number(n) + u")."_s + info.suffix();
+        if (!QFileInfo::exists(folder + candidate))
+            return candidate;
+    }
+}
+
+QStringList textFiles(const QString& folder)
+{
+    return QDir(folder).entryList({u"*.txt"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+// Appends one line, first ending an unfinished last line so the two never run together.
+void appendLine(const QString& path, const QString& line)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
+        file.seek(file.size() - 1);
+        const QByteArray tail = file.read(1);
+        const char last = tail.isEmpty() ? '\n' : tail[0];
+        file.close();
+        if (last != '\n' && last != '\r') {
+            TextLines::append(path, {QString(), line});
+            return;
+        }
+    }
+    TextLines::append(path, {line});
+}
+
+int bookNumber(const QString& text)
+{
+    const qint64 value = VbConvert::roundHalfEven(VbConvert::val(text));
+    if (value < -32768 || value > 32767)
+        throw VersalumError(ErrorNumber::Overflow, u"Overflow"_s);
+    return int(value);
+}
+} // namespace
+
+modSongBook::modSongBook(DataFolders& folders, SettingsStore& settings, UserMessages& messages)
+    : m_folders(folders)
+    , m_settings(settings)
+    , m_messages(messages)
+{
+    SongRecords.resize(1);
+    IndexLines.resize(1);
+}
+
+QString modSongBook::songDataFile() const
+{
+    return m_folders.SongBookFolder + m_folders.FileNames[9];
+}
+
+QString modSongBook::songIndexFile() const
+{
+    return m_folders.SongBookFolder + m_folders.FileNames[11];
+}
+
+QString modSongBook::bookFile() const
+{
+    return m_folders.SongBookFolder + m_folders.FileNames[12];
+}
+
+QString modSongBook::lyricsFile() const
+{
+    return m_folders.SongBookFolder + m_folders.FileNames[10];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+QStringList modSongBook::songFileNames() const
+{
+    return textFiles(m_folders.CommonSongFolder);
+}
+
+QString modSongBook::firstLine(const QString& fileName)
+{
+    const auto cached = m_firstLines.constFind(fileName);
+    if (cached != m_firstLines.constEnd())
+        return cached.value();
+    const QString path = m_folders.CommonSongFolder + fileName;
+    QByteArray bytes;
+    char buffer[512];
+#if defined(Q_OS_UNIX)
+    // Every load reads the first line of every song file: plain system calls keep that cheap.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw VersalumError(75, u"Path/File access error: "_s + path);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        const char* cr = static_cast<const char*>(std::memchr(buffer, '\r', size_t(n)));
+        bytes.append(buffer, cr ? cr - buffer : n);
+        if (cr)
+            break;
+    }
+    ::close(fd);
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VersalumError(75, u"Path/File access error: "_s + path);
+    for (;;) {
+        const qint64 n = file.read(buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        const char* cr = static_cast<const char*>(std::memchr(buffer, '\r', size_t(n)));
+        bytes.append(buffer, cr ? cr - buffer : n);
+        if (cr)
+            break;
+    }
+#endif
+    const QString line = decodeSongBytes(bytes);
+    m_firstLines.insert(fileName, line);
+    return line;
+}
+
+int modSongBook::PreReadBookAl()
+{
+    m_matchTable.clear();
+    const QStringList lines = TextLines::read(songIndexFile());
+    int count = 0;
+    for (const QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        ++count;
+        if (!line.contains(u'\t'))
+            throw VersalumError(ErrorNumber::InvalidCall,
+                u"Line "_s + QString::number(count) + u" of the song index has no tab: "_s + line);
+        m_matchTable.push_back({NoFile, NoTitle, titlePart(line).toUpper(), line});
+    }
+    return count;
+}
+
+int modSongBook::CountSongFiles()
+{
+    const int indexed = int(m_matchTable.size());
+    QHash<QString, int> firstEntry; // index title -> first entry with it
+    for (int e = indexed - 1; e >= 0; --e)
+        firstEntry.insert(m_matchTable[e].indexTitle, e);
+    for (const QString& name : songFileNames()) {
+        const QString title = trimTrailingSpaces(firstLine(name).toUpper());
+        const auto it = firstEntry.constFind(title);
+        if (it != firstEntry.constEnd()) {
+            m_matchTable[it.value()].fileName = name;
+            m_matchTable[it.value()].fileTitle = title;
+        } else {
+            m_matchTable.push_back({name, title, NoTitle, NoLine});
+        }
+    }
+    return int(m_matchTable.size());
+}
+
+bool modSongBook::UnzipTheFiles(const QString& zipBase, const QString& folder)
+{
+    bool ok = false;
+    try {
+        ok = unzipTextEntries(zipBase + u".zip"_s, folder);
+    } catch (const VersalumError&) {
+        ok = false;
+    }
+    if (!ok)
+        m_messages.show(UserMessages::Icon::Information, u"The zip file is invalid."_s);
+    return ok;
+}
+
+void modSongBook::moveIntoInbox(const QString& source, const QString& name) const
+{
+    const QString inbox = m_folders.newSongsFolder();
+    CreateDirectoryStruct(inbox);
+    const QString target = inbox + freeName(inbox, name);
+    if (!replaceFile(source, target))
+        throw VersalumError(75, u"Path/File access error: "_s + target);
+    QFile::remove(source);
+}
+
+modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
+{
+    const QString common = m_folders.CommonSongFolder;
+    m_firstLines.clear();
+    for (;;) {
+        // An empty song folder is filled from the packed songs.
+        if (songFileNames().isEmpty()) {
+            if (!UnzipTheFiles(common + m_folders.FileNames[5], common))
+                return LoadResult::EndProgram;
+            // An archive without songs would empty the index below: it is refused like a damaged one.
+            if (songFileNames().isEmpty()) {
+                m_messages.show(UserMessages::Icon::Information, u"The zip file is invalid."_s);
+                return LoadResult::EndProgram;
+            }
+            RebuildDatabase = true;
+            const QFileInfo packed(m_folders.ProgramFolder + m_folders.FileNames[5]);
+            if (packed.exists())
+                m_settings.write(SettingsSection::Computer, u"Last Song Unzip"_s,
+                    packed.lastModified().toString(u"M/d/yyyy h:mm:ss AP"_s));
+        }
+        if (!QFileInfo::exists(songDataFile()))
+            RebuildDatabase = true;
+        for (const QString& file : {songIndexFile(), bookFile()}) {
+            if (QFileInfo::exists(file))
+                continue;
+            const QString name = QFileInfo(file).fileName();
+            if (Copy_If_File_Not_Exists(m_folders.ProgramFolder + name, file) == -1)
+                throw VersalumError(ErrorNumber::FileNotFound, fileMissingText(name));
+            RebuildDatabase = true;
+        }
+
+        try {
+            IndexCount = PreReadBookAl();
+        } catch (const VersalumError& e) {
+            m_messages.report(u"PreReadBookAl"_s, Module, e);
+            return LoadResult::EndProgram;
+        }
+        try {
+            SongCount = CountSongFiles();
+        } catch (const VersalumError& e) {
+            m_messages.report(u"CountSongFiles"_s, Module, e);
+            return LoadResult::EndProgram;
+        }
+
+        QString missing;
+        for (const MatchEntry& entry : m_matchTable) {
+            if (entry.indexTitle == NoTitle && entry.fileName != NoFile) {
+                // A song file without an index line comes back through the import.
+                moveIntoInbox(common + entry.fileName, entry.fileName);
+                m_firstLines.remove(entry.fileName);
+                --SongCount;
+            } else if (entry.indexTitle != NoTitle && entry.fileName == NoFile) {
+                missing += CrLf + titleCase(entry.indexTitle) + CrLf;
+            }
+        }
+        if (missing.isEmpty())
+            break;
+        m_messages.inform(u"The following song(s) are not on the hard drive:"_s + CrLf + missing + CrLf
+            + u"The program will continue without the missing song(s)."_s);
+        QStringList kept;
+        for (const MatchEntry& entry : m_matchTable) {
+            if (entry.indexTitle != NoTitle && entry.fileName != NoFile)
+                kept.append(entry.indexLine);
+        }
+        TextLines::write(songIndexFile(), kept);
+        m_matchTable.clear();
+    }
+    m_matchTable.clear();
+
+    readBookNames();
+
+    IndexLines.assign(1, QString());
+    for (const QString& line : TextLines::read(songIndexFile())) {
+        if (!line.isEmpty())
+            IndexLines.push_back(line);
+    }
+    IndexCount = int(IndexLines.size()) - 1;
+
+    QByteArray records;
+    if (!RebuildDatabase) {
+        records = TextLines::readBytes(songDataFile());
+        const qsizetype whole = records.size() / SongRecord::Size;
+        if (whole != SongCount)
+            RebuildDatabase = true;
+        // Records whose line ends are not where they belong are damaged: the file is rebuilt.
+        for (qsizetype r = 0; r < whole && !RebuildDatabase; ++r) {
+            const char* end = records.constData() + r * SongRecord::Size + 270;
+            if (end[0] != '\r' || end[1] != '\n')
+                RebuildDatabase = true;
+        }
+    }
+
+    SongCount = 0;
+    SongRecords.assign(1, SongRecord());
+    if (RebuildDatabase) {
+        rebuildRecords(songFileNames());
+        writeRecords();
+    } else {
+        progress.setLabel(u"Reading The Songs ..."_s);
+        progress.setRange(0, IndexCount);
+        const int count = int(records.size() / SongRecord::Size);
+        SongRecords.reserve(count + 1);
+        const int step = std::max(1, count / 100);
+        for (int i = 1; i <= count; ++i) {
+            SongRecords.push_back(SongRecord::fromBytes(records.constData() + qsizetype(i - 1) * SongRecord::Size));
+            if (i % step == 0 || i == count)
+                progress.setValue(i, QString::number(i));
+        }
+        SongCount = count;
+    }
+    m_firstLines.clear();
+    return LoadResult::Loaded;
+}
+
+void modSongBook::readBookNames()
+{
+    QStringList lines = TextLines::read(bookFile());
+    if (lines.size() < 2)
+        throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file: "_s + bookFile());
+    if (lines.size() == 2) {
+        lines.append(u"Blue Hymnal"_s);
+        m_settings.writeBool(SettingsSection::Display, u"Use Book #3"_s, false);
+        m_settings.writeBool(SettingsSection::Display, u"Show Book #3"_s, false);
+        TextLines::write(bookFile(), lines);
+    }
+    for (int b = 0; b < 3; ++b) {
+        QString name = lines[b];
+        while (name.startsWith(u' '))
+            name.remove(0, 1);
+        BookNames[b] = trimTrailingSpaces(name);
+    }
+}
+
+void modSongBook::rebuildRecords(const QStringList& files)
+{
+    const QString common = m_folders.CommonSongFolder;
+    QSet<QString> indexTitles;
+    QStringList upperTitles;
+    for (int i = 1; i <= IndexCount; ++i) {
+        upperTitles.append(titlePart(IndexLines[i]).toUpper());
+        indexTitles.insert(upperTitles.back());
+    }
+    QSet<QString> taken; // a second file with the same title would make a record the index cannot hold
+    for (const QString& name : files) {
+        const QString title = trimTrailingSpaces(firstLine(name));
+        const QString upper = title.toUpper();
+        bool listed = indexTitles.contains(upper);
+        for (qsizetype k = 0; !listed && k < upperTitles.size(); ++k)
+            listed = upperTitles[k].contains(upper);
+        if (!listed || taken.contains(upper))
+            continue;
+        taken.insert(upper);
+        SongRecord record;
+        ++SongCount;
+        record.setSequenceNumber(SongCount);
+        record.setFilePath(common + name);
+        record.setTitle(title);
+        SongRecords.push_back(record);
+    }
+
+    QHash<QString, int> exact, folded;
+    for (int r = SongCount; r >= 1; --r) {
+        exact.insert(SongRecords[r].title(), r);
+        folded.insert(SongRecords[r].title().toUpper(), r);
+    }
+    std::vector<bool> assigned(size_t(SongCount) + 1, false);
+    for (int i = 1; i <= IndexCount; ++i) {
+        std::array<int, 3> numbers {};
+        QString key;
+        if (!parseBracket(IndexLines[i], numbers, key))
+            continue;
+        const QString title = titlePart(IndexLines[i]);
+        int r = exact.value(title, 0);
+        // A title that differs only in letter case keeps its numbers and key.
+        if (r == 0) {
+            r = folded.value(title.toUpper(), 0);
+            if (r > 0 && assigned[r])
+                r = 0;
+        }
+        if (r == 0)
+            continue;
+        assigned[r] = true;
+        for (int b = 1; b <= 3; ++b)
+            SongRecords[r].setBookNumber(b, numbers[b - 1]);
+        SongRecords[r].setKey(key);
+        SongRecords[r].setIndexLine(i);
+    }
+}
+
+void modSongBook::writeRecords() const
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(SongCount) * SongRecord::Size);
+    for (int i = 1; i <= SongCount; ++i)
+        bytes.append(SongRecords[i].bytes(), SongRecord::Size);
+    QFile::remove(songDataFile());
+    TextLines::writeBytes(songDataFile(), bytes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writers
+
+QString modSongBook::indexLineFor(const SongRecord& record, const QString& key)
+{
+    return record.title() + u"\t["_s + QString::number(record.BookNumber(1)) + u','
+        + QString::number(record.BookNumber(2)) + u',' + QString::number(record.BookNumber(3)) + u',' + key + u']';
+}
+
+bool modSongBook::UpdateSongData()
+{
+    try {
+        if (CurrentSong < 1 || CurrentSong >= int(SongRecords.size()))
+            throw VersalumError(ErrorNumber::SubscriptOutOfRange, u"Subscript out of range"_s);
+        QByteArray bytes = QFileInfo::exists(songDataFile()) ? TextLines::readBytes(songDataFile()) : QByteArray();
+        const qsizetype offset = qsizetype(CurrentSong - 1) * SongRecord::Size;
+        if (bytes.size() < offset + SongRecord::Size)
+            bytes.append(QByteArray(offset + SongRecord::Size - bytes.size(), '\0'));
+        std::memcpy(bytes.data() + offset, SongRecords[CurrentSong].bytes(), SongRecord::Size);
+        TextLines::writeBytes(songDataFile(), bytes);
+        return true;
+    } catch (const VersalumError& e) {
+        m_messages.report(u"UpdateSongData"_s, Module, e);
+        return false;
+    }
+}
+
+bool modSongBook::AppendSongBook()
+{
+    try {
+        if (CurrentSong < 1 || CurrentSong >= int(SongRecords.size()) || CurrentIndexLine < 1)
+            throw VersalumError(ErrorNumber::SubscriptOutOfRange, u"Subscript out of range"_s);
+        const QString line = indexLineFor(SongRecords[CurrentSong], SongRecords[CurrentSong].key());
+        if (int(IndexLines.size()) <= CurrentIndexLine)
+            IndexLines.resize(size_t(CurrentIndexLine) + 1);
+        IndexLines[CurrentIndexLine] = line;
+        appendLine(songIndexFile(), line);
+        return true;
+    } catch (const VersalumError& e) {
+        m_messages.report(u"AppendSongBook"_s, Module, e);
+        return false;
+    }
+}
+
+void modSongBook::writeIndex(int skipLine) const
+{
+    QStringList lines;
+    for (int i = 1; i <= IndexCount && i < int(IndexLines.size()); ++i) {
+        if (i != skipLine)
+            lines.append(IndexLines[i]);
+    }
+    TextLines::write(songIndexFile(), lines);
+}
+
+bool modSongBook::UpdateSongBook()
+{
+    try {
+        if (CurrentSong < 1 || CurrentSong >= int(SongRecords.size()) || CurrentIndexLine < 1)
+            throw VersalumError(ErrorNumber::SubscriptOutOfRange, u"Subscript out of range"_s);
+        if (EditedKey.isEmpty())
+            EditedKey = u"-"_s;
+        if (int(IndexLines.size()) <= CurrentIndexLine)
+            IndexLines.resize(size_t(CurrentIndexLine) + 1);
+        IndexLines[CurrentIndexLine] = indexLineFor(SongRecords[CurrentSong], EditedKey);
+        writeIndex(0);
+        return true;
+    } catch (const VersalumError& e) {
+        m_messages.report(u"UpdateSongBook"_s, Module, e);
+        return false;
+    }
+}
+
+bool modSongBook::SaveAllSongdatabas(int skipRecord, int removedLine)
+{
+    try {
+        for (int i = 1; i <= SongCount; ++i) {
+            if (SongRecords[i].IndexLine() >= removedLine)
+                SongRecords[i].setIndexLine(SongRecords[i].IndexLine() - 1);
+        }
+        if (skipRecord > 0 && skipRecord <= SongCount) {
+            SongRecords.erase(SongRecords.begin() + skipRecord);
+            --SongCount;
+        }
+        writeRecords();
+        return true;
+    } catch (const VersalumError& e) {
+        m_messages.report(u"SaveAllSongdatabas"_s, Module, e);
+        return false;
+    }
+}
+
+bool modSongBook::SaveAllBookdata(int skipLine)
+{
+    try {
+        TextLines::write(bookFile(), {BookNames[0], BookNames[1], BookNames[2]});
+        writeIndex(skipLine);
+        if (skipLine > 0 && skipLine <= IndexCount) {
+            IndexLines.erase(IndexLines.begin() + skipLine);
+            --IndexCount;
+        }
+        return true;
+    } catch (const VersalumError& e) {
+        m_messages.report(u"SaveAllBookdata"_s, Module, e);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Song text, import and export
+
+SongTexts modSongBook::readSong(int record) const
+{
+    if (record < 1 || record > SongCount)
+        throw VersalumError(ErrorNumber::SubscriptOutOfRange, u"Subscript out of range"_s);
+    return readSongText(songLines(TextLines::readBytes(SongRecords[record].filePath())), SongManagerOpen);
+}
+
+void modSongBook::readImport(const QString& folder, const QString& fileName)
+{
+    const QStringList lines = songLines(TextLines::readBytes(folder + fileName));
+    if (lines.size() < 3)
+        throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file: "_s + fileName);
+    // The title must fit its record field and hold no tab, or the song would never match its index line.
+    QString title = lines[0];
+    title.replace(u'\t', u' ');
+    const QString T = trimTrailingSpaces(ConvertTitle(title).left(SongRecord::TitleWidth));
+    QString F = StripPunc(T).toLower();
+    if (F.trimmed().isEmpty())
+        throw VersalumError(ErrorNumber::InvalidCall, u"The song has no title: "_s + fileName);
+    F += u".txt"_s;
+    F.replace(u' ', u'_').replace(u'/', u'_').replace(u'\\', u'_');
+
+    int existing = 0;
+    const QString lowerTitle = T.toLower();
+    for (int i = 1; i <= SongCount && existing == 0; ++i) {
+        if (SongRecords[i].title().toLower() == lowerTitle)
+            existing = i;
+    }
+
+    std::array<int, 2> numbers {};
+    QString key, body;
+    if (lines[1].startsWith(u'[')) {
+        QString rest = lines[1].mid(1);
+        for (int k = 0; k < 3; ++k) {
+            const qsizetype comma = rest.indexOf(u',');
+            if (comma < 0)
+                throw VersalumError(ErrorNumber::InvalidCall, u"Invalid number line: "_s + lines[1]);
+            if (k < 2)
+                numbers[k] = bookNumber(rest.left(comma));
+            rest = rest.mid(comma + 1);
+        }
+        if (rest.size() != 1 && rest != u"-]"_s)
+            key = rest.left(rest.size() - 1);
+    } else {
+        body = lines[1] + CrLf;
+    }
+    for (qsizetype n = 2; n < lines.size(); ++n) {
+        QString line = lines[n];
+        while (line.startsWith(u' '))
+            line.remove(0, 1);
+        body += trimTrailingSpaces(line) + CrLf;
+    }
+    QString text = T + CrLf + body;
+    while (text.endsWith(CrLf))
+        text.chop(2);
+    bool representable = true;
+    TextLines::writeBytes(m_folders.CommonSongFolder + F, Cp1252::encode(text + CrLf, &representable));
+    if (!representable)
+        m_messages.inform(u"Some characters of the song \""_s + T
+            + u"\" cannot be stored in a song file and were replaced by \"?\"."_s);
+
+    if (existing > 0) {
+        ++ReplacedSongCount;
+        return;
+    }
+    ++NewSongCount;
+    ++SongCount;
+    ++IndexCount;
+    CurrentSong = SongCount;
+    CurrentIndexLine = IndexCount;
+    SongRecord record;
+    record.setKey(SongKeys::storedImportKey(key));
+    record.setTitle(T);
+    record.setBookNumber(1, numbers[0]);
+    record.setBookNumber(2, numbers[1]);
+    record.setFilePath(m_folders.CommonSongFolder + F);
+    record.setIndexLine(CurrentIndexLine);
+    SongRecords.resize(size_t(SongCount));
+    SongRecords.push_back(record);
+    if (!UpdateSongData() || !AppendSongBook())
+        RebuildDatabase = true;
+}
+
+bool modSongBook::ReadImportSong(const QString& folder, const QString& fileName)
+{
+    try {
+        readImport(folder, fileName);
+        return true;
+    } catch (const VersalumError& e) {
+        m_messages.report(u"ReadImportSong"_s, Module, e);
+        return false;
+    }
+}
+
+bool modSongBook::ImportSong()
+{
+    const QString inbox = m_folders.newSongsFolder();
+    bool fromNet = false;
+    try {
+        fromNet = m_settings.readBool(SettingsSection::Computer, u"Get Songs From Net"_s, false);
+    } catch (const VersalumError&) {
+        fromNet = false;
+    }
+    if (fromNet) {
+        // A drive that is not there must not stop the local import.
+        try {
+            const QString net
+                = AddLastSlash(m_settings.read(SettingsSection::Computer, u"Net Drive"_s, u"/"_s)) + u"New Songs A/"_s;
+            for (const QString& name : textFiles(net))
+                moveIntoInbox(net + name, name);
+        } catch (const VersalumError&) {
+        }
+    }
+    const QStringList files = textFiles(inbox);
+    if (files.isEmpty()) {
+        RebuildDatabase = false;
+        return false;
+    }
+    NewSongCount = 0;
+    ReplacedSongCount = 0;
+    for (const QString& name : files) {
+        if (ReadImportSong(inbox, name)) {
+            QFile::remove(inbox + name);
+        } else {
+            // A file that cannot be imported is kept aside for the operator instead of being lost.
+            const QString failed = inbox + u"Failed/"_s;
+            try {
+                CreateDirectoryStruct(failed);
+                if (replaceFile(inbox + name, failed + freeName(failed, name)))
+                    QFile::remove(inbox + name);
+            } catch (const VersalumError&) {
+            }
+        }
+    }
+    const bool imported = NewSongCount > 0 || ReplacedSongCount > 0;
+    if (imported)
+        RebuildDatabase = true;
+    return imported;
+}
+
+void modSongBook::ExportAll(const QString& targetFolder)
+{
+    const QString folder = AddLastSlash(targetFolder.isEmpty() ? QDir::homePath() + u"/Songs"_s : targetFolder);
+    CreateDirectoryStruct(folder);
+    const QString common = m_folders.CommonSongFolder;
+    for (int i = 1; i <= SongCount; ++i) {
+        const QString path = SongRecords[i].filePath();
+        const QString text = decodeSongBytes(TextLines::readBytes(path));
+        QString name = path.startsWith(common) ? path.mid(common.size()) : QFileInfo(path).fileName();
+        name = QFileInfo(name).fileName(); // never a folder part
+        TextLines::writeBytes(folder + exportFileName(name), Cp1252::encode(exportText(text) + CrLf));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Favourites and usage
+
+bool modSongBook::SaveFavorite(const QStringList& entries)
+{
+    const QString favorites = m_folders.ProgramDataFolder + u"favorites.txt"_s;
+    const QString backup = m_folders.ProgramDataFolder + u"favorites.bak"_s;
+    try {
+        if (entries.isEmpty()) {
+            QFile::remove(favorites);
+            QFile::remove(backup);
+            return true;
+        }
+        TextLines::write(favorites, entries);
+        if (!replaceFile(favorites, backup))
+            throw VersalumError(75, u"Path/File access error: "_s + backup);
+        return true;
+    } catch (const VersalumError& e) {
+        m_messages.report(u"SaveFavorite"_s, Module, e);
+        return false;
+    }
+}
+
+std::vector<SongHit> modSongBook::LoadFavorites(const QStringList& titleList)
+{
+    const QString favorites = m_folders.ProgramDataFolder + u"favorites.txt"_s;
+    const QString backup = m_folders.ProgramDataFolder + u"favorites.bak"_s;
+    std::vector<SongHit> found;
+    if (!QFileInfo::exists(favorites) && !QFileInfo::exists(backup))
+        return found;
+    QStringList lines;
+    try {
+        const QByteArray bytes = TextLines::readBytes(favorites);
+        if (bytes.isEmpty())
+            throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file"_s);
+        lines = TextLines::split(bytes);
+    } catch (const VersalumError&) {
+        QFile::remove(favorites);
+        if (!QFileInfo::exists(backup) || !replaceFile(backup, favorites))
+            return found;
+        try {
+            lines = TextLines::read(favorites);
+        } catch (const VersalumError&) {
+            return found;
+        }
+        m_messages.inform(u"The list of favorite songs could not be read; it was restored from its backup copy."_s);
+    }
+    QHash<QString, int> positions;
+    for (int p = int(titleList.size()) - 1; p >= 0; --p)
+        positions.insert(titleList[p], p);
+    for (const QString& line : std::as_const(lines)) {
+        const auto it = positions.constFind(line);
+        if (it != positions.constEnd())
+            found.push_back({titleList[it.value()], it.value()});
+    }
+    return found;
+}
+
+QString modSongBook::usageFile(int year) const
+{
+    return m_folders.songUsageFolder() + u"%1 - Song Usage.txt"_s.arg(year, 4, 10, QChar(u'0'));
+}
+
+bool modSongBook::UpdateUsage(const QString& selectedTitle, const QDate& today)
+{
+    bool track = true;
+    try {
+        track = m_settings.readBool(SettingsSection::Computer, u"Track Song Usage"_s, true);
+    } catch (const VersalumError&) {
+        track = true;
+    }
+    if (!track || selectedTitle == LastUsageTitle)
+        return false;
+    try {
+        CreateDirectoryStruct(m_folders.songUsageFolder());
+        TextLines::append(
+            usageFile(today.year()), {today.toString(u"MM-dd-yyyy"_s) + u" - "_s + trimTrailingSpaces(selectedTitle)});
+        LastUsageTitle = selectedTitle;
+        return true;
+    } catch (const VersalumError& e) {
+        m_messages.report(u"UpdateUsage"_s, u"forControl"_s, e);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+QString modSongBook::shownKey(bool consoleBox) const
+{
+    if (CurrentSong < 1 || CurrentSong > SongCount)
+        return {};
+    const QString key = SongRecords[CurrentSong].key();
+    return consoleBox && key == u"-"_s ? QString() : key;
+}
+
+bool modSongBook::saveKey(const QString& key)
+{
+    if (CurrentSong < 1 || CurrentSong > SongCount)
+        return false;
+    EditedKey = key;
+    if (SongRecords[CurrentSong].key() == key)
+        return true; // nothing changed: no rewrite
+    SongRecords[CurrentSong].setKey(key);
+    return UpdateSongData() && UpdateSongBook();
+}
+
+QString modSongBook::keyEntered(const QString& boxText, bool consoleBox)
+{
+    const std::optional<QString> key = SongKeys::enterKey(boxText);
+    if (!key)
+        return shownKey(consoleBox);
+    saveKey(*key);
+    return consoleBox || !key->isEmpty() ? *key : u"-"_s;
+}
+
+QString modSongBook::keyLeftConsole(const QString& boxText)
+{
+    const std::optional<QString> key = SongKeys::leaveConsoleKey(boxText);
+    if (!key)
+        return shownKey(true);
+    saveKey(*key);
+    return *key;
+}
+
+QString modSongBook::keyLeftManager(const QString& boxText) const
+{
+    const std::optional<QString> key = SongKeys::leaveManagerKey(boxText);
+    return key ? *key : shownKey(false);
+}

@@ -1,0 +1,514 @@
+#include "SongFixture.h"
+#include "app/modFileOps.h"
+#include "songs/SongZip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Writes a zip archive of the given entries (name -> contents).
+bool makeZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& entries)
+{
+    QFile::remove(path);
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto& [name, bytes] : entries) {
+        // libzip keeps the buffer until the archive is closed: hand it a copy it frees itself.
+        void* copy = malloc(size_t(bytes.size()) + 1);
+        memcpy(copy, bytes.constData(), size_t(bytes.size()));
+        zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(bytes.size()), 1);
+        if (!source || zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) < 0)
+            return false;
+    }
+    return zip_close(archive) == 0;
+}
+
+QByteArray songBytes(const QStringList& lines)
+{
+    return TextLines::join(lines);
+}
+} // namespace
+
+class tst_SongLibrary : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyFolderFilledFromArchive();
+    void badArchive_data();
+    void badArchive();
+    void hostileArchiveStaysInside();
+    void unindexedFileComesBackThroughImport();
+    void missingSongReportedOnce();
+    void recordFileRebuilt_data();
+    void recordFileRebuilt();
+    void twoLineBookFile();
+    void indexLineWithoutTab();
+    void sameTitleTwice();
+    void utf8SongFileMatchesItsIndexLine();
+    void rebuildKeepsNumbersOfCaseChangedTitle();
+    void writers();
+    void deleteWriters();
+    void keyBoxes();
+    void import_data();
+    void import();
+    void importFromNetDrive();
+    void readSongFile();
+    void exportAll();
+};
+
+void tst_SongLibrary::emptyFolderFilledFromArchive()
+{
+    SongLibraryFixture lib;
+    QVERIFY(makeZip(lib.common() + u"filesV2.zip"_s,
+        {{"amazing_grace.txt", songBytes({u"Amazing Grace"_s, u"1. Sweet"_s})},
+            {"folder/inner/it_is_well.txt", songBytes({u"It Is Well"_s, u"1. Peace"_s})},
+            {"readme.md", "not a song"}}));
+    writeFile(lib.folders.ProgramFolder + u"filesV2"_s, "packed");
+    // songV2.dta and book.dta come from the program folder.
+    TextLines::write(
+        lib.folders.ProgramFolder + u"songV2.dta"_s, {u"Amazing Grace\t[1,0,0,G]"_s, u"It Is Well\t[2,0,0,-]"_s});
+    TextLines::write(lib.folders.ProgramFolder + u"book.dta"_s, {u"A"_s, u"B"_s, u"C"_s});
+
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QVERIFY(lib.book->RebuildDatabase);
+    QVERIFY(QFile::exists(lib.common() + u"it_is_well.txt"_s));
+    QVERIFY(!QFile::exists(lib.common() + u"readme.md"_s));
+    QCOMPARE(lib.book->SongCount, 2);
+    QCOMPARE(lib.book->IndexCount, 2);
+    QCOMPARE(readFile(lib.book->songDataFile()).size(), 2 * SongRecord::Size);
+    QCOMPARE(lib.book->SongRecords[1].BookNumber(1), qint16(1));
+    QVERIFY(!lib.settings->read(SettingsSection::Computer, u"Last Song Unzip"_s).isEmpty());
+    QVERIFY(lib.messages.shown.empty());
+}
+
+void tst_SongLibrary::badArchive_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::newRow("not a zip at all") << QByteArray("this is not a zip archive");
+    QTest::newRow("missing archive") << QByteArray();
+    QTest::newRow("zip cut in half") << QByteArray("cut");
+    QTest::newRow("expands beyond a sane size") << QByteArray("bomb");
+    QTest::newRow("no song files inside") << QByteArray("empty");
+}
+
+void tst_SongLibrary::badArchive()
+{
+    QFETCH(QByteArray, archive);
+    SongLibraryFixture lib;
+    const QString zip = lib.common() + u"filesV2.zip"_s;
+    if (archive == "cut") {
+        QVERIFY(makeZip(zip, {{"a.txt", QByteArray(5000, 'a')}, {"b.txt", QByteArray(5000, 'b')}}));
+        QByteArray whole = readFile(zip);
+        writeFile(zip, whole.left(whole.size() / 2));
+    } else if (archive == "bomb") {
+        QVERIFY(makeZip(zip, {{"big.txt", QByteArray(SongZip::MaxEntryBytes + 1, ' ')}}));
+    } else if (archive == "empty") {
+        QVERIFY(makeZip(zip, {{"readme.md", "no songs"}}));
+    } else if (!archive.isEmpty()) {
+        writeFile(zip, archive);
+    }
+    lib.threeSongs();
+    for (const QString& name : QDir(lib.common()).entryList({u"*.txt"_s}))
+        QFile::remove(lib.common() + name);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::EndProgram);
+    QCOMPARE(lib.messages.texts(), QStringList {u"The zip file is invalid."_s});
+    QVERIFY(QDir(lib.common()).entryList({u"*.txt"_s}).isEmpty());
+    QCOMPARE(lib.indexLines().size(), 3); // the index is untouched
+}
+
+void tst_SongLibrary::hostileArchiveStaysInside()
+{
+    QTemporaryDir outer;
+    const QString target = outer.path() + u"/a/b/target/"_s;
+    QDir().mkpath(target);
+    const QString zip = outer.path() + u"/hostile.zip"_s;
+    writeFile(target + u"kept.txt"_s, "old");
+    QVERIFY(makeZip(zip,
+        {{"../../escape.txt", "x"}, {"/tmp/absolute.txt", "y"}, {"..\\..\\windows.txt", "z"}, {"..", "dots"},
+            {"dir/kept.txt", "new"}}));
+    QVERIFY(unzipTextEntries(zip, target));
+    QStringList inside = QDir(target).entryList(QDir::Files);
+    inside.sort();
+    QCOMPARE(inside, (QStringList {u"absolute.txt"_s, u"escape.txt"_s, u"kept.txt"_s, u"windows.txt"_s}));
+    QCOMPARE(readFile(target + u"kept.txt"_s), QByteArray("new"));
+    QVERIFY(!QFile::exists(outer.path() + u"/a/escape.txt"_s));
+    QVERIFY(!QFile::exists(outer.path() + u"/escape.txt"_s));
+    QCOMPARE(QDir(outer.path() + u"/a"_s).entryList(QDir::Files).size(), 0);
+}
+
+void tst_SongLibrary::unindexedFileComesBackThroughImport()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    lib.song(u"new_song.txt"_s, {u"A New Song"_s, u"1. Sing a new song"_s, u"to the Lord"_s});
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.book->SongCount, 3);
+    QVERIFY(!QFile::exists(lib.common() + u"new_song.txt"_s));
+    QVERIFY(QFile::exists(lib.folders.newSongsFolder() + u"new_song.txt"_s));
+
+    QVERIFY(lib.book->ImportSong());
+    QVERIFY(lib.book->RebuildDatabase);
+    QCOMPARE(lib.book->NewSongCount, 1);
+    QVERIFY(!QFile::exists(lib.folders.newSongsFolder() + u"new_song.txt"_s));
+    QCOMPARE(lib.indexLines().last(), u"A New Song\t[0,0,0,-]"_s);
+    QCOMPARE(lib.book->SongRecords[4].key(), u"-"_s);
+
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.book->SongCount, 4);
+    QVERIFY(!lib.book->ImportSong());
+    QVERIFY(!lib.book->RebuildDatabase);
+    QVERIFY(lib.messages.shown.empty());
+}
+
+void tst_SongLibrary::missingSongReportedOnce()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QFile::remove(lib.common() + u"holy_holy_holy.txt"_s);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.messages.texts(),
+        QStringList {u"The following song(s) are not on the hard drive:\r\n\r\nHoly Holy Holy\r\n\r\n"
+                     u"The program will continue without the missing song(s)."_s});
+    QCOMPARE(lib.indexLines(), (QStringList {u"Amazing Grace\t[12,5,0,G]"_s, u"It Is Well\t[0,0,12,Bb]"_s}));
+    QCOMPARE(lib.book->SongCount, 2);
+    QVERIFY(lib.book->RebuildDatabase);
+    QCOMPARE(lib.book->SongRecords[2].title(), u"It Is Well"_s);
+    QCOMPARE(lib.book->SongRecords[2].IndexLine(), qint16(2));
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.messages.shown.size(), size_t(1));
+}
+
+void tst_SongLibrary::recordFileRebuilt_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("rebuilt");
+    QTest::newRow("one record short") << u"short"_s << true;
+    QTest::newRow("garbage bytes") << u"garbage"_s << true;
+    QTest::newRow("partial record at the end only") << u"partial"_s << false;
+    QTest::newRow("missing") << u"missing"_s << true;
+}
+
+void tst_SongLibrary::recordFileRebuilt()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, rebuilt);
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    const QByteArray good = readFile(lib.book->songDataFile());
+    QByteArray bad = good;
+    if (damage == u"short"_s)
+        bad.chop(SongRecord::Size);
+    else if (damage == u"garbage"_s)
+        for (qsizetype i = 0; i < bad.size(); ++i)
+            bad[i] = char((i * 131 + 7) & 0xFF);
+    else if (damage == u"partial"_s)
+        bad += QByteArray(50, 'q');
+    if (damage == u"missing"_s)
+        QFile::remove(lib.book->songDataFile());
+    else
+        writeFile(lib.book->songDataFile(), bad);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.book->RebuildDatabase, rebuilt);
+    QCOMPARE(lib.book->SongCount, 3);
+    QCOMPARE(lib.book->SongRecords[3].title(), u"It Is Well"_s);
+    QCOMPARE(lib.book->SongRecords[3].key(), u"Bb"_s);
+    QCOMPARE(readFile(lib.book->songDataFile()), rebuilt ? good : bad);
+    QVERIFY(lib.messages.shown.empty());
+}
+
+void tst_SongLibrary::twoLineBookFile()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    lib.books({u"  Red Book "_s, u"Green"_s});
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.book->BookNames[0], u"Red Book"_s);
+    QCOMPARE(lib.book->BookNames[2], u"Blue Hymnal"_s);
+    QCOMPARE(TextLines::read(lib.book->bookFile()).value(2), u"Blue Hymnal"_s);
+    QCOMPARE(lib.settings->read(SettingsSection::Display, u"Use Book #3"_s), u"False"_s);
+    QCOMPARE(lib.settings->read(SettingsSection::Display, u"Show Book #3"_s), u"False"_s);
+
+    lib.books({u"Only one"_s});
+    try {
+        lib.load();
+        QFAIL("a one-line book file must fail the load");
+    } catch (const VersalumError& e) {
+        QCOMPARE(e.number(), ErrorNumber::InputPastEnd);
+    }
+}
+
+void tst_SongLibrary::indexLineWithoutTab()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    lib.index({u"Amazing Grace\t[12,5,0,G]"_s, u"Holy Holy Holy [7,12,3,-]"_s});
+    QCOMPARE(lib.load(), modSongBook::LoadResult::EndProgram);
+    QCOMPARE(lib.messages.shown.size(), size_t(1));
+    QVERIFY(lib.messages.texts()[0].startsWith(u"Error in procedure PreReadBookAl of modSongBook"_s));
+    QCOMPARE(lib.indexLines().size(), 2); // nothing rewritten
+}
+
+void tst_SongLibrary::sameTitleTwice()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    lib.song(u"amazing_grace_copy.txt"_s, {u"AMAZING GRACE"_s, u"1. Another copy"_s});
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.book->SongCount, 3);
+    QCOMPARE(int(lib.book->SongRecords.size()), 4);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QVERIFY(!lib.book->RebuildDatabase); // counts agree: no rebuild at every start
+    QVERIFY(QFile::exists(lib.common() + u"amazing_grace_copy.txt"_s));
+}
+
+void tst_SongLibrary::utf8SongFileMatchesItsIndexLine()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    writeFile(lib.common() + u"senor.txt"_s, QString(u"Señor “Jesús”\r\n1. Gloria\r\n"_s).toUtf8());
+    lib.index({u"Amazing Grace\t[12,5,0,G]"_s, u"Holy Holy Holy\t[7,12,3,-]"_s, u"It Is Well\t[0,0,12,Bb]"_s,
+        u"Señor “Jesús”\t[4,0,0,-]"_s});
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.book->SongCount, 4);
+    QVERIFY(QFile::exists(lib.common() + u"senor.txt"_s)); // matched, not moved to the inbox
+    QCOMPARE(lib.book->SongRecords[4].title(), u"Señor “Jesús”"_s);
+    QCOMPARE(lib.book->SongRecords[4].BookNumber(1), qint16(4));
+    QCOMPARE(lib.book->readSong(4).verseText, u"1. Gloria"_s);
+    QVERIFY(lib.messages.shown.empty());
+}
+
+void tst_SongLibrary::rebuildKeepsNumbersOfCaseChangedTitle()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    lib.index({u"AMAZING Grace\t[12,5,0,G]"_s, u"Holy Holy Holy\t[7,12,3,-]"_s, u"It Is Well\t[0,0,12,Bb]"_s});
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.book->SongRecords[1].title(), u"Amazing Grace"_s);
+    QCOMPARE(lib.book->SongRecords[1].BookNumber(1), qint16(12));
+    QCOMPARE(lib.book->SongRecords[1].key(), u"G"_s);
+}
+
+void tst_SongLibrary::writers()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    modSongBook& book = *lib.book;
+    book.CurrentSong = 2;
+    book.CurrentIndexLine = 2;
+    book.SongRecords[2].setBookNumber(1, 99);
+    book.EditedKey.clear();
+    QVERIFY(book.UpdateSongData());
+    QVERIFY(book.UpdateSongBook());
+    QCOMPARE(lib.indexLines()[1], u"Holy Holy Holy\t[99,12,3,-]"_s);
+    QCOMPARE(readFile(book.songDataFile()).mid(SongRecord::Size, SongRecord::Size), book.SongRecords[2].toBytes());
+
+    // A song appended to an index whose last line has no line end does not run into it.
+    QByteArray index = readFile(book.songIndexFile());
+    index.chop(2);
+    writeFile(book.songIndexFile(), index);
+    SongRecord added;
+    added.setTitle(u"Added"_s);
+    added.setKey(u"D"_s);
+    book.SongRecords.push_back(added);
+    book.SongCount = 4;
+    book.IndexCount = 4;
+    book.CurrentSong = 4;
+    book.CurrentIndexLine = 4;
+    QVERIFY(book.UpdateSongData());
+    QVERIFY(book.AppendSongBook());
+    QCOMPARE(lib.indexLines().size(), 4);
+    QCOMPARE(lib.indexLines()[3], u"Added\t[0,0,0,D]"_s);
+    QCOMPARE(readFile(book.songDataFile()).size(), 4 * SongRecord::Size);
+    QVERIFY(lib.messages.shown.empty());
+}
+
+void tst_SongLibrary::deleteWriters()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    modSongBook& book = *lib.book;
+    QVERIFY(book.SaveAllSongdatabas(1, 1));
+    QVERIFY(book.SaveAllBookdata(1));
+    QCOMPARE(book.SongCount, 2);
+    QCOMPARE(book.IndexCount, 2);
+    QCOMPARE(book.SongRecords[1].title(), u"Holy Holy Holy"_s);
+    QCOMPARE(book.SongRecords[1].IndexLine(), qint16(1));
+    QCOMPARE(book.IndexLines[1], u"Holy Holy Holy\t[7,12,3,-]"_s);
+    QCOMPARE(lib.indexLines().size(), 2);
+    QCOMPARE(readFile(book.songDataFile()).size(), 2 * SongRecord::Size);
+    QCOMPARE(TextLines::read(book.bookFile()), (QStringList {u"Red Book"_s, u"Green Book"_s, u"Blue Book"_s}));
+}
+
+void tst_SongLibrary::keyBoxes()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    modSongBook& book = *lib.book;
+    book.CurrentSong = 1;
+    book.CurrentIndexLine = 1;
+    QCOMPARE(book.keyEntered(u"BB"_s, true), u"Bb"_s);
+    QCOMPARE(book.SongRecords[1].key(), u"Bb"_s);
+    QCOMPARE(lib.indexLines()[0], u"Amazing Grace\t[12,5,0,Bb]"_s);
+    QCOMPARE(book.keyEntered(u"D#"_s, true), u"Bb"_s); // refused: the stored key comes back
+    QCOMPARE(book.keyEntered(u""_s, true), u""_s);
+    QCOMPARE(lib.indexLines()[0], u"Amazing Grace\t[12,5,0,-]"_s);
+    QCOMPARE(book.keyLeftConsole(u"E#"_s), u"E#"_s);
+    QCOMPARE(book.SongRecords[1].key(), u"E#"_s);
+    QCOMPARE(book.keyLeftConsole(u"x"_s), u"E#"_s);
+    QCOMPARE(book.keyLeftManager(u"F#"_s), u"E#"_s);
+    QCOMPARE(book.keyLeftManager(u"f#"_s), u"f#"_s);
+    QCOMPARE(book.SongRecords[1].key(), u"E#"_s); // leaving the manager's box never saves
+    QCOMPARE(readFile(book.songDataFile()).left(SongRecord::Size), book.SongRecords[1].toBytes());
+}
+
+void tst_SongLibrary::import_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("indexLine"); // empty: no line added
+    QTest::addColumn<QString>("message"); // start of the message shown, empty: none
+
+    QTest::newRow("bracket line with numbers and key")
+        << QByteArray("lord, i LIFT your name\r\n[12,3,9,BB]\r\n1. Lord I lift   \r\n  your name on high\r\n\r\n")
+        << u"lord_i_lift_your_name.txt"_s
+        << QByteArray("Lord, I Lift Your Name\r\n1. Lord I lift\r\nyour name on high\r\n")
+        << u"Lord, I Lift Your Name\t[12,3,0,Bb]"_s << QString();
+    QTest::newRow("dash key is no key") << QByteArray("Song\r\n[1,2,3,-]\r\n1. words\r\n") << u"song.txt"_s
+                                        << QByteArray("Song\r\n1. words\r\n") << u"Song\t[1,2,0,-]"_s << QString();
+    QTest::newRow("no bracket line") << QByteArray("Song\r\n1. first\r\nsecond\r\n") << u"song.txt"_s
+                                     << QByteArray("Song\r\n1. first\r\nsecond\r\n") << u"Song\t[0,0,0,-]"_s
+                                     << QString();
+    QTest::newRow("existing title in another case replaces the file only")
+        << QByteArray("AMAZING grace\r\n[99,0,0,C]\r\n1. new words\r\n") << u"amazing_grace.txt"_s
+        << QByteArray("Amazing Grace\r\n1. new words\r\n") << QString() << QString();
+    QTest::newRow("UTF-8 file keeps its accents")
+        << QString(u"Señor Jesús\r\n1. “Gloria”\r\nal Señor\r\n"_s).toUtf8() << u"senor_jesus.txt"_s
+        << QByteArray("Se\xF1or Jes\xFAs\r\n1. \x93Gloria\x94\r\nal Se\xF1or\r\n") << u"Señor Jesús\t[0,0,0,-]"_s
+        << QString();
+    QTest::newRow("slash in the title stays in the folder")
+        << QByteArray("AC/DC\r\n1. x\r\ny\r\n") << u"ac_dc.txt"_s << QByteArray("Ac/dc\r\n1. x\r\ny\r\n")
+        << u"Ac/dc\t[0,0,0,-]"_s << QString();
+    QTest::newRow("title and bracket line only")
+        << QByteArray("Short\r\n[1,0,0,G]\r\n") << QString() << QByteArray() << QString()
+        << u"Error in procedure ReadImportSong of modSongBook\r\nError number: 62"_s;
+    QTest::newRow("bracket line without commas")
+        << QByteArray("Broken\r\n[12]\r\n1. x\r\n") << QString() << QByteArray() << QString()
+        << u"Error in procedure ReadImportSong of modSongBook\r\nError number: 5"_s;
+}
+
+void tst_SongLibrary::import()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, storedName);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, indexLine);
+    QFETCH(QString, message);
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    const QByteArray recordsBefore = readFile(lib.book->songDataFile());
+    const QByteArray oldGrace = readFile(lib.common() + u"amazing_grace.txt"_s);
+    writeFile(lib.folders.newSongsFolder() + u"import.txt"_s, file);
+
+    const bool imported = lib.book->ImportSong();
+    QVERIFY(!QFile::exists(lib.folders.newSongsFolder() + u"import.txt"_s));
+    if (!message.isEmpty()) {
+        QVERIFY(!imported);
+        QCOMPARE(lib.messages.shown.size(), size_t(1));
+        QVERIFY2(lib.messages.texts()[0].startsWith(message), qPrintable(lib.messages.texts()[0]));
+        QCOMPARE(lib.book->SongCount, 3);
+        QCOMPARE(readFile(lib.book->songDataFile()), recordsBefore);
+        QCOMPARE(lib.indexLines().size(), 3);
+        QCOMPARE(readFile(lib.common() + u"amazing_grace.txt"_s), oldGrace);
+        QCOMPARE(readFile(lib.folders.newSongsFolder() + u"Failed/import.txt"_s), file); // kept for the operator
+        return;
+    }
+    QVERIFY(imported);
+    QVERIFY(lib.messages.shown.empty());
+    QCOMPARE(readFile(lib.common() + storedName), stored);
+    if (indexLine.isEmpty()) {
+        QCOMPARE(lib.book->ReplacedSongCount, 1);
+        QCOMPARE(lib.book->SongCount, 3);
+        QCOMPARE(lib.indexLines().size(), 3);
+        QCOMPARE(lib.book->SongRecords[1].BookNumber(1), qint16(12));
+        QCOMPARE(readFile(lib.book->songDataFile()), recordsBefore);
+    } else {
+        QCOMPARE(lib.book->NewSongCount, 1);
+        QCOMPARE(lib.book->SongCount, 4);
+        QCOMPARE(lib.indexLines().last(), indexLine);
+        QCOMPARE(readFile(lib.book->songDataFile()).mid(3 * SongRecord::Size), lib.book->SongRecords[4].toBytes());
+        QCOMPARE(lib.book->SongRecords[4].filePath(), lib.common() + storedName);
+        QCOMPARE(lib.book->SongRecords[4].BookNumber(3), qint16(0));
+        // The next load keeps the new song.
+        QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+        QCOMPARE(lib.book->SongCount, 4);
+    }
+}
+
+void tst_SongLibrary::importFromNetDrive()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QTemporaryDir net;
+    writeFile(net.path() + u"/New Songs A/net_song.txt"_s, "Net Song\r\n1. from afar\r\nand wide\r\n");
+    writeFile(lib.folders.newSongsFolder() + u"net_song.txt"_s, "Local Song\r\n1. from here\r\nand now\r\n");
+    lib.settings->write(SettingsSection::Computer, u"Net Drive"_s, net.path());
+    lib.settings->writeBool(SettingsSection::Computer, u"Get Songs From Net"_s, true);
+    QVERIFY(lib.book->ImportSong());
+    QCOMPARE(lib.book->NewSongCount, 2); // same file name on both sides: neither is lost
+    QVERIFY(!QFile::exists(net.path() + u"/New Songs A/net_song.txt"_s));
+    QVERIFY(QFile::exists(lib.common() + u"net_song.txt"_s));
+    QVERIFY(QFile::exists(lib.common() + u"local_song.txt"_s));
+
+    lib.settings->write(SettingsSection::Computer, u"Net Drive"_s, net.path() + u"/gone"_s);
+    QVERIFY(!lib.book->ImportSong()); // an absent drive is no error
+    QVERIFY(lib.messages.shown.empty());
+}
+
+void tst_SongLibrary::readSongFile()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    const SongTexts texts = lib.book->readSong(1);
+    QCOMPARE(texts.verseText, u"1. Amazing grace how sweet the sound\r\nThat saved a wretch like me"_s);
+    QCOMPARE(texts.chorusText, u"Praise the Lord"_s);
+    QFile::remove(lib.common() + u"it_is_well.txt"_s);
+    try {
+        lib.book->readSong(3);
+        QFAIL("missing file");
+    } catch (const VersalumError& e) {
+        QCOMPARE(e.number(), ErrorNumber::FileNotFound);
+    }
+}
+
+void tst_SongLibrary::exportAll()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    lib.song(u"it-is-well.txt"_s, {u"It Is Well"_s, u"1. When peace"_s});
+    lib.index({u"Amazing Grace\t[12,5,0,G]"_s, u"Holy Holy Holy\t[7,12,3,-]"_s, u"It Is Well\t[0,0,12,Bb]"_s});
+    QFile::remove(lib.common() + u"it_is_well.txt"_s);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QTemporaryDir home;
+    lib.book->ExportAll(home.path() + u"/Songs"_s);
+    QStringList files = QDir(home.path() + u"/Songs"_s).entryList(QDir::Files);
+    files.sort();
+    QCOMPARE(files, (QStringList {u"amazing_grace.txt"_s, u"holy_holy_holy.txt"_s, u"it.txt"_s}));
+    QCOMPARE(readFile(home.path() + u"/Songs/it.txt"_s), QByteArray("It Is Well\r\n\r\n1. \r\nWhen peace\r\n\r\n"));
+}
+
+QTEST_GUILESS_MAIN(tst_SongLibrary)
+#include "tst_SongLibrary.moc"

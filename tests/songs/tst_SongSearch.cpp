@@ -1,0 +1,133 @@
+#include "SongFixture.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+using Hits = std::vector<SongHit>;
+Q_DECLARE_METATYPE(Hits)
+
+namespace {
+// Record numbers follow the file names' order.
+void searchLibrary(SongLibraryFixture& lib)
+{
+    lib.song(u"a_grace_alone.txt"_s, {u"Grace Alone"_s, u"1. Holy is the Lord"_s, u""_s, u"Chorus: grace alone"_s});
+    lib.song(u"b_holy_ground.txt"_s, {u"Holy Ground"_s, u"1. We are standing"_s, u"on holy ground"_s});
+    lib.song(u"c_amazing_grace.txt"_s, {u"Amazing Grace"_s, u"1. Amazing grace how sweet the sound"_s});
+    lib.song(
+        u"d_be_thou_my_vision.txt"_s, {u"Be Thou My Vision"_s, u"1. Be thou my vision"_s, u"O Lord of my heart"_s});
+    lib.index({u"Grace Alone\t[12,0,0,-]"_s, u"Holy Ground\t[5,12,0,-]"_s, u"Amazing Grace\t[3,0,12,G]"_s,
+        u"Be Thou My Vision\t[12,12,0,D]"_s});
+    lib.books();
+}
+} // namespace
+
+class tst_SongSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void searchFileIsExact();
+    void search_data();
+    void search();
+    void staleSearchFileIsRebuilt();
+    void changedSearchFileIsReread();
+};
+
+void tst_SongSearch::searchFileIsExact()
+{
+    SongLibraryFixture lib;
+    lib.song(u"holy_night.txt"_s,
+        {u"O Holy Night!  "_s, u"0. Sing softly"_s, u"Only piano"_s, u""_s, u"1. O holy night, the stars"_s, u""_s,
+            u"12. Twelve: here"_s, u""_s, u"Chorus: Fall on your knees!"_s, u"Coro: Cae"_s,
+            u"\u201CJes\u00FAs\u201D"_s});
+    lib.index({u"O Holy Night!\t[1,0,0,-]"_s});
+    lib.books();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    NoProgress none;
+    lib.book->BuildSongSearch(none);
+    QCOMPARE(readFile(lib.book->lyricsFile()),
+        QByteArray("O Holy Night!\r\nO Holy Night \r\n 1 \r\n o holy night   o holy night the stars twelve here "
+                   "fall on your knees coro cae jesus\r\n"));
+    QVERIFY(lib.messages.shown.empty());
+}
+
+void tst_SongSearch::search_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("book3");
+    QTest::addColumn<Hits>("hits");
+    const SongHit grace {u"Grace Alone"_s, 1}, ground {u"Holy Ground"_s, 2}, amazing {u"Amazing Grace"_s, 3},
+        vision {u"Be Thou My Vision"_s, 4};
+    QTest::newRow("title matches before lyric matches") << u"holy"_s << true << Hits {ground, grace};
+    QTest::newRow("titles in record order") << u"grace"_s << true << Hits {grace, amazing};
+    QTest::newRow("part of a word, each song once") << u"ound"_s << true << Hits {ground, amazing};
+    QTest::newRow("capital letters and spaces around") << u"  GRACE "_s << true << Hits {grace, amazing};
+    QTest::newRow("words must stand together") << u"my heart"_s << true << Hits {vision};
+    QTest::newRow("words in another order") << u"heart my"_s << true << Hits {};
+    QTest::newRow("pasted punctuation never matches") << u"lord,"_s << true << Hits {};
+    QTest::newRow("number in every book in use, twice for two books")
+        << u"12"_s << true << Hits {grace, ground, amazing, vision, vision};
+    QTest::newRow("number skips a book not in use") << u"12"_s << false << Hits {grace, ground, vision, vision};
+    QTest::newRow("number nobody has") << u"999"_s << true << Hits {};
+}
+
+void tst_SongSearch::search()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, book3);
+    QFETCH(Hits, hits);
+    SongLibraryFixture lib;
+    searchLibrary(lib);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    NoProgress none;
+    lib.book->BuildSongSearch(none);
+    const Hits found = lib.book->SearchLyrics(text, {true, true, book3});
+    QCOMPARE(found.size(), hits.size());
+    for (size_t i = 0; i < hits.size(); ++i) {
+        QCOMPARE(found[i].title, hits[i].title);
+        QCOMPARE(found[i].number, hits[i].number);
+    }
+    QVERIFY(lib.messages.shown.empty());
+}
+
+void tst_SongSearch::staleSearchFileIsRebuilt()
+{
+    SongLibraryFixture lib;
+    searchLibrary(lib);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    NoProgress none;
+    lib.book->BuildSongSearch(none);
+    const QByteArray whole = readFile(lib.book->lyricsFile());
+    writeFile(lib.book->lyricsFile(), whole.left(whole.indexOf("Holy Ground")));
+    const Hits found = lib.book->SearchLyrics(u"vision"_s, {true, true, true});
+    QCOMPARE(found.size(), size_t(1));
+    QCOMPARE(found[0].number, 4);
+    QCOMPARE(readFile(lib.book->lyricsFile()), whole);
+    QFile::remove(lib.book->lyricsFile());
+    QCOMPARE(lib.book->SearchLyrics(u"vision"_s, {true, true, true}).size(), size_t(1));
+    QVERIFY(lib.messages.shown.empty());
+}
+
+void tst_SongSearch::changedSearchFileIsReread()
+{
+    SongLibraryFixture lib;
+    searchLibrary(lib);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    NoProgress none;
+    lib.book->BuildSongSearch(none);
+    QCOMPARE(lib.book->SearchLyrics(u"zebra"_s, {true, true, true}).size(), size_t(0));
+    QByteArray changed = readFile(lib.book->lyricsFile());
+    changed.replace("standing", "zebra");
+    writeFile(lib.book->lyricsFile(), changed);
+    QFile file(lib.book->lyricsFile());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    file.close();
+    const Hits found = lib.book->SearchLyrics(u"zebra"_s, {true, true, true});
+    QCOMPARE(found.size(), size_t(1));
+    QCOMPARE(found[0].number, 2);
+}
+
+QTEST_GUILESS_MAIN(tst_SongSearch)
+#include "tst_SongSearch.moc"
