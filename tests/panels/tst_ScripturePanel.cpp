@@ -91,6 +91,7 @@ private slots:
     void historyRestores();
     void quickSelectEnterEnter();
     void crossReferenceViewAndReturn();
+    void screenshot();
 };
 
 void tst_ScripturePanel::initTestCase()
@@ -242,6 +243,23 @@ void tst_ScripturePanel::crossReferenceViewAndReturn()
     QCOMPARE(f.panel->navigation.VerseReference, u"Hebrews 11:3"_s);
     QVERIFY(f.list(u"lstBook"_s)->isEnabled());
     QVERIFY(cross->count() > 0 && cross->item(0)->text() != u"Heb 11:3"_s);
+}
+
+// For review: VERSALUM_SCREENSHOT names a PNG file to draw the panel into.
+void tst_ScripturePanel::screenshot()
+{
+    const QString path = qEnvironmentVariable("VERSALUM_SCREENSHOT");
+    if (path.isEmpty())
+        QSKIP("VERSALUM_SCREENSHOT not set");
+    Fixture f;
+    f.panel->resize(283, 457);
+    f.panel->setShowCrossReferences(true);
+    f.pick(u"lstBook"_s, 42);
+    f.list(u"lstChap"_s)->setCurrentRow(2);
+    f.list(u"lstVerse"_s)->setCurrentRow(15);
+    f.button(u"cmdUpdate"_s)->click();
+    f.pick(u"lstCross"_s, 1);
+    QVERIFY(f.panel->grab().save(path));
 }
 
 QTEST_MAIN(tst_ScripturePanel)

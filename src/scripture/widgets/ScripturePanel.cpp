@@ -158,16 +158,16 @@ void ScripturePanel::buildControls()
 
     lblVerseSearch = heading(this, u"lblVerseSearch"_s, u"Scripture &Quick Select (B C V):"_s, 120, 5820, 3600);
     txtInput = named(new QLineEdit(this), u"txtInput"_s);
-    placeTw(txtInput, 120, 6080, 2280, 360);
+    placeTw(txtInput, 120, 6080, 1980, 360);
     lblVerseSearch->setBuddy(txtInput);
     cmdSHelp = named(new QPushButton(u"?"_s, this), u"cmdSHelp"_s);
     placeTw(cmdSHelp, 3830, 5790, 300, 270);
     cmdScroll[0] = named(new QPushButton(u"\u25C0"_s, this), u"cmdScroll0"_s);
-    placeTw(cmdScroll[0], 2460, 6080, 420, 360);
+    placeTw(cmdScroll[0], 2160, 6080, 390, 360);
     cmdUpdate = named(new QPushButton(u"Show Verse"_s, this), u"cmdUpdate"_s);
-    placeTw(cmdUpdate, 2920, 6080, 750, 360);
+    placeTw(cmdUpdate, 2590, 6080, 1110, 360);
     cmdScroll[1] = named(new QPushButton(u"\u25B6"_s, this), u"cmdScroll1"_s);
-    placeTw(cmdScroll[1], 3710, 6080, 420, 360);
+    placeTw(cmdScroll[1], 3740, 6080, 390, 360);
 
     tmrXRef = new QTimer(this);
     tmrXRef->setObjectName(u"tmrXRef"_s);
