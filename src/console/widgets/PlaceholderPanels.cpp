@@ -27,7 +27,7 @@ QLabel* heading(QWidget* parent, const QString& name, const QString& caption, in
 
 } // namespace
 
-ScripturePanel::ScripturePanel(QWidget* parent)
+ScripturePlaceholder::ScripturePlaceholder(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(u"picView1"_s);
@@ -69,7 +69,7 @@ ScripturePanel::ScripturePanel(QWidget* parent)
     placeTw(cmdScroll[1], 3710, 6080, 420, 360);
 }
 
-InformationPanel::InformationPanel(QWidget* parent)
+InformationPlaceholder::InformationPlaceholder(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(u"picView2"_s);

@@ -11,10 +11,10 @@ class ConsoleShape;
 
 // The scripture panel (picView(1)): its frame, headings and the controls the console switches.
 // Navigation itself comes with the scripture work.
-class ScripturePanel : public QFrame {
+class ScripturePlaceholder : public QFrame {
     Q_OBJECT
 public:
-    explicit ScripturePanel(QWidget* parent);
+    explicit ScripturePlaceholder(QWidget* parent);
 
     QListWidget* lstBook;
     QListWidget* lstChap;
@@ -31,10 +31,10 @@ public:
 
 // The information panel (picView(2)): its frame and the controls the console switches. The message,
 // events, verses and prayers displays come with the information work.
-class InformationPanel : public QFrame {
+class InformationPlaceholder : public QFrame {
     Q_OBJECT
 public:
-    explicit InformationPanel(QWidget* parent);
+    explicit InformationPlaceholder(QWidget* parent);
 
     QPlainTextEdit* txtMessage;
     QPlainTextEdit* txtPrayers;

@@ -132,8 +132,8 @@ void forControl::buildFrame()
     }
 
     m_songPanel = new SongPanel(*this, picArea);
-    m_scripturePanel = new ScripturePanel(picArea);
-    m_informationPanel = new InformationPanel(picArea);
+    m_scripturePanel = new ScripturePlaceholder(picArea);
+    m_informationPanel = new InformationPlaceholder(picArea);
     picView = {m_songPanel, m_scripturePanel, m_informationPanel};
     placeTw(picView[0], 15, 480, 7890, 9390);
     placeTw(picView[1], 7995, 480, 4245, 6855);
@@ -334,8 +334,8 @@ void forControl::SwitchTab(int n)
 {
     try {
         SongPanel& song = *m_songPanel;
-        ScripturePanel& bible = *m_scripturePanel;
-        InformationPanel& info = *m_informationPanel;
+        ScripturePlaceholder& bible = *m_scripturePanel;
+        InformationPlaceholder& info = *m_informationPanel;
         // 1. The panel that was active.
         switch (ActivePanel) {
         case Panel::Song:
@@ -444,7 +444,7 @@ void forControl::cmdTab_Click(int index)
 // Shows the information display chosen in the list; the displays themselves come with the panel's work.
 void forControl::cboText_Click()
 {
-    InformationPanel& info = *m_informationPanel;
+    InformationPlaceholder& info = *m_informationPanel;
     const int entry = cboText->currentIndex();
     info.cmdShowMessage->setVisible(entry == 0);
     info.cmdShowEvents->setVisible(entry == 1);
@@ -496,7 +496,7 @@ void forControl::SetTopButtons()
             cmdBack[1]->setToolTip(s.ToolTips ? u" Hide all text (Alt-K). "_s : QString());
         }
 
-        ScripturePanel& bible = *m_scripturePanel;
+        ScripturePlaceholder& bible = *m_scripturePanel;
         bible.txtVerse->setVisible(!s.XRefButton);
         bible.lstCross->setVisible(s.XRefButton);
         bible.lstCrossExit->setVisible(s.XRefButton);
@@ -586,7 +586,7 @@ void forControl::ShowControlPanel(bool startAutomaticDisplay)
         SwitchTab(Panel::Information);
         cboText->setCurrentIndex(qMin(a, 4) - 1);
         cboText_Click();
-        InformationPanel& info = *m_informationPanel;
+        InformationPlaceholder& info = *m_informationPanel;
         const std::array<ThemedButton*, 4> showButtons
             = {info.cmdShowMessage, info.cmdShowEvents, info.cmdShowVerses, info.cmdShowPrayers};
         ThemedButton* show = showButtons[std::size_t(qMin(a, 4) - 1)];

@@ -23,8 +23,8 @@ class DataFolders;
 class UserMessages;
 class ThemedButton;
 class SongPanel;
-class ScripturePanel;
-class InformationPanel;
+class ScripturePlaceholder;
+class InformationPlaceholder;
 class ProjectionDispatcher;
 class DispatcherProjection;
 struct ProjectionState;
@@ -74,8 +74,8 @@ public:
 
     ConsoleServices& services() { return m_services; }
     SongPanel* songPanel() const { return m_songPanel; }
-    ScripturePanel* scripturePanel() const { return m_scripturePanel; }
-    InformationPanel* informationPanel() const { return m_informationPanel; }
+    ScripturePlaceholder* scripturePanel() const { return m_scripturePanel; }
+    InformationPlaceholder* informationPanel() const { return m_informationPanel; }
 
     // Console state shared with the panels.
     int ActivePanel = Panel::Song;
@@ -147,6 +147,6 @@ private:
     std::unique_ptr<DispatcherProjection> m_dispatcherProjection;
     std::function<int(QWidget*, const QString&, const QString&, int)> m_timedBox;
     SongPanel* m_songPanel;
-    ScripturePanel* m_scripturePanel;
-    InformationPanel* m_informationPanel;
+    ScripturePlaceholder* m_scripturePanel;
+    InformationPlaceholder* m_informationPanel;
 };

@@ -1,0 +1,59 @@
+#include "console/widgets/forKeys.h"
+
+#include "app/ErrorReport.h"
+#include "app/TextLines.h"
+#include "app/Twips.h"
+
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+forKeys::forKeys(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
+{
+    setObjectName(u"forKeys"_s);
+    setWindowTitle(u"Keystrokes"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    txtKeys = new QPlainTextEdit(this);
+    txtKeys->setObjectName(u"txtKeys"_s);
+    txtKeys->setReadOnly(true);
+    txtKeys->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtKeys->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont mono(u"Courier New"_s);
+    mono.setStyleHint(QFont::TypeWriter);
+    txtKeys->setFont(mono);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(txtKeys);
+    setFixedWidth(Twips::toPixels(WidthTw));
+    resize(Twips::toPixels(WidthTw), Twips::toPixels(HeightTw));
+}
+
+void forKeys::Form_Load(const QString& programDataFolder)
+{
+    const QStringList lines = TextLines::read(programDataFolder + KeysFile);
+    if (lines.isEmpty())
+        throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file"_s);
+    txtKeys->setPlainText(lines.join(u'\n'));
+}
+
+int forKeys::leftBeside(const QRect& console, int abbreviationWidth, int keysWidth, bool singleMonitorMode)
+{
+    if (singleMonitorMode)
+        return console.left() - abbreviationWidth - keysWidth;
+    return console.left() + console.width() + abbreviationWidth;
+}
+
+void forKeys::placeBeside(const QRect& console, int abbreviationWidth, bool singleMonitorMode)
+{
+    setFixedHeight(console.height());
+    move(leftBeside(console, abbreviationWidth, width(), singleMonitorMode), console.top());
+}
+
+void forKeys::closeEvent(QCloseEvent* event)
+{
+    emit closed();
+    event->accept();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ui/ThemedButton.h"
+
+#include <QFrame>
+#include <functional>
+
+class InformationDisplay;
+class QComboBox;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+// The information panel (picView(2)): message, events, verses and prayers, and the automatic rotation.
+// The logic is InformationDisplay's; the panel hands it the controls' values and applies the states it
+// leaves in InformationDisplay::controls.
+class InformationPanel : public QFrame {
+    Q_OBJECT
+public:
+    // cboText sits beside the panel's tab button, so it gets its own parent (the panel when null).
+    InformationPanel(InformationDisplay& display, QWidget* parent, QWidget* cboTextParent = nullptr);
+
+    QComboBox* cboText;
+    QPlainTextEdit* txtMessage;
+    QPlainTextEdit* txtPrayers;
+    QListWidget* lstEvents;
+    ThemedButton* cmdShowMessage;
+    ThemedButton* cmdShowEvents;
+    ThemedButton* cmdShowVerses;
+    ThemedButton* cmdShowPrayers;
+    ThemedButton* cmdHold;
+    ThemedButton* cmdSkip;
+
+    InformationDisplay& display() { return m_display; }
+
+    // Whether Shift was held at the last key-down on the console (message and prayers centred);
+    // by default the keyboard's state at the click.
+    void setShiftDown(std::function<bool()> shiftDown) { m_shiftDown = std::move(shiftDown); }
+
+    // The console switched panels: only the active panel's buttons are enabled.
+    void setPanelActive(bool active);
+    // The stored message and prayers into their boxes (console first shown).
+    void loadTexts();
+    // The boxes' texts back into the module (before they are stored at shutdown).
+    void storeTexts();
+
+    void cboText_Click();
+    void cmdShowMessage_Click();
+    void cmdShowEvents_Click();
+    void cmdShowVerses_Click();
+    void cmdShowPrayers_Click();
+    void cmdHold_Click();
+    void cmdSkip_Click();
+    void lstEvents_Click();
+    // The show button of a cboText entry, pressed when it is enabled (automatic display at start-up).
+    bool pressShowButton(int index);
+    bool showButtonEnabled(int index) const;
+
+    // Applies the module's control states to the widgets.
+    void applyControls();
+    void setToolTipsOn(bool on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillEvents();
+    void cleanBox(QPlainTextEdit* box, const QString& cleaned);
+
+    InformationDisplay& m_display;
+    std::function<bool()> m_shiftDown;
+    bool m_applying = false;
+};

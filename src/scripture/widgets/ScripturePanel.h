@@ -1,0 +1,118 @@
+#pragma once
+
+#include "ui/ThemedButton.h"
+
+#include "scripture/CrossReferences.h"
+#include "scripture/QuickSelect.h"
+#include "scripture/ScriptureNavigation.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class modBible;
+class ProjectionHooks;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class UserMessages;
+class forAb;
+
+// What the scripture panel reaches outside itself.
+struct ScriptureHooks {
+    ProjectionHooks* projection = nullptr; // kind 2 when a verse is shown
+    UserMessages* messages = nullptr;
+    std::function<bool()> automaticDisplayRunning;
+    std::function<void()> stopAutomaticDisplay;
+    std::function<void()> clearSongMarking; // the song panel forgets the part it showed
+    // Top-level windows as (title, class name), to find the outside Bible program.
+    std::function<std::vector<std::pair<QString, QString>>()> topLevelWindows;
+    // Where the abbreviation help goes: the console's frame, the Keystrokes window's width when open.
+    std::function<QRect()> consoleFrame;
+    std::function<int()> keystrokesWidth;
+    std::function<bool()> singleMonitorMode;
+    QString programDataFolder;
+};
+
+// The scripture panel (picView(1)): book, chapter and verse lists with their chained selection, the
+// preview or the cross references, "Show Verse", next and previous, the history and quick select.
+// The rules live in ScriptureNavigation, QuickSelect and CrossReferences; the panel mirrors them.
+class ScripturePanel : public QFrame {
+    Q_OBJECT
+public:
+    ScripturePanel(const modBible& bible, ScriptureHooks hooks, QWidget* parent);
+    ~ScripturePanel() override;
+
+    QListWidget* lstBook;
+    QListWidget* lstChap;
+    QListWidget* lstVerse;
+    QPlainTextEdit* txtVerse;
+    QListWidget* lstCross;
+    QLineEdit* lstCrossExit;
+    QLineEdit* txtInput;
+    QComboBox* cboVerseHistory;
+    ThemedButton* cmdScroll[2];
+    ThemedButton* cmdUpdate;
+    ThemedButton* cmdSHelp;
+    QLabel* lblBibleScriptureHead;
+    QLabel* lblVerseSearch;
+    QTimer* tmrXRef;
+
+    ScriptureNavigation navigation;
+    QuickSelect quickSelect;
+    CrossReferences crossReferences;
+    ScriptureHooks& hooks() { return m_hooks; }
+
+    // Console load: the book list, first book selected.
+    void fillBookList();
+    void setActivePanel(int panel);
+    void setAutoScroll(bool on) { m_autoScroll = on; }
+    // "XRef Button": the cross references in place of the preview.
+    void setShowCrossReferences(bool on);
+    void setTypingColors(int vbText, int vbBackground);
+    void setCrossRefColors(const QColor& background, const QColor& text);
+    forAb* abbreviationWindow() const;
+
+    void cmdUpdate_Click();
+    void cmdScroll_Click(int index);
+    void cmdSHelp_Click();
+    void lblVerseSearch_Click();
+    // The quick-select box got the abbreviation from the help window.
+    void takeAbbreviation(const QString& text);
+    // Show the box's colours for its match state (inverted when it begins with an abbreviation).
+    void ExpandInput();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void showVerseWork();
+    void syncLists();
+    void enableCommands();
+    void fillList(QListWidget* list, const QStringList& entries);
+    void setRow(QListWidget* list, int row);
+    void fillHistory();
+    void applyCrossReferences();
+    void paintCrossExit();
+    bool inputKey(QKeyEvent* key);
+
+    const modBible& m_bible;
+    ScriptureHooks m_hooks;
+    bool m_syncing = false;
+    bool m_autoScroll = false;
+    bool m_showCrossReferences = false;
+    bool m_keepInputOnFocus = false;
+    QColor m_typingText = Qt::black;
+    QColor m_typingBack = Qt::white;
+    QColor m_crossBack = QColor(0, 0, 128);
+    QColor m_crossText = Qt::white;
+    QPointer<forAb> m_ab;
+};

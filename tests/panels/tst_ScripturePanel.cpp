@@ -1,0 +1,266 @@
+#include "TestSupport.h"
+#include "app/DataFolders.h"
+#include "app/Progress.h"
+#include "app/modFileOps.h"
+#include "information/InformationDisplay.h"
+#include "scripture/modBible.h"
+#include "scripture/widgets/ScripturePanel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// What would be projected, as the dispatcher takes it at that moment.
+class FakeProjection : public ProjectionHooks {
+public:
+    void ProjectionChange(int part, int kind) override
+    {
+        kinds.append(kind);
+        const auto shown = source->projectedText(part, kind).value_or(ProjectedText {});
+        titles.append(shown.title);
+    }
+    void HideAllText() override { }
+    const ContentSource* source = nullptr;
+    QList<int> kinds;
+    QStringList titles;
+};
+
+// The shipped Bible, loaded once for all cases.
+modBible& shippedBible()
+{
+    static TempDocuments docs;
+    static DataFolders folders;
+    static modBible bible(folders);
+    static bool loaded = false;
+    if (!loaded) {
+        folders.ProgramFolder = modFileOps::AddLastSlash(sourceDataFolder());
+        folders.BibleFolder = docs.path() + u"bible/"_s;
+        QDir().mkpath(folders.BibleFolder);
+        NoProgress progress;
+        bible.LoadBible(progress);
+        loaded = true;
+    }
+    return bible;
+}
+
+struct Fixture {
+    explicit Fixture(int activePanel = 1)
+    {
+        ScriptureHooks hooks;
+        hooks.projection = &projection;
+        hooks.automaticDisplayRunning = [this] { return autoRunning; };
+        hooks.stopAutomaticDisplay = [this] {
+            autoRunning = false;
+            ++stops;
+        };
+        panel = std::make_unique<ScripturePanel>(shippedBible(), hooks, nullptr);
+        projection.source = &panel->navigation;
+        panel->fillBookList();
+        panel->setActivePanel(activePanel);
+        panel->show();
+    }
+    QListWidget* list(const QString& name) { return panel->findChild<QListWidget*>(name); }
+    QPushButton* button(const QString& name) { return panel->findChild<QPushButton*>(name); }
+    void pick(const QString& name, int row)
+    {
+        QListWidget* l = list(name);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    }
+
+    FakeProjection projection;
+    bool autoRunning = false;
+    int stops = 0;
+    std::unique_ptr<ScripturePanel> panel;
+};
+} // namespace
+
+class tst_ScripturePanel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void chainedSelectionAndShow();
+    void stepping_data();
+    void stepping();
+    void historyRestores();
+    void quickSelectEnterEnter();
+    void crossReferenceViewAndReturn();
+    void screenshot();
+};
+
+void tst_ScripturePanel::initTestCase()
+{
+    if (!QFile::exists(sourceDataFolder() + u"/kjv.txt"_s))
+        QSKIP("The shipped Bible files are not in the data folder");
+}
+
+void tst_ScripturePanel::chainedSelectionAndShow()
+{
+    Fixture f;
+    QCOMPARE(f.list(u"lstBook"_s)->count(), 66);
+    QCOMPARE(f.list(u"lstChap"_s)->count(), 50);
+    f.pick(u"lstBook"_s, 1); // Exodus
+    QCOMPARE(f.list(u"lstChap"_s)->count(), 40);
+    QCOMPARE(f.list(u"lstChap"_s)->currentRow(), 0);
+    QCOMPARE(f.list(u"lstVerse"_s)->currentRow(), 0);
+    f.pick(u"lstChap"_s, 2);
+    f.pick(u"lstVerse"_s, 13);
+    QVERIFY(f.panel->txtVerse->toPlainText().startsWith(u"3:14 - "_s));
+    QVERIFY(f.projection.kinds.isEmpty());
+    f.autoRunning = true;
+    f.button(u"cmdUpdate"_s)->click();
+    QCOMPARE(f.projection.kinds, QList<int>({2}));
+    QCOMPARE(f.projection.titles, QStringList({u"Exodus 3:14"_s}));
+    QCOMPARE(f.stops, 1);
+    QCOMPARE(f.panel->cboVerseHistory->count(), 1);
+}
+
+void tst_ScripturePanel::stepping_data()
+{
+    QTest::addColumn<int>("book");
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("verse");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QStringList>("projected");
+    QTest::newRow("next across a chapter end")
+        << 0 << 0 << 30 << 1 << QStringList {u"Genesis 1:31"_s, u"Genesis 2:1"_s};
+    QTest::newRow("previous across a chapter: only the final verse")
+        << 0 << 1 << 0 << 0 << QStringList {u"Genesis 2:1"_s, u"Genesis 1:31"_s};
+    QTest::newRow("previous across a book") << 1 << 0 << 0 << 0 << QStringList {u"Exodus 1:1"_s, u"Genesis 50:26"_s};
+    QTest::newRow("next at the last verse of the Bible") << 65 << 21 << 20 << 1 << QStringList {u"Revelation 22:21"_s};
+    QTest::newRow("previous at the first verse") << 0 << 0 << 0 << 0 << QStringList {u"Genesis 1:1"_s};
+}
+
+void tst_ScripturePanel::stepping()
+{
+    QFETCH(int, book);
+    QFETCH(int, chapter);
+    QFETCH(int, verse);
+    QFETCH(int, button);
+    QFETCH(QStringList, projected);
+    Fixture f;
+    f.pick(u"lstBook"_s, book);
+    f.list(u"lstChap"_s)->setCurrentRow(chapter);
+    f.list(u"lstVerse"_s)->setCurrentRow(verse);
+    QPushButton* step = f.button(button ? u"cmdScroll1"_s : u"cmdScroll0"_s);
+    step->click(); // the first step only shows the selected verse
+    step->click();
+    QCOMPARE(f.projection.titles, projected);
+}
+
+void tst_ScripturePanel::historyRestores()
+{
+    Fixture f;
+    f.pick(u"lstBook"_s, 42); // John
+    f.list(u"lstChap"_s)->setCurrentRow(2);
+    f.list(u"lstVerse"_s)->setCurrentRow(15);
+    f.button(u"cmdUpdate"_s)->click();
+    f.button(u"cmdUpdate"_s)->click(); // the same verse again: one entry
+    f.pick(u"lstBook"_s, 18);
+    f.button(u"cmdUpdate"_s)->click();
+    QComboBox* history = f.panel->cboVerseHistory;
+    QCOMPARE(history->count(), 2);
+    QVERIFY(history->itemText(1).startsWith(u"John 3:16 - For God so loved"_s));
+    history->setCurrentIndex(1);
+    emit history->activated(1);
+    QCOMPARE(f.list(u"lstBook"_s)->currentRow(), 42);
+    QCOMPARE(f.list(u"lstChap"_s)->currentRow(), 2);
+    QCOMPARE(f.list(u"lstVerse"_s)->currentRow(), 15);
+    QCOMPARE(f.panel->navigation.VerseReference, u"John 3:16"_s);
+}
+
+void tst_ScripturePanel::quickSelectEnterEnter()
+{
+    Fixture f;
+    f.panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.panel.get()));
+    QLineEdit* input = f.panel->txtInput;
+    input->setText(u"old"_s);
+    input->setFocus();
+    QVERIFY(input->text().isEmpty()); // focus empties the box
+    QTest::keyClicks(input, u"JOHN:3.16"_s);
+    QCOMPARE(input->text(), u"john3.16"_s); // lower case, ":" swallowed
+    input->clear();
+    QTest::keyClicks(input, u"john 3 16"_s);
+    const QColor matched = input->palette().color(QPalette::Base);
+    QCOMPARE(matched, QColor(Qt::black)); // inverted while it begins with a book
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(f.panel->navigation.VerseReference, u"John 3:16"_s);
+    QVERIFY(f.projection.kinds.isEmpty());
+    QVERIFY(f.button(u"cmdUpdate"_s)->hasFocus());
+    QTest::keyClick(f.button(u"cmdUpdate"_s), Qt::Key_Return);
+    QCOMPARE(f.projection.titles, QStringList({u"John 3:16"_s}));
+
+    // A chapter beyond the book keeps the book at 1:1 and the box's text selected.
+    input->setFocus();
+    QTest::keyClicks(input, u"jude 9"_s);
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(f.panel->navigation.VerseReference, u"Jude 1:1"_s);
+    QVERIFY(input->hasFocus());
+    QCOMPARE(input->selectedText(), u"jude 9"_s);
+    QTest::keyClick(input, Qt::Key_Escape);
+    QVERIFY(input->text().isEmpty());
+}
+
+void tst_ScripturePanel::crossReferenceViewAndReturn()
+{
+    Fixture f;
+    f.panel->setShowCrossReferences(true);
+    QVERIFY(f.list(u"lstCross"_s)->isVisible());
+    QVERIFY(!f.panel->txtVerse->isVisible());
+    QCOMPARE(f.panel->lstCrossExit->text(), u"Gen 1:1"_s);
+    QListWidget* cross = f.list(u"lstCross"_s);
+    QCOMPARE(cross->item(0)->text(), u"Heb 11:3"_s);
+
+    f.pick(u"lstCross"_s, 0);
+    QCOMPARE(f.projection.titles, QStringList({u"Hebrews 11:3"_s}));
+    QVERIFY(f.panel->tmrXRef->isActive());
+    QCOMPARE(f.panel->tmrXRef->interval(), 500);
+    for (const QString& name : {u"lstBook"_s, u"lstChap"_s, u"lstVerse"_s})
+        QVERIFY(!f.list(name)->isEnabled());
+    QVERIFY(!f.panel->cboVerseHistory->isEnabled());
+    QVERIFY(!f.button(u"cmdScroll1"_s)->isEnabled() && !f.button(u"cmdUpdate"_s)->isEnabled());
+    QCOMPARE(cross->count(), 15); // the list stays while viewing
+    f.pick(u"lstCross"_s, 3); // a second reference, then back to the start
+    QCOMPARE(f.projection.titles.last(), u"Revelation 4:11"_s);
+
+    QTest::mouseClick(f.panel->lstCrossExit, Qt::LeftButton);
+    QVERIFY(!f.panel->tmrXRef->isActive());
+    QVERIFY(f.list(u"lstBook"_s)->isEnabled() && f.button(u"cmdUpdate"_s)->isEnabled());
+    QCOMPARE(f.panel->navigation.VerseReference, u"Genesis 1:1"_s);
+    QCOMPARE(f.projection.titles.last(), u"Genesis 1:1"_s);
+
+    // A double-click makes the reference the new start.
+    f.pick(u"lstCross"_s, 0);
+    QTest::mouseDClick(cross->viewport(), Qt::LeftButton, {}, cross->visualItemRect(cross->item(0)).center());
+    QCOMPARE(f.panel->lstCrossExit->text(), u"Heb 11:3"_s);
+    QCOMPARE(f.panel->navigation.VerseReference, u"Hebrews 11:3"_s);
+    QVERIFY(f.list(u"lstBook"_s)->isEnabled());
+    QVERIFY(cross->count() > 0 && cross->item(0)->text() != u"Heb 11:3"_s);
+}
+
+// For review: VERSALUM_SCREENSHOT names a PNG file to draw the panel into.
+void tst_ScripturePanel::screenshot()
+{
+    const QString path = qEnvironmentVariable("VERSALUM_SCREENSHOT");
+    if (path.isEmpty())
+        QSKIP("VERSALUM_SCREENSHOT not set");
+    Fixture f;
+    f.panel->resize(283, 457);
+    f.panel->setShowCrossReferences(true);
+    f.pick(u"lstBook"_s, 42);
+    f.list(u"lstChap"_s)->setCurrentRow(2);
+    f.list(u"lstVerse"_s)->setCurrentRow(15);
+    f.button(u"cmdUpdate"_s)->click();
+    f.pick(u"lstCross"_s, 1);
+    QVERIFY(f.panel->grab().save(path));
+}
+
+QTEST_MAIN(tst_ScripturePanel)
+#include "tst_ScripturePanel.moc"
