@@ -4,11 +4,14 @@
 #include "app/DataFolders.h"
 #include "app/ErrorReport.h"
 #include "app/SettingsStore.h"
+#include "app/TextLines.h"
+#include "app/widgets/VersalumApp.h"
 #include "console/InterfaceColors.h"
 #include "console/widgets/SongPanel.h"
 #include "console/widgets/forControl.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -78,6 +81,64 @@ void BM_SearchKeystroke(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 4); // keystrokes
 }
 BENCHMARK(BM_SearchKeystroke)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The normal start-up road in one process, from Main to the console shown: the shipped data plus 2,000
+// generated songs, settings already past the first run. Nothing here may ask a question: a message box
+// would wait for ever.
+struct StartupHome {
+    QTemporaryDir dir;
+    StartupHome()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + u"/config"_s));
+        qputenv("VERSALUM_DOCUMENTS", QFile::encodeName(dir.path() + u"/docs"_s));
+        QDir().mkpath(dir.path() + u"/docs"_s);
+        {
+            SettingsStore store;
+            store.writeBool(SettingsSection::Computer, u"First Run"_s, false);
+            for (const auto& [section, values] : {std::pair {SettingsSection::Computer, std::array {0, 0, 1080, 1920}},
+                     std::pair {SettingsSection::Projector, std::array {1920, 0, 720, 1280}}}) {
+                const std::array keys {u"X"_s, u"Y"_s, u"H"_s, u"W"_s};
+                for (std::size_t i = 0; i < 4; ++i)
+                    store.writeInt(section, keys[i], values[i]);
+            }
+        }
+        run(); // lays out the folders and unpacks the shipped songs
+        DataFolders folders;
+        folders.layOut();
+        folders.SetFileNames();
+        QStringList index = TextLines::read(folders.SongBookFolder + u"songV2.dta"_s);
+        for (int i = 1; i <= 2000; ++i) {
+            const QString title = u"Generated Song %1"_s.arg(i);
+            QStringList lines {title};
+            for (int v = 1; v <= 4; ++v) {
+                lines << QString::number(v) + u". Grace and glory, mercy and peace"_s << u"Light of the morning"_s
+                      << QString();
+            }
+            lines << u"Chorus: Praise him, praise him"_s << u"Holy is his name"_s;
+            TextLines::write(folders.CommonSongFolder + u"generated_song_%1.txt"_s.arg(i), lines);
+            index << title + u"\t["_s + QString::number(1000 + i) + u",0,0,G]"_s;
+        }
+        TextLines::write(folders.SongBookFolder + u"songV2.dta"_s, index);
+        run(); // rebuilds the records once; the measured starts find them in place
+    }
+    static int run()
+    {
+        VersalumApp app(QStringLiteral(VERSALUM_SOURCE_DATA));
+        app.start();
+        QCoreApplication::processEvents();
+        return app.songs.SongCount;
+    }
+};
+
+void BM_Startup_NormalRoad(benchmark::State& state)
+{
+    static StartupHome home;
+    int songs = 0;
+    for (auto _ : state)
+        songs = StartupHome::run();
+    state.counters["songs"] = songs;
+}
+BENCHMARK(BM_Startup_NormalRoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
