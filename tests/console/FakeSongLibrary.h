@@ -16,6 +16,7 @@ public:
         std::vector<QString> choruses;
         QString notes;
         QString lyrics; // searched words
+        bool overLong = false;
     };
     std::vector<Entry> entries; // record n at n - 1
     std::array<QString, 3> books {QStringLiteral("Red Hymnal"), QStringLiteral("Blue Book"), QStringLiteral("Third")};
@@ -57,7 +58,8 @@ public:
         const int record = verseText.toInt();
         if (record < 1 || record > songCount())
             return {};
-        return {entries[std::size_t(record - 1)].verses, entries[std::size_t(record - 1)].choruses};
+        const Entry& e = entries[std::size_t(record - 1)];
+        return {e.verses, e.choruses, e.overLong};
     }
     std::vector<std::pair<QString, int>> searchLyrics(const QString& text) override
     {

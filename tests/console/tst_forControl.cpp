@@ -86,6 +86,7 @@ private slots:
     void automaticDisplayBypass();
     void widthStaysFixed();
     void throughTheDispatcher();
+    void overLongSongFallsBackToFirstTitle();
 };
 
 void tst_forControl::switchTabEnablesAndColoursOnlyTheActivePanel()
@@ -593,6 +594,18 @@ void tst_forControl::throughTheDispatcher()
     QCOMPARE(p.SongVersePosition, 0);
     QCOMPARE(p.SongPartKind, u"V"_s);
     QVERIFY(f.messages.shown.empty());
+}
+
+void tst_forControl::overLongSongFallsBackToFirstTitle()
+{
+    ConsoleFixture f;
+    f.library.add(u"Amazing Grace"_s, {1, 0, 0}, 2, 0);
+    f.library.add(u"Zion Long"_s, {2, 0, 0}, 3, 0);
+    f.library.entries[1].overLong = true;
+    f.start();
+    choose(f, u"Zion Long"_s);
+    QCOMPARE(f.panel().lstTitle->currentItem()->text(), u"Amazing Grace"_s);
+    QCOMPARE(f.panel().SongVerseCount(), 2);
 }
 
 QTEST_MAIN(tst_forControl)
