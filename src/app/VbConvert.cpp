@@ -75,7 +75,8 @@ double toNumber(const QString &text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
+    // The text reader also takes "inf" and "nan", which are words here, not numbers.
+    if (!ok || !std::isfinite(v))
         throw VersalumError(13, u"Type mismatch"_s);
     return v;
 }

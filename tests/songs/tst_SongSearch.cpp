@@ -18,8 +18,9 @@ void searchLibrary(SongLibraryFixture& lib)
     lib.song(u"c_amazing_grace.txt"_s, {u"Amazing Grace"_s, u"1. Amazing grace how sweet the sound"_s});
     lib.song(
         u"d_be_thou_my_vision.txt"_s, {u"Be Thou My Vision"_s, u"1. Be thou my vision"_s, u"O Lord of my heart"_s});
+    lib.song(u"e_infant_lowly.txt"_s, {u"Infant Lowly"_s, u"1. For his bed a cattle stall"_s});
     lib.index({u"Grace Alone\t[12,0,0,-]"_s, u"Holy Ground\t[5,12,0,-]"_s, u"Amazing Grace\t[3,0,12,G]"_s,
-        u"Be Thou My Vision\t[12,12,0,D]"_s});
+        u"Be Thou My Vision\t[12,12,0,D]"_s, u"Infant Lowly\t[0,0,0,-]"_s});
     lib.books();
 }
 } // namespace
@@ -58,13 +59,14 @@ void tst_SongSearch::search_data()
     QTest::addColumn<bool>("book3");
     QTest::addColumn<Hits>("hits");
     const SongHit grace {u"Grace Alone"_s, 1}, ground {u"Holy Ground"_s, 2}, amazing {u"Amazing Grace"_s, 3},
-        vision {u"Be Thou My Vision"_s, 4};
+        vision {u"Be Thou My Vision"_s, 4}, infant {u"Infant Lowly"_s, 5};
     QTest::newRow("title matches before lyric matches") << u"holy"_s << true << Hits {ground, grace};
     QTest::newRow("titles in record order") << u"grace"_s << true << Hits {grace, amazing};
     QTest::newRow("part of a word, each song once") << u"ound"_s << true << Hits {ground, amazing};
     QTest::newRow("capital letters and spaces around") << u"  GRACE "_s << true << Hits {grace, amazing};
     QTest::newRow("words must stand together") << u"my heart"_s << true << Hits {vision};
     QTest::newRow("words in another order") << u"heart my"_s << true << Hits {};
+    QTest::newRow("a word the number reader would take for infinity") << u"inf"_s << true << Hits {infant};
     QTest::newRow("pasted punctuation never matches") << u"lord,"_s << true << Hits {};
     QTest::newRow("number in every book in use, twice for two books")
         << u"12"_s << true << Hits {grace, ground, amazing, vision, vision};
