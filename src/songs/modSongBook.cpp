@@ -92,6 +92,27 @@ void appendLine(const QString& path, const QString& line)
     TextLines::append(path, {line});
 }
 
+// The song file name for a title: the given name, or "name_2.txt", "name_3.txt" ... when the file of
+// that name holds another song (titles that differ only in punctuation or accents share a name).
+QString songFileFor(const QString& folder, const QString& name, const QString& title)
+{
+    const QString base = name.left(name.size() - 4); // without ".txt"
+    QString candidate = name;
+    for (int n = 2;; ++n) {
+        const QString path = folder + candidate;
+        if (!QFileInfo::exists(path))
+            return candidate;
+        try {
+            const QStringList lines = songLines(TextLines::readBytes(path));
+            if (!lines.isEmpty() && trimTrailingSpaces(lines[0]).toLower() == title.toLower())
+                return candidate;
+        } catch (const VersalumError&) {
+            // unreadable: not ours to replace
+        }
+        candidate = base + u'_' + QString::number(n) + u".txt"_s;
+    }
+}
+
 int bookNumber(const QString& text)
 {
     const qint64 value = VbConvert::roundHalfEven(VbConvert::val(text));
@@ -569,6 +590,7 @@ void modSongBook::readImport(const QString& folder, const QString& fileName)
         throw VersalumError(ErrorNumber::InvalidCall, u"The song has no title: "_s + fileName);
     F += u".txt"_s;
     F.replace(u' ', u'_').replace(u'/', u'_').replace(u'\\', u'_');
+    F = songFileFor(m_folders.CommonSongFolder, F, T);
 
     int existing = 0;
     const QString lowerTitle = T.toLower();

@@ -392,6 +392,10 @@ void tst_SongLibrary::import_data()
     QTest::newRow("existing title in another case replaces the file only")
         << QByteArray("AMAZING grace\r\n[99,0,0,C]\r\n1. new words\r\n") << u"amazing_grace.txt"_s
         << QByteArray("Amazing Grace\r\n1. new words\r\n") << QString() << QString();
+    QTest::newRow("title differing only in punctuation leaves the other song's file alone")
+        << QByteArray("Holy, Holy, Holy!\r\n1. another song\r\nof its own\r\n") << u"holy_holy_holy_2.txt"_s
+        << QByteArray("Holy, Holy, Holy!\r\n1. another song\r\nof its own\r\n") << u"Holy, Holy, Holy!\t[0,0,0,-]"_s
+        << QString();
     QTest::newRow("UTF-8 file keeps its accents")
         << QString(u"Señor Jesús\r\n1. “Gloria”\r\nal Señor\r\n"_s).toUtf8() << u"senor_jesus.txt"_s
         << QByteArray("Se\xF1or Jes\xFAs\r\n1. \x93Gloria\x94\r\nal Se\xF1or\r\n") << u"Señor Jesús\t[0,0,0,-]"_s
@@ -450,9 +454,10 @@ void tst_SongLibrary::import()
         QCOMPARE(readFile(lib.book->songDataFile()).mid(3 * SongRecord::Size), lib.book->SongRecords[4].toBytes());
         QCOMPARE(lib.book->SongRecords[4].filePath(), lib.common() + storedName);
         QCOMPARE(lib.book->SongRecords[4].BookNumber(3), qint16(0));
-        // The next load keeps the new song.
+        // The next load keeps the new song and the old ones.
         QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
         QCOMPARE(lib.book->SongCount, 4);
+        QVERIFY(lib.messages.shown.empty());
     }
 }
 
