@@ -455,7 +455,7 @@ void modSongBook::writeRecords() const
     bytes.reserve(qsizetype(SongCount) * SongRecord::Size);
     for (int i = 1; i <= SongCount; ++i)
         bytes.append(SongRecords[i].bytes(), SongRecord::Size);
-    QFile::remove(songDataFile());
+    // The atomic save replaces the old file only once the new one is complete.
     TextLines::writeBytes(songDataFile(), bytes);
 }
 
