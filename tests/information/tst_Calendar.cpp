@@ -57,6 +57,7 @@ private slots:
     void loneRemainingEventStaysInFile();
     void missingFileKeepsLists();
     void editorSavesAndRemoves();
+    void savedAlwaysListedEventWithBarIsReadBack();
     void importAppendsCheckedLines();
     void importRefusedWritesNothing();
     void periodicBlockEndsWithEmptyLine();
@@ -220,6 +221,20 @@ void tst_Calendar::editorSavesAndRemoves()
     QVERIFY(f.calendar.removeEvents({1}));
     QCOMPARE(readFile(f.dta()), QByteArray("03/02/2026\\Spring fair all day\r\n"));
     QCOMPARE(f.calendar.EventCount, 1);
+}
+
+void tst_Calendar::savedAlwaysListedEventWithBarIsReadBack()
+{
+    // In an always-listed event's line the reader takes everything before the first "|" as the date, so a
+    // "|" pasted into its text would make the stored event unreadable: it is dropped like a "\".
+    Fixture f(QDate(2026, 2, 27));
+    QVERIFY(f.calendar.saveEvent(0, f.today.addDays(1), u"Other"_s, false));
+    QVERIFY(f.calendar.saveEvent(0, f.today.addDays(2), u"Fair | bake sale"_s, true));
+    f.calendar.ReadCalendar();
+    QCOMPARE(f.calendar.EventCount, 2);
+    QCOMPARE(f.calendar.EventTexts[2], u"Fair  bake sale"_s);
+    QCOMPARE(f.calendar.EventAlwaysListed[2], 1);
+    QVERIFY(f.messages.texts().isEmpty());
 }
 
 void tst_Calendar::importAppendsCheckedLines()
