@@ -385,7 +385,10 @@ QStringList modCalendar::FillRecurring()
 void modCalendar::saveRecurring(const QString& text)
 {
     try {
-        TextLines::writeBytes(recurPath(), TextLines::encode(text));
+        // The text box separates lines with LF; the file, like every legacy text, with CR LF.
+        QString lines = text;
+        lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').replace(u"\n"_s, u"\r\n"_s);
+        TextLines::writeBytes(recurPath(), TextLines::encode(lines));
     } catch (const std::exception& e) {
         m_messages.report(u"saveRecurring"_s, Module, e, 10);
     }

@@ -284,6 +284,12 @@ void tst_Calendar::fillRecurringDropsBlankLines()
     writeFile(f.calendar.recurPath(), "Choir practice\r\n\r\n   \r\nPotluck  \r\n");
     QCOMPARE(f.calendar.FillRecurring(), QStringList({u"Choir practice"_s, u"Potluck"_s}));
     QCOMPARE(readFile(f.calendar.recurPath()), QByteArray("Choir practice\r\nPotluck\r\n"));
+    // The editor's text box separates lines with LF; the file keeps CR LF, one text a line.
+    f.calendar.saveRecurring(u"Choir practice\nPotluck\nBake sale\n"_s);
+    QCOMPARE(readFile(f.calendar.recurPath()), QByteArray("Choir practice\r\nPotluck\r\nBake sale\r\n"));
+    QCOMPARE(f.calendar.FillRecurring(), QStringList({u"Choir practice"_s, u"Potluck"_s, u"Bake sale"_s}));
+    f.calendar.saveRecurring(u"Choir practice\r\nPotluck\r\n"_s);
+    QCOMPARE(readFile(f.calendar.recurPath()), QByteArray("Choir practice\r\nPotluck\r\n"));
 }
 
 void tst_Calendar::recurFileCreatedAtStartUp()
