@@ -166,6 +166,9 @@ void InformationDisplay::cboText_Click(int index)
                 controls.cmdSkip.toolTip = u" Skip to the next event (Alt-K). "_s;
             }
             m_calendar.LoadEvents(rotation);
+            // Pause and Skip can step before "Show Events" is pressed: they must step the events, not the
+            // kind left from an earlier rotation (or kind 0, a song part, at start-up).
+            rotation.RotationKind = ContentKind::CalendarEvent;
             controls.lstEvents.visible = true;
             break;
         case VersesKind:
@@ -173,6 +176,7 @@ void InformationDisplay::cboText_Click(int index)
             if (toolTipsOn)
                 controls.cmdHold.toolTip = u" Pause/resume the Scripture rotation (Alt-U). "_s;
             m_verses.LoadScriptures(rotation);
+            rotation.RotationKind = ContentKind::RotationVerse;
             break;
         case PrayersKind:
             controls.cmdShowPrayers.visible = controls.txtPrayers.visible = true;

@@ -267,9 +267,10 @@ bool modCalendar::saveEvent(int index, const QDate& date, const QString& text, b
         m_messages.inform(u"The event's date must be in the future."_s);
         return false;
     }
-    // A line break or a "\" pasted into the text would split the stored line or change its meaning.
+    // A line break, "\" or "|" pasted into the text would split the stored line or change its meaning
+    // (in an always-listed event the reader would take everything before the "|" as the date).
     QString cleaned = text;
-    cleaned.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ').remove(u'\\');
+    cleaned.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ').remove(u'\\').remove(u'|');
     cleaned = trimSpaces(cleaned).left(CalendarRules::MaxEventLength);
     if (cleaned.isEmpty()) {
         m_messages.inform(u"The event cannot be blank."_s);
@@ -384,7 +385,10 @@ QStringList modCalendar::FillRecurring()
 void modCalendar::saveRecurring(const QString& text)
 {
     try {
-        TextLines::writeBytes(recurPath(), TextLines::encode(text));
+        // The text box separates lines with LF; the file, like every legacy text, with CR LF.
+        QString lines = text;
+        lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').replace(u"\n"_s, u"\r\n"_s);
+        TextLines::writeBytes(recurPath(), TextLines::encode(lines));
     } catch (const std::exception& e) {
         m_messages.report(u"saveRecurring"_s, Module, e, 10);
     }

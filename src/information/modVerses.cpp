@@ -128,9 +128,22 @@ QString modVerses::displayText(const QString& line)
     return shown.replace(u'|', QChar(160));
 }
 
+int modVerses::shownVerse(int index) const
+{
+    if (index < 0 || index >= themeList.size())
+        return index + 1;
+    // After a shuffle the list no longer follows the theme's order: find the shown verse in it.
+    if (index + 1 <= RotationVerseCount && RotationVerses[size_t(index + 1)] == themeList[index])
+        return index + 1;
+    for (int i = 1; i <= RotationVerseCount; ++i)
+        if (RotationVerses[size_t(i)] == themeList[index])
+            return i;
+    return index + 1;
+}
+
 int modVerses::moveVerse(int index, bool up)
 {
-    const int from = index + 1;
+    const int from = shownVerse(index);
     const int to = up ? from - 1 : from + 1;
     if (from < 1 || from > RotationVerseCount || to < 1 || to > RotationVerseCount)
         return -1;
@@ -145,7 +158,7 @@ int modVerses::moveVerse(int index, bool up)
 
 bool modVerses::removeVerse(int index)
 {
-    const int at = index + 1;
+    const int at = shownVerse(index);
     if (at < 1 || at > RotationVerseCount)
         return false;
     if (m_messages.show(UserMessages::Icon::Question, u"The selected verse will be deleted. Continue?"_s,

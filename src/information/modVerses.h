@@ -46,10 +46,12 @@ public:
     // How a line is shown in the window: "|" as a no-break space.
     static QString displayText(const QString& line);
 
-    // Swaps verse `index` (0-based, as in the list) with its neighbour, rewrites the theme and refills
-    // the list. Returns the moved verse's new index, or -1 when it cannot move.
+    // Swaps the verse the list shows at `index` (0-based; the list may be shuffled) with its neighbour in
+    // the theme, rewrites the theme and refills the list. Returns the moved verse's new index, or -1 when
+    // it cannot move.
     int moveVerse(int index, bool up);
-    // Asks "The selected verse will be deleted. Continue?"; on Yes removes it from the file.
+    // Asks "The selected verse will be deleted. Continue?"; on Yes removes the verse the list shows at
+    // index from the file.
     bool removeVerse(int index);
 
     // A whole number from lo to hi: the whole part of (hi - lo + 1) * r + lo, r uniform in [0, 1).
@@ -71,6 +73,8 @@ public:
 
 private:
     void setCurrentTheme(const QString& name);
+    // The RotationVerses entry (from 1) of the verse the list shows at index.
+    int shownVerse(int index) const;
 
     const DataFolders& m_folders;
     SettingsStore& m_settings;

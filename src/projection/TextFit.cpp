@@ -46,7 +46,9 @@ double AdjustFontSize(const QString& text, double start, double boxHeight, doubl
     const TextMeasure& measure, UserMessages* messages, TextExtent* finalExtent)
 {
     int line = 10;
-    const double base = font.size;
+    // Every fit starts again from the base size: the label's font still holds the size of the last fit.
+    font.size = start;
+    const double base = start;
     double result = base;
     try {
         line = 20;

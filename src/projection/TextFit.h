@@ -30,9 +30,10 @@ QString TypographicQuotes(QString text);
 // Song parts lose their trailing line ends and the blanks next to line ends.
 QString SongPanelCleanup(QString text);
 
-// The largest font size, not above font.size, at which the text wrapped at width fits the height:
-// the size is first scaled by the square root of the height ratio, then lowered by 1 point at a time.
-// A text that is too wide but not too tall (one word longer than the box) keeps font.size.
+// The largest font size, not above start (the base size), at which the text wrapped at width fits the
+// height: measured first at start whatever size font holds, then scaled by the square root of the height
+// ratio, then lowered by 1 point at a time.
+// A text that is too wide but not too tall (one word longer than the box) keeps start.
 // finalExtent receives the text's extent at the returned size.
 // A measuring error is reported and ends the fit early with the size reached so far.
 double AdjustFontSize(const QString& text, double start, double boxHeight, double boxWidth, FontSpec font,

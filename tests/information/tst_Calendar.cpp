@@ -57,6 +57,7 @@ private slots:
     void loneRemainingEventStaysInFile();
     void missingFileKeepsLists();
     void editorSavesAndRemoves();
+    void savedAlwaysListedEventWithBarIsReadBack();
     void importAppendsCheckedLines();
     void importRefusedWritesNothing();
     void periodicBlockEndsWithEmptyLine();
@@ -222,6 +223,20 @@ void tst_Calendar::editorSavesAndRemoves()
     QCOMPARE(f.calendar.EventCount, 1);
 }
 
+void tst_Calendar::savedAlwaysListedEventWithBarIsReadBack()
+{
+    // In an always-listed event's line the reader takes everything before the first "|" as the date, so a
+    // "|" pasted into its text would make the stored event unreadable: it is dropped like a "\".
+    Fixture f(QDate(2026, 2, 27));
+    QVERIFY(f.calendar.saveEvent(0, f.today.addDays(1), u"Other"_s, false));
+    QVERIFY(f.calendar.saveEvent(0, f.today.addDays(2), u"Fair | bake sale"_s, true));
+    f.calendar.ReadCalendar();
+    QCOMPARE(f.calendar.EventCount, 2);
+    QCOMPARE(f.calendar.EventTexts[2], u"Fair  bake sale"_s);
+    QCOMPARE(f.calendar.EventAlwaysListed[2], 1);
+    QVERIFY(f.messages.texts().isEmpty());
+}
+
 void tst_Calendar::importAppendsCheckedLines()
 {
     Fixture f(QDate(2026, 5, 10));
@@ -268,6 +283,12 @@ void tst_Calendar::fillRecurringDropsBlankLines()
     Fixture f(QDate(2026, 5, 10));
     writeFile(f.calendar.recurPath(), "Choir practice\r\n\r\n   \r\nPotluck  \r\n");
     QCOMPARE(f.calendar.FillRecurring(), QStringList({u"Choir practice"_s, u"Potluck"_s}));
+    QCOMPARE(readFile(f.calendar.recurPath()), QByteArray("Choir practice\r\nPotluck\r\n"));
+    // The editor's text box separates lines with LF; the file keeps CR LF, one text a line.
+    f.calendar.saveRecurring(u"Choir practice\nPotluck\nBake sale\n"_s);
+    QCOMPARE(readFile(f.calendar.recurPath()), QByteArray("Choir practice\r\nPotluck\r\nBake sale\r\n"));
+    QCOMPARE(f.calendar.FillRecurring(), QStringList({u"Choir practice"_s, u"Potluck"_s, u"Bake sale"_s}));
+    f.calendar.saveRecurring(u"Choir practice\r\nPotluck\r\n"_s);
     QCOMPARE(readFile(f.calendar.recurPath()), QByteArray("Choir practice\r\nPotluck\r\n"));
 }
 

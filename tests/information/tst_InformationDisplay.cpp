@@ -33,11 +33,13 @@ public:
     void ProjectionChange(int part, int kind) override
     {
         parts.append(part);
+        kinds.append(kind);
         shown.append(source->projectedText(part, kind).value_or(ProjectedText {}));
     }
     void HideAllText() override { ++hidden; }
     const ContentSource* source = nullptr;
     QList<int> parts;
+    QList<int> kinds;
     QList<ProjectedText> shown;
     int hidden = 0;
 };
@@ -99,6 +101,7 @@ private slots:
     void oneVerseStays();
     void skipWhilePausedStaysPaused();
     void clickedEventPausesThenResumes();
+    void holdOrSkipBeforeShowStepsTheChosenKind();
     void verseWithoutBarHasEmptyTitle();
     void cleanMessage_data();
     void cleanMessage();
@@ -173,6 +176,31 @@ void tst_InformationDisplay::clickedEventPausesThenResumes()
     f.display.cboText_Click(InformationDisplay::MessageKind);
     QVERIFY(!f.timer.enabled);
     QCOMPARE(f.display.rotation.RotationPosition, 0);
+}
+
+void tst_InformationDisplay::holdOrSkipBeforeShowStepsTheChosenKind()
+{
+    // After the verses have run, choosing Events and pressing Skip or Pause before "Show Events"
+    // steps through the events, not through the verse kind left from before.
+    Fixture f;
+    f.verses("A 1:1|First verse\r\nB 2:2|Second verse\r\n");
+    f.display.cmdShowVerses_Click();
+    f.events(3);
+    f.display.cmdSkip_Click();
+    QCOMPARE(f.projection.kinds.last(), 4);
+    QCOMPARE(f.texts().last(), u"Event 1"_s);
+    f.display.cmdHold_Click();
+    fire(f.timer, f.display);
+    QCOMPARE(f.projection.kinds.last(), 4);
+    QCOMPARE(f.texts().last(), u"Event 2"_s);
+
+    // At start-up nothing has run yet: Pause on the verses steps through verses, never a song.
+    Fixture fresh;
+    fresh.verses("A 1:1|First verse\r\nB 2:2|Second verse\r\n");
+    fresh.display.cmdHold_Click();
+    fire(fresh.timer, fresh.display);
+    QCOMPARE(fresh.projection.kinds, QList<int>({5}));
+    QCOMPARE(fresh.texts(), QStringList({u"First verse"_s}));
 }
 
 void tst_InformationDisplay::verseWithoutBarHasEmptyTitle()

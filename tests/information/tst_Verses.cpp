@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,7 @@ private slots:
     void moveFirstDownTwice();
     void removeFirst();
     void shuffleWithFixedSeed();
+    void removeAndMoveAfterShuffleActOnTheShownVerse();
     void themeFileName_data();
     void themeFileName();
     void newThemeKeepsVersesUntilSaved();
@@ -153,6 +155,32 @@ void tst_Verses::shuffleWithFixedSeed()
         const int r = f.verses.RandomBetween(1, 3);
         QVERIFY(r >= 1 && r <= 3);
     }
+}
+
+void tst_Verses::removeAndMoveAfterShuffleActOnTheShownVerse()
+{
+    Fixture f;
+    f.theme(6);
+    f.verses.seedRandom(7);
+    f.verses.shuffleList();
+    // The list shows a verse other than file line 1 at its top; that shown verse is the one removed.
+    const QString shown = f.verses.themeList[0];
+    QVERIFY(shown != u"R1|T1"_s);
+    QVERIFY(f.verses.removeVerse(0));
+    QCOMPARE(f.verses.RotationVerseCount, 5);
+    QVERIFY(!readFile(f.data(u"verses.vrs"_s)).contains(shown.toLatin1()));
+    QVERIFY(readFile(f.data(u"verses.vrs"_s)).contains("R1|T1"));
+
+    // Moving a shown verse moves that verse in the file.
+    f.verses.shuffleList();
+    const int index = int(f.verses.themeList.indexOf(u"R1|T1"_s)) == 0 ? 1 : 0;
+    const QString moved = f.verses.themeList[index];
+    const int at = int(std::find(f.verses.RotationVerses.begin() + 1, f.verses.RotationVerses.end(), moved)
+        - f.verses.RotationVerses.begin());
+    QVERIFY(at >= 2);
+    QCOMPARE(f.verses.moveVerse(index, true), at - 2);
+    QCOMPARE(f.verses.themeList[at - 2], moved);
+    QCOMPARE(f.verses.RotationVerses[size_t(at - 1)], moved);
 }
 
 void tst_Verses::themeFileName_data()

@@ -24,6 +24,7 @@ private slots:
 
     void titleFit_data();
     void titleFit();
+    void eachFitStartsFromTheBaseSize();
     void singleMonitorHalvesSizesAndWindow();
     void emptyTitleMovesTextUp();
     void shadowCopies();
@@ -194,6 +195,32 @@ void tst_ProjectionFit::titleFit()
     songs.show(longTitle, {});
     scripture.show(longTitle, {});
     QVERIFY(songs.layout.picture.lblTitle[0].font.size < scripture.layout.picture.lblTitle[0].font.size);
+}
+
+void tst_ProjectionFit::eachFitStartsFromTheBaseSize()
+{
+    // A title or text that follows a shrunken one is fitted from the base size again, not from the
+    // size the label was left at.
+    Fixture f;
+    const auto fits = [&](const ProjectionLabel& label, double height) {
+        return fakeMeasure(label.caption, label.font, f.layout.TextWidth).height <= height;
+    };
+    f.show(u"A title that is far too long for one line at this size"_s, QStringList(300, u"word"_s).join(u' '));
+    QVERIFY(f.layout.picture.lblTitle[0].font.size < 50);
+    QVERIFY(f.layout.picture.lblText[0].font.size < 50);
+    // Fits at the size left by the first, but not at the base size.
+    const QString title = u"A shorter title, still too long for a line"_s;
+    const QString text = QStringList(200, u"other"_s).join(u' ');
+    f.show(title, text);
+    const ProjectionLabel& titleLabel = f.layout.picture.lblTitle[0];
+    const ProjectionLabel& textLabel = f.layout.picture.lblText[0];
+    QVERIFY(titleLabel.font.size < 50);
+    QVERIFY(fits(titleLabel, f.layout.TitleHeight));
+    QVERIFY(textLabel.font.size < 50);
+    QVERIFY(fits(textLabel, f.layout.formHeight - textLabel.top - 300));
+    f.show(u"Short"_s, u"short"_s);
+    QCOMPARE(titleLabel.font.size, 50.0);
+    QCOMPARE(textLabel.font.size, 50.0);
 }
 
 void tst_ProjectionFit::singleMonitorHalvesSizesAndWindow()
