@@ -10,10 +10,12 @@
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/forCover.h"
 #include "projection/widgets/forProjection.h"
+#include "scripture/widgets/ScripturePanel.h"
 #include "ui/forWait.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStandardPaths>
@@ -198,7 +200,11 @@ void VersalumApp::RestartProjectionScreen()
     m_projection->RestartProjectionScreen();
 }
 
-void VersalumApp::clearQuickSelect() { }
+void VersalumApp::clearQuickSelect()
+{
+    if (m_console)
+        m_console->scripturePanel()->txtInput->clear();
+}
 
 void VersalumApp::ShowControlPanel(bool startup)
 {
