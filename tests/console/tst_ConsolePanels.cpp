@@ -89,6 +89,7 @@ private slots:
     void toolTips();
     void informationThroughTheDispatcher();
     void altKSkipsWhileSkipCanAct();
+    void crossReferenceViewSurvivesPanelSwitch();
 };
 
 void tst_ConsolePanels::switchTabEnablesOnlyTheActivePanel_data()
@@ -455,6 +456,35 @@ void tst_ConsolePanels::altKSkipsWhileSkipCanAct()
     key(Qt::Key_K, Qt::AltModifier);
     QTRY_COMPARE(f->projection.backPresses, std::vector<int> {1});
     QCOMPARE(f->projection.changes.size(), std::size_t(2));
+}
+
+void tst_ConsolePanels::crossReferenceViewSurvivesPanelSwitch()
+{
+    ConsoleFixture f;
+    f.settings.XRefButton = true;
+    f.start(false, true);
+    forControl& c = *f.console;
+    c.ShowControlPanel(false);
+    QApplication::setActiveWindow(&c);
+    QVERIFY(QTest::qWaitForWindowActive(&c));
+    ScripturePanel& s = *c.scripturePanel();
+    QVERIFY(s.lstCross->isVisible() && !s.txtVerse->isVisible());
+    c.SwitchTab(1);
+    pick(s.lstCross, 0);
+    QCOMPARE(f.navigation->projectedText(0, 2)->title, u"Hebrews 11:3"_s);
+    // Other panels disable the list; coming back, the view is still locked and the list takes the focus.
+    c.SwitchTab(0);
+    QVERIFY(!s.lstCross->isEnabled());
+    c.SwitchTab(1);
+    QVERIFY(s.lstCross->isEnabled());
+    for (QWidget* w :
+        {static_cast<QWidget*>(s.cmdUpdate), static_cast<QWidget*>(s.cmdScroll[1]), static_cast<QWidget*>(s.lstBook)})
+        QVERIFY(!w->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), s.lstCross);
+    // The reference box returns to the starting verse and unlocks the panel.
+    QTest::mouseClick(s.lstCrossExit, Qt::LeftButton);
+    QCOMPARE(f.navigation->VerseReference, u"Genesis 1:1"_s);
+    QVERIFY(s.cmdUpdate->isEnabled() && s.lstBook->isEnabled());
 }
 
 QTEST_MAIN(tst_ConsolePanels)
