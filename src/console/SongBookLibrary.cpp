@@ -37,6 +37,16 @@ bool SongBookLibrary::songFileExists(int record) const
         && modFileOps::File_Exists(m_book.SongRecords[std::size_t(record)].filePath());
 }
 
+QString SongBookLibrary::songFilePath(int record) const
+{
+    if (record < 1 || record > m_book.SongCount)
+        return {};
+    QString path = m_book.SongRecords[std::size_t(record)].filePath();
+    while (path.endsWith(u' '))
+        path.chop(1);
+    return path;
+}
+
 QString SongBookLibrary::bookName(int book) const
 {
     return m_book.BookNames.at(std::size_t(book));

@@ -20,6 +20,7 @@ public:
     int songCount() const override;
     Song song(int record) const override;
     bool songFileExists(int record) const override;
+    QString songFilePath(int record) const override;
     QString bookName(int book) const override;
     bool bookInUse(int book) const override;
     void setCurrentSong(int record) override;

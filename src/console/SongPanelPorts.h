@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <array>
 #include <optional>
 #include <utility>
@@ -36,6 +37,12 @@ public:
     virtual int songCount() const = 0;
     virtual Song song(int record) const = 0;
     virtual bool songFileExists(int record) const = 0;
+    // The song's file (trailing spaces removed); "" when unknown.
+    virtual QString songFilePath(int record) const
+    {
+        Q_UNUSED(record);
+        return {};
+    }
     virtual QString bookName(int book) const = 0; // book 0..2
     virtual bool bookInUse(int book) const = 0;
 

@@ -64,7 +64,7 @@ bool hasText(const QString& text)
 } // namespace
 
 InformationDisplay::InformationDisplay(modCalendar& calendar, modVerses& verses, SettingsStore& settings,
-    UserMessages& messages, RotationTimer& timer, ProjectionHooks& projection)
+    UserMessages& messages, RotationTimer& timer, InformationProjection& projection)
     : m_calendar(calendar)
     , m_verses(verses)
     , m_settings(settings)

@@ -38,9 +38,9 @@ private:
 };
 
 // What the information module asks of the projection.
-class ProjectionHooks {
+class InformationProjection {
 public:
-    virtual ~ProjectionHooks() = default;
+    virtual ~InformationProjection() = default;
     virtual void ProjectionChange(int part, int kind) = 0;
     virtual void HideAllText() = 0;
 };
@@ -64,7 +64,7 @@ struct PanelControls {
 class InformationDisplay : public ContentSource {
 public:
     InformationDisplay(modCalendar& calendar, modVerses& verses, SettingsStore& settings, UserMessages& messages,
-        RotationTimer& timer, ProjectionHooks& projection);
+        RotationTimer& timer, InformationProjection& projection);
 
     enum Kind { MessageKind = 0, EventsKind = 1, VersesKind = 2, PrayersKind = 3 }; // cboText entries
 
@@ -122,6 +122,10 @@ public:
 
     std::optional<ProjectedText> projectedText(int part, int kind) const override;
 
+    // The stores behind the panel: the console reads them when it loads and adds rotation verses.
+    modCalendar& calendar() const { return m_calendar; }
+    modVerses& verses() const { return m_verses; }
+
 private:
     void startRotation(int kind);
     void refreshEnabled();
@@ -131,7 +135,7 @@ private:
     SettingsStore& m_settings;
     UserMessages& m_messages;
     RotationTimer& m_timer;
-    ProjectionHooks& m_projection;
+    InformationProjection& m_projection;
     bool m_panelActive = false;
     int m_kind = MessageKind;
 };

@@ -529,8 +529,8 @@ void tst_forControl::automaticDisplayBypass()
         asked << title + u"|"_s + text + u"|"_s + QString::number(seconds);
         return answer;
     });
-    f->settings.Message = u"Welcome"_s;
-    c.AutoShow = 1;
+    f->store.write(SettingsSection::Computer, u"Message"_s, u"Welcome"_s);
+    f->store.writeInt(SettingsSection::Computer, u"Auto Show"_s, 1);
     QSignalSpy shows(f->find<ThemedButton>(u"cmdShowMessage"_s), &QPushButton::clicked);
     c.ShowControlPanel(true); // the box closes by itself: the display starts
     QCOMPARE(asked,
@@ -546,7 +546,7 @@ void tst_forControl::automaticDisplayBypass()
 
     // Events with none loaded: no box, the song panel stays active.
     asked.clear();
-    c.AutoShow = 2;
+    f->store.writeInt(SettingsSection::Computer, u"Auto Show"_s, 2);
     c.ShowControlPanel(true);
     QVERIFY(asked.isEmpty());
     QCOMPARE(c.ActivePanel, 0);

@@ -1,7 +1,9 @@
 #!/bin/sh
 # A first start as an operator meets it, on a real X server, driven by typed keys:
 # fresh home folder, the first-run message and projector sizes, then a hymn found by a remembered line
-# and shown verse by verse. Saves screenshots of the console and the projection window.
+# and shown verse by verse; a verse by a typed reference and the next one across the chapter's end; the
+# rotation verses started and paused, the events started and skipped; a black screen; exit from the menu.
+# Saves screenshots of the console and the projection window for review.
 # Usage: tests/console/xvfb-console-e2e.sh <build-folder> [output-folder]
 set -eu
 build=${1:?build folder}
@@ -10,7 +12,12 @@ command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdo
     || { echo "needs xvfb-run, import and xdotool"; exit 77; }
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/Documents"
+mkdir -p "$home/Documents/Orvanel/Versalum" "$home/.config/Orvanel"
+# The black screen button, and two coming events dropped in for the calendar to take.
+printf '[Computer%%20Settings]\nBlack%%20Screen=True\n' > "$home/.config/Orvanel/Versalum.ini"
+day() { date -d "+$1 day" +%m/%d/%Y; }
+printf '%s|Choir practice, Thursday 7 pm\r\n%s|Church picnic after the service\r\n' "$(day 1)" "$(day 2)" \
+    > "$home/Documents/Orvanel/Versalum/calendar.txt"
 
 xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
     VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
@@ -47,6 +54,46 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     import -window root '$out/versalum-verse2.png'
     projection=\$(window 'Projection')
     import -window \$projection '$out/projection-verse2.png'
-    kill \$app
+    # Scripture: Ctrl+Tab, Alt+Q, a typed reference, Enter to Show Verse, Enter to show it.
+    xdotool key ctrl+Tab alt+q
+    xdotool type --delay 80 'john 3 36'
+    xdotool key Return Return
+    sleep 1.5
+    import -window root '$out/scripture-typed.png'
+    # Alt+N: the next verse, across the chapter's end.
+    xdotool key alt+n
+    sleep 1.5
+    import -window root '$out/scripture-next.png'
+    # Information: the kind list has the focus; Verses, Alt+V starts the rotation, Alt+U pauses it.
+    xdotool key ctrl+Tab Down Down
+    sleep 0.5
+    xdotool key alt+v
+    sleep 1.5
+    xdotool key alt+u
+    sleep 0.5
+    import -window root '$out/rotation-verses.png'
+    # Events: Alt+E starts them, Alt+K skips to the second.
+    xdotool key Up
+    sleep 0.5
+    xdotool key alt+e
+    sleep 1.5
+    import -window root '$out/rotation-events.png'
+    xdotool key alt+k
+    sleep 1.5
+    import -window root '$out/rotation-skipped.png'
+    # Songs panel, Alt+K: the black screen.
+    xdotool key ctrl+Tab alt+k
+    sleep 2
+    import -window root '$out/black-screen.png'
+    # The menu button (by mouse: it has no access key), then Exit by its access key.
+    console=\$(window '^Versalum\$')
+    eval \$(xdotool getwindowgeometry --shell \$console)
+    xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
+    sleep 1
+    import -window root '$out/menu.png'
+    xdotool key x
+    for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \$app 2>/dev/null || break; sleep 0.5; done
+    if kill -0 \$app 2>/dev/null; then echo 'still running after Exit'; kill \$app; exit 1; fi
 "
-echo "$out/console-search.png $out/versalum-verse1.png $out/versalum-verse2.png $out/projection-verse2.png"
+echo "screenshots in $out: console-search versalum-verse1 versalum-verse2 projection-verse2 scripture-typed" \
+    "scripture-next rotation-verses rotation-events rotation-skipped black-screen menu (.png)"

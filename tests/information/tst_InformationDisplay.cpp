@@ -28,7 +28,7 @@ public:
 };
 
 // Records what would be projected, as the dispatcher would take it at that moment.
-class FakeProjection : public ProjectionHooks {
+class FakeProjection : public InformationProjection {
 public:
     void ProjectionChange(int part, int kind) override
     {

@@ -26,7 +26,7 @@ public:
     int interval = 0;
 };
 
-class FakeProjection : public ProjectionHooks {
+class FakeProjection : public InformationProjection {
 public:
     void ProjectionChange(int part, int kind) override
     {

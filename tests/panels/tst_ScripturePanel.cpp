@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // What would be projected, as the dispatcher takes it at that moment.
-class FakeProjection : public ProjectionHooks {
+class FakeProjection : public InformationProjection {
 public:
     void ProjectionChange(int part, int kind) override
     {

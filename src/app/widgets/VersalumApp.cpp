@@ -4,15 +4,18 @@
 #include "app/modFileOps.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/StandInWindows.h"
+#include "app/widgets/TopLevelWindows.h"
 #include "console/SongBookLibrary.h"
-#include "console/widgets/PlaceholderPanels.h"
 #include "console/widgets/forControl.h"
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/forCover.h"
+#include "projection/widgets/forProjection.h"
+#include "scripture/widgets/ScripturePanel.h"
 #include "ui/forWait.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStandardPaths>
@@ -26,8 +29,13 @@ VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
     , bible(folders)
     , scripture(bible)
     , songs(folders, settings, messages)
+    , calendar(folders, settings, messages, [] { return QDate::currentDate(); })
+    , verses(folders, settings, messages)
+    , information(calendar, verses, settings, messages, rotationTimer, informationProjection)
 {
     dispatcher.addSource(&scripture);
+    dispatcher.addSource(&information);
+    rotationTimer.setTimeout([this] { information.tmrCalendarTimer(); });
     folders.ProgramFolder
         = modFileOps::AddLastSlash(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder);
     main.ProgramFile = QCoreApplication::applicationFilePath();
@@ -94,6 +102,7 @@ void VersalumApp::ReadSettings()
     } catch (const std::exception& error) {
         messages.report(u"ReadScreenFonts"_s, u"forDisplaySettings"_s, error);
     }
+    information.readSettings();
     interfaceColors = ReadInterfaceColors(settings, messages);
     interfaceSettings = ReadInterfaceSettings(settings, folders, messages);
 }
@@ -124,25 +133,30 @@ Progress& VersalumApp::waitWindow()
 
 void VersalumApp::LoadBible(Progress& progress)
 {
+    // The console fills its book list from it when it loads.
     bible.LoadBible(progress);
-    scripture.fillBookList();
 }
 
 // The console's colouring; its first use loads the console window.
 void VersalumApp::UpdateFormColors()
 {
     if (!m_console) {
-        m_console = new forControl(ConsoleServices {settings, folders, messages, interfaceColors, interfaceSettings});
+        ConsoleServices services {settings, folders, messages, interfaceColors, interfaceSettings};
+        services.bible = &bible;
+        services.navigation = &scripture;
+        services.information = &information;
+        services.topLevelWindows = topLevelWindows;
+        services.setProjectionVisible = [this](bool visible) {
+            // The cover lies inside the projection window: both go together.
+            if (m_projection && m_projection->projection())
+                m_projection->projection()->setVisible(visible);
+        };
+        m_console = new forControl(std::move(services));
         m_console->attachProjection(dispatcher, projectionState);
         m_songLibrary = std::make_unique<SongBookLibrary>(songs, messages, waitWindow());
         m_console->setSongLibrary(m_songLibrary.get());
         connect(m_console, &forControl::closing, this, &VersalumApp::consoleUnload);
         m_console->StartupDelayMinutes = screens.StartupDelayMinutes;
-        try {
-            m_console->AutoShow = settings.readInt(SettingsSection::Computer, u"Auto Show"_s, 0);
-        } catch (const std::exception&) {
-            m_console->AutoShow = 0;
-        }
         QStringList words = QCoreApplication::arguments();
         if (!words.isEmpty())
             words.removeFirst();
@@ -186,7 +200,11 @@ void VersalumApp::RestartProjectionScreen()
     m_projection->RestartProjectionScreen();
 }
 
-void VersalumApp::clearQuickSelect() { }
+void VersalumApp::clearQuickSelect()
+{
+    if (m_console)
+        m_console->scripturePanel()->txtInput->clear();
+}
 
 void VersalumApp::ShowControlPanel(bool startup)
 {
@@ -203,12 +221,12 @@ void VersalumApp::HideAllText()
 
 QString VersalumApp::messageText()
 {
-    return m_console ? m_console->informationPanel()->txtMessage->toPlainText() : QString();
+    return m_console ? m_console->messageText() : information.txtMessage;
 }
 
 QString VersalumApp::prayerText()
 {
-    return m_console ? m_console->informationPanel()->txtPrayers->toPlainText() : QString();
+    return m_console ? m_console->prayerText() : information.txtPrayers;
 }
 
 StartupHost::WindowState VersalumApp::consoleWindowState()

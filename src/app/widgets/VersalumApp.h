@@ -6,6 +6,9 @@
 #include "app/StartupHost.h"
 #include "app/modMain.h"
 #include "console/InterfaceColors.h"
+#include "information/InformationDisplay.h"
+#include "information/modCalendar.h"
+#include "information/modVerses.h"
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ProjectionLayout.h"
 #include "projection/ScreenSettings.h"
@@ -24,6 +27,20 @@ class SingleInstance;
 class SongBookLibrary;
 class forControl;
 class StandInDisplaySettings;
+
+// The information module's way to the projection: the dispatcher.
+class DispatcherInformationProjection : public InformationProjection {
+public:
+    explicit DispatcherInformationProjection(ProjectionDispatcher& dispatcher)
+        : m_dispatcher(dispatcher)
+    {
+    }
+    void ProjectionChange(int part, int kind) override { m_dispatcher.ProjectionChange(part, kind); }
+    void HideAllText() override { m_dispatcher.HideAllText(); }
+
+private:
+    ProjectionDispatcher& m_dispatcher;
+};
 
 // The application object: owns one instance of each module and the windows, and carries out for the
 // start-up and shutdown sequence what only windows can do.
@@ -49,6 +66,11 @@ public:
     modBible bible;
     ScriptureNavigation scripture;
     modSongBook songs;
+    modCalendar calendar;
+    modVerses verses;
+    QtRotationTimer rotationTimer; // tmrCalendar
+    DispatcherInformationProjection informationProjection {dispatcher};
+    InformationDisplay information;
     InterfaceColors interfaceColors;
     InterfaceSettings interfaceSettings;
 

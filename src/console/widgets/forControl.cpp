@@ -5,23 +5,38 @@
 #include "app/SettingsStore.h"
 #include "console/DispatcherProjection.h"
 #include "console/widgets/ConsoleParts.h"
-#include "console/widgets/PlaceholderPanels.h"
+#include "console/widgets/HeadingLabels.h"
+#include "console/widgets/MainMenu.h"
 #include "console/widgets/SongPanel.h"
+#include "console/widgets/ToolTips.h"
+#include "console/widgets/forAbout.h"
+#include "console/widgets/forKeys.h"
+#include "information/InformationDisplay.h"
+#include "information/modCalendar.h"
+#include "information/modVerses.h"
+#include "information/widgets/InformationPanel.h"
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ProjectionLayout.h"
+#include "scripture/ScriptureNavigation.h"
+#include "scripture/modBible.h"
+#include "scripture/widgets/ScripturePanel.h"
+#include "scripture/widgets/forAb.h"
 #include "ui/MsgBoxEx.h"
 #include "ui/ThemedButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -59,7 +74,53 @@ void setLabelColor(QLabel* label, int vb)
     label->setPalette(pal);
 }
 
+// The scripture panel's way to the projection: through whatever projection the console has at the time.
+class PortProjection : public InformationProjection {
+public:
+    explicit PortProjection(ConsoleServices& services)
+        : m_services(services)
+    {
+    }
+    void ProjectionChange(int part, int kind) override
+    {
+        if (m_services.projection)
+            m_services.projection->ProjectionChange(part, kind);
+    }
+    void HideAllText() override { }
+
+private:
+    ConsoleServices& m_services;
+};
+
+class NoProjection : public InformationProjection {
+public:
+    void ProjectionChange(int, int) override { }
+    void HideAllText() override { }
+};
+
+bool openDocument(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 } // namespace
+
+// An empty Bible and an information module that reads no files, for a console without the program's modules.
+struct forControl::OwnModules {
+    explicit OwnModules(ConsoleServices& s)
+        : bible(s.folders)
+        , calendar(s.folders, s.store, s.messages, [] { return QDate::currentDate(); })
+        , verses(s.folders, s.store, s.messages)
+        , information(calendar, verses, s.store, s.messages, timer, projection)
+    {
+    }
+    modBible bible;
+    modCalendar calendar;
+    modVerses verses;
+    QtRotationTimer timer;
+    NoProjection projection;
+    InformationDisplay information;
+};
 
 forControl::forControl(ConsoleServices services, QWidget* parent)
     : QWidget(parent,
@@ -76,8 +137,14 @@ forControl::forControl(ConsoleServices services, QWidget* parent)
     m_timedBox = [](QWidget* owner, const QString& text, const QString& title, int seconds) {
         return MsgBoxEx(owner, text, UserMessages::Buttons::Ok, title, seconds);
     };
+    m_runAbout = [](QDialog* box) { box->exec(); };
+    if (!m_services.bible || !m_services.information)
+        m_own = std::make_unique<OwnModules>(m_services);
+    m_information = m_services.information ? m_services.information : &m_own->information;
+    m_panelProjection = std::make_unique<PortProjection>(m_services);
     buildFrame();
     buildHiddenControls();
+    buildMenuAndHeadings();
     // Key preview: the console sees every key before the focused control does.
     qApp->installEventFilter(this);
 }
@@ -95,6 +162,8 @@ void forControl::attachProjection(ProjectionDispatcher& dispatcher, ProjectionSt
     dispatcher.addSource(m_songPanel);
     ProjectionHooks& hooks = state.hooks;
     hooks.activePanel = [this] { return ActivePanel; };
+    hooks.rotationRunning = [this] { return m_information->rotationRunning(); };
+    hooks.stopRotation = [this] { stopAutomaticDisplay(); };
     hooks.textWindowOpen = [this] { return TextWindowOpen; };
     hooks.songNumber = [this](int index) {
         return index >= 0 && index < 3 ? m_songPanel->cboNumber[std::size_t(index)]->currentText() : QString();
@@ -132,8 +201,39 @@ void forControl::buildFrame()
     }
 
     m_songPanel = new SongPanel(*this, picArea);
-    m_scripturePanel = new ScripturePlaceholder(picArea);
-    m_informationPanel = new InformationPlaceholder(picArea);
+
+    ScriptureHooks hooks;
+    hooks.projection = m_panelProjection.get();
+    hooks.messages = &m_services.messages;
+    hooks.automaticDisplayRunning = [this] { return m_information->rotationRunning(); };
+    hooks.stopAutomaticDisplay = [this] { stopAutomaticDisplay(); };
+    hooks.clearSongMarking = [this] {
+        m_songPanel->SongVersePosition = 0;
+        m_songPanel->SongChorusPosition = 0;
+        m_songPanel->UpdateSongButton(0);
+        m_songPanel->SongPartKind.clear();
+    };
+    hooks.topLevelWindows = m_services.topLevelWindows;
+    hooks.consoleFrame = [this] { return frameGeometry(); };
+    hooks.keystrokesWidth = [this] { return m_keys ? m_keys->frameGeometry().width() : 0; };
+    hooks.singleMonitorMode = [this] { return SingleMonitorMode; };
+    hooks.addVerseToRotation = [this] {
+        // The console's own stand-in module has no data folder to write to.
+        if (!m_own)
+            m_information->verses().AddVerse(
+                m_scripturePanel->navigation.VerseReference, m_scripturePanel->navigation.VerseText);
+    };
+    const modBible& bible = m_services.bible ? *m_services.bible : m_own->bible;
+    m_scripturePanel = m_services.navigation
+        ? new ScripturePanel(bible, *m_services.navigation, std::move(hooks), picArea)
+        : new ScripturePanel(bible, std::move(hooks), picArea);
+    // The frame drawn around the lists and the history in the panel's heading colour.
+    auto* frame = new ConsoleShape(u"shpScripture"_s, m_scripturePanel);
+    placeTw(frame, 60, 60, 4130, 3990);
+    frame->lower();
+    m_informationPanel = new InformationPanel(*m_information, picArea, picArea);
+    m_informationPanel->setShiftDown([this] { return ShiftDown; });
+    cboText = m_informationPanel->cboText;
     picView = {m_songPanel, m_scripturePanel, m_informationPanel};
     placeTw(picView[0], 15, 480, 7890, 9390);
     placeTw(picView[1], 7995, 480, 4245, 6855);
@@ -152,10 +252,7 @@ void forControl::buildFrame()
     cmdMenu->setFont(menuFont);
     placeTw(cmdMenu, 11850, 90, 375, 345);
 
-    cboText = named(new QComboBox(picArea), u"cboText"_s);
-    cboText->addItems({u"Message"_s, u"Events"_s, u"Verses"_s, u"Prayers"_s});
-    placeTw(cboText, 10800, 7440, 1305, 375);
-    connect(cboText, &QComboBox::activated, this, [this] { cboText_Click(); });
+    connect(cmdMenu, &QPushButton::clicked, this, [this] { m_menu->popup(this); });
     cmdToggle = named(new QPushButton(u"Toggle"_s, picArea), u"cmdToggle"_s);
     placeTw(cmdToggle, 9690, 7440, 1050, 375);
     cmdToggle->hide();
@@ -227,6 +324,8 @@ void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
                 u"until this dialog box closes."_s,
                 u"Monitor Delay"_s, delay * 60);
         // 2.-3. Placement.
+        SingleMonitorMode = singleMonitorMode;
+        m_scripturePanel->hooks().programDataFolder = m_services.folders.ProgramDataFolder;
         placeTw(picArea, 75, 30, 14415, 9915);
         if (singleMonitorMode) {
             const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
@@ -237,7 +336,7 @@ void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
         }
         // 4. State resets.
         BlackShowing = false;
-        FirstStepShowsVerse = true;
+        m_scripturePanel->navigation.FirstStepShowsVerse = true;
         m_songPanel->SongPanelTarget = true;
         ShiftDown = CtrlDown = AltDown = false;
         m_songPanel->SongPartKind.clear();
@@ -265,6 +364,9 @@ void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
         for (int i = 0; i < 26; ++i)
             m_songPanel->cmdLetter[i]->setText(QString(QChar(u'A' + i)));
         // 10.
+        SetTTT(this, m_services.settings.ToolTips);
+        m_informationPanel->setToolTipsOn(m_services.settings.ToolTips);
+        m_scripturePanel->setAutoScroll(m_services.settings.AutoScroll);
         ChangeFontSize();
         SetTopButtons();
         // 11. The song library.
@@ -294,9 +396,15 @@ void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
             button->setButtonShape(
                 isTabButton(button->objectName()) ? m_services.settings.TabShape : m_services.settings.ButtonShape);
         }
-        // 15.-16. Calendar, rotation and the book list are loaded by the information and scripture panels.
-        // 17.
-        CrossRefFollow = true;
+        // 15. The calendar events and the rotation verses.
+        if (!m_own) {
+            m_information->calendar().ReadCalendar();
+            m_information->verses().ensureCurrentTheme();
+            m_information->verses().ReadVerse();
+        }
+        // 16.-17. The book list, its first book selected; the cross references follow the selection.
+        m_scripturePanel->crossReferences.CrossRefFollow = true;
+        m_scripturePanel->fillBookList();
         update();
     } catch (const std::exception& error) {
         m_services.messages.report(u"Form_Load"_s, u"forControl"_s, error);
@@ -334,35 +442,25 @@ void forControl::SwitchTab(int n)
 {
     try {
         SongPanel& song = *m_songPanel;
-        ScripturePlaceholder& bible = *m_scripturePanel;
-        InformationPlaceholder& info = *m_informationPanel;
+        ScripturePanel& bible = *m_scripturePanel;
+        InformationPanel& info = *m_informationPanel;
         // 1. The panel that was active.
         switch (ActivePanel) {
         case Panel::Song:
             paintHeadings(Panel::Song, false);
             song.setPartButtonsEnabled(false);
             break;
-        case Panel::Scripture:
-            paintHeadings(Panel::Scripture, false);
-            bible.cmdScroll[0]->setEnabled(false);
-            bible.cmdScroll[1]->setEnabled(false);
-            bible.cmdUpdate->setEnabled(false);
-            break;
-        case Panel::Information:
-            for (ThemedButton* b : {info.cmdShowMessage, info.cmdShowEvents, info.cmdShowVerses, info.cmdShowPrayers,
-                     info.cmdHold, info.cmdSkip})
-                b->setEnabled(false);
-            info.txtMessage->setFocusPolicy(Qt::ClickFocus);
-            info.txtPrayers->setFocusPolicy(Qt::ClickFocus);
-            break;
+        case Panel::Scripture: paintHeadings(Panel::Scripture, false); break;
+        case Panel::Information: info.setPanelActive(false); break;
         }
         bible.lstCross->setEnabled(false);
         bible.lstCrossExit->setEnabled(false);
         paintPanel(ActivePanel, false);
         // 2.
         song.cmdReset->setEnabled(!song.txtSearch->text().trimmed().isEmpty());
-        // 3.
+        // 3. The scripture panel enables its arrows and "Show Verse" only while it is the active one.
         ActivePanel = n;
+        bible.setActivePanel(n);
         info.lstEvents->setEnabled(false);
         // 4. The new one.
         switch (n) {
@@ -370,15 +468,11 @@ void forControl::SwitchTab(int n)
             song.setPartButtonsEnabled(true);
             paintHeadings(Panel::Song, true);
             song.lstTitle->setFocus();
-            FirstStepShowsVerse = true;
             break;
         case Panel::Scripture:
-            bible.cmdScroll[0]->setEnabled(true);
-            bible.cmdScroll[1]->setEnabled(true);
-            bible.cmdUpdate->setEnabled(true);
             song.cmdSelectSong[0]->setEnabled(false);
             song.cmdSelectSong[1]->setEnabled(false);
-            if (CrossRefFollow) {
+            if (bible.crossReferences.CrossRefFollow) {
                 bible.lstBook->setFocus();
             } else {
                 bible.lstCross->setEnabled(true);
@@ -392,31 +486,10 @@ void forControl::SwitchTab(int n)
             picView[2]->raise();
             song.cmdSelectSong[0]->setEnabled(false);
             song.cmdSelectSong[1]->setEnabled(false);
-            switch (cboText->currentIndex()) {
-            case 0:
-                info.cmdShowMessage->setEnabled(!info.txtMessage->toPlainText().isEmpty());
+            info.setPanelActive(true);
+            if (cboText->currentIndex() == InformationDisplay::MessageKind
+                || cboText->currentIndex() == InformationDisplay::PrayersKind)
                 cboText->setFocus();
-                info.txtMessage->setFocusPolicy(Qt::StrongFocus);
-                break;
-            case 1:
-                info.cmdShowEvents->setEnabled(EventCount >= 1);
-                info.lstEvents->setEnabled(EventCount >= 1);
-                info.cmdHold->setEnabled(EventCount >= 2);
-                info.cmdSkip->setEnabled(EventCount >= 2);
-                info.lstEvents->show();
-                break;
-            case 2:
-                info.cmdShowVerses->setEnabled(RotationCount >= 1);
-                info.cmdHold->setEnabled(RotationCount >= 2);
-                info.cmdSkip->setEnabled(RotationCount >= 2);
-                break;
-            case 3:
-                info.cmdShowPrayers->setEnabled(!info.txtPrayers->toPlainText().isEmpty());
-                cboText->setFocus();
-                info.txtPrayers->setFocusPolicy(Qt::StrongFocus);
-                break;
-            }
-            FirstStepShowsVerse = true;
             break;
         }
         paintPanel(n, true);
@@ -432,29 +505,13 @@ void forControl::cmdTab_Click(int index)
     switch (index) {
     case Panel::Song: m_songPanel->cmdCycle->setFocus(); break;
     case Panel::Scripture:
-        if (CrossRefClicked)
+        if (m_scripturePanel->crossReferences.CrossRefClicked)
             m_scripturePanel->lstCross->setFocus();
         else
             m_scripturePanel->cmdUpdate->setFocus();
         break;
     case Panel::Information: cboText->setFocus(); break;
     }
-}
-
-// Shows the information display chosen in the list; the displays themselves come with the panel's work.
-void forControl::cboText_Click()
-{
-    InformationPlaceholder& info = *m_informationPanel;
-    const int entry = cboText->currentIndex();
-    info.cmdShowMessage->setVisible(entry == 0);
-    info.cmdShowEvents->setVisible(entry == 1);
-    info.cmdShowVerses->setVisible(entry == 2);
-    info.cmdShowPrayers->setVisible(entry == 3);
-    info.txtMessage->setVisible(entry == 0);
-    info.lstEvents->setVisible(entry == 1);
-    info.txtPrayers->setVisible(entry == 3);
-    if (ActivePanel == Panel::Information)
-        SwitchTab(Panel::Information);
 }
 
 void forControl::focusByPanel(QWidget* songTarget)
@@ -496,12 +553,8 @@ void forControl::SetTopButtons()
             cmdBack[1]->setToolTip(s.ToolTips ? u" Hide all text (Alt-K). "_s : QString());
         }
 
-        ScripturePlaceholder& bible = *m_scripturePanel;
-        bible.txtVerse->setVisible(!s.XRefButton);
-        bible.lstCross->setVisible(s.XRefButton);
-        bible.lstCrossExit->setVisible(s.XRefButton);
-        if (auto* head = child<QLabel>(u"lblBibleScriptureHead"_s))
-            head->setText(s.XRefButton ? u"Cross Ref."_s : u"Verse"_s);
+        // Without the cross-reference files the panel keeps the preview.
+        m_scripturePanel->setShowCrossReferences(s.XRefButton);
     } catch (const std::exception& error) {
         m_services.messages.report(u"SetTopButtons"_s, u"forControl"_s, error);
     }
@@ -557,6 +610,9 @@ void forControl::UpdateFormColors()
         }
         // The part buttons keep the marks of the parts shown.
         m_songPanel->UpdateSongButton(0);
+        m_scripturePanel->setTypingColors(c[TypingColor], c[TypingBackgroundColor]);
+        m_scripturePanel->setCrossRefColors(
+            vbColor(c[CrossReferenceButtonBackgroundColor]), vbColor(c[CrossReferenceButtonText]));
         setTextColors(picPattern, c[TextColor], c[TextBackgroundColor]);
         setBackground(picPattern, c[TextBackgroundColor]);
         SetTopButtons();
@@ -571,46 +627,149 @@ void forControl::ShowControlPanel(bool startAutomaticDisplay)
         show();
         raise();
         activateWindow();
-        m_informationPanel->txtMessage->setPlainText(m_services.settings.Message);
-        m_informationPanel->txtPrayers->setPlainText(m_services.settings.Prayer);
+        InformationDisplay& display = *m_information;
+        InformationPanel& info = *m_informationPanel;
+        display.loadStoredTexts();
+        info.loadTexts();
         if (!startAutomaticDisplay) {
             SwitchTab(Panel::Song);
             return;
         }
-        const int a = AutoShow;
+        const int a = display.AutoShow();
         if (a <= 0) {
-            cboText->setCurrentIndex(0);
-            cboText_Click();
+            cboText->setCurrentIndex(InformationDisplay::MessageKind);
+            info.cboText_Click();
             return;
         }
+        const int kind = a - 1;
         SwitchTab(Panel::Information);
-        cboText->setCurrentIndex(qMin(a, 4) - 1);
-        cboText_Click();
-        InformationPlaceholder& info = *m_informationPanel;
-        const std::array<ThemedButton*, 4> showButtons
-            = {info.cmdShowMessage, info.cmdShowEvents, info.cmdShowVerses, info.cmdShowPrayers};
-        ThemedButton* show = showButtons[std::size_t(qMin(a, 4) - 1)];
-        if (!show->isEnabled()) {
+        cboText->setCurrentIndex(kind);
+        info.cboText_Click();
+        if (!info.showButtonEnabled(kind)) {
             SwitchTab(Panel::Song);
             return;
         }
-        const std::array<QString, 4> kinds = {u"messages"_s, u"events"_s, u"verses"_s, u"prayers"_s};
-        const int answer = m_timedBox(this,
-            u"Click the OK button to bypass the automatic display of %1."_s.arg(kinds[std::size_t(qMin(a, 4) - 1)]),
-            u"Bypass Auto Display"_s, 5);
+        const int answer = m_timedBox(this, InformationDisplay::bypassText(a), InformationDisplay::BypassTitle, 5);
         if (answer == UserMessages::Ok) {
-            if (a == 2) {
+            if (kind == InformationDisplay::EventsKind) {
                 SwitchTab(Panel::Information);
-                cboText->setCurrentIndex(a - 1);
-                cboText_Click();
+                cboText->setCurrentIndex(kind);
+                info.cboText_Click();
             }
             SwitchTab(Panel::Song);
         } else {
-            show->setValue(true);
+            info.pressShowButton(kind);
         }
     } catch (const std::exception& error) {
         m_services.messages.report(u"ShowControlPanel"_s, u"forControl"_s, error);
     }
+}
+
+void forControl::stopAutomaticDisplay()
+{
+    m_information->EventCalendarState(false);
+    m_information->EventScriptureState(false);
+}
+
+QString forControl::messageText() const
+{
+    m_informationPanel->storeTexts();
+    return m_information->txtMessage;
+}
+
+QString forControl::prayerText() const
+{
+    m_informationPanel->storeTexts();
+    return m_information->txtPrayers;
+}
+
+void forControl::buildMenuAndHeadings()
+{
+    MainMenuActions a;
+    a.automaticDisplayRunning = [this] { return m_information->rotationRunning(); };
+    a.stopAutomaticDisplay = [this] { stopAutomaticDisplay(); };
+    a.blank = [this] { cmdBack_Click(0); };
+    a.hideConsole = [this] { hide(); };
+    a.activePanel = [this] { return ActivePanel; };
+    a.shiftDown = [this] { return ShiftDown; };
+    a.setProjectionVisible = m_services.setProjectionVisible;
+    a.toggleKeystrokes = [this] { toggleKeystrokes(); };
+    a.openDocument = openDocument;
+    a.showAbout = [this] { showAbout(); };
+    a.exit = [this] { close(); };
+    // The song manager, hymnals, projector and interface settings, calendar editor, scripture rotation and
+    // display text and file windows join the menu when they exist; until then their items stay disabled.
+    m_menu = new MainMenu(std::move(a), m_services.folders.ProgramFolder, this);
+
+    HeadingActions h;
+    h.titleHeadText = [this] {
+        const QLabel* head = child<QLabel>(u"lblSongTitleHead"_s);
+        return head ? head->text() : QString();
+    };
+    h.selectedTitle = [this] {
+        const QListWidgetItem* item = m_songPanel->lstTitle->currentItem();
+        return item ? item->text() : QString();
+    };
+    h.selectedSongFile = [this] {
+        return m_services.songs && m_songPanel->CurrentSong > 0
+            ? m_services.songs->songFilePath(m_songPanel->CurrentSong)
+            : QString();
+    };
+    h.openDocument = openDocument;
+    h.allTitles = [this] {
+        QStringList titles;
+        for (int i = 0; i < m_songPanel->lstTitle->count(); ++i)
+            titles.append(m_songPanel->lstTitle->item(i)->text());
+        return titles;
+    };
+    h.addSongHistory = [this] { m_songPanel->UpdateListHistory(); };
+    h.verseReference = [this] { return m_scripturePanel->navigation.clipboardReference(); };
+    h.addVerseHistory = [this] { m_scripturePanel->navigation.UpdateVerseHistory(); };
+    h.verseHistoryText = [this] { return m_scripturePanel->navigation.historyClipboardText(); };
+    h.addVerseToRotation = [this] {
+        if (const auto& add = m_scripturePanel->hooks().addVerseToRotation)
+            add();
+    };
+    m_headings = new HeadingLabels(std::move(h), this);
+    m_headings->attach(this);
+}
+
+forKeys* forControl::keystrokesWindow() const
+{
+    return m_keys.data();
+}
+
+void forControl::toggleKeystrokes()
+{
+    try {
+        if (KeystrokesOpen && m_keys) {
+            m_keys->close();
+            return;
+        }
+        auto* keys = new forKeys(this);
+        keys->setAttribute(Qt::WA_DeleteOnClose);
+        try {
+            keys->Form_Load(m_services.folders.ProgramDataFolder);
+        } catch (...) {
+            delete keys;
+            throw;
+        }
+        connect(keys, &forKeys::closed, this, [this] { KeystrokesOpen = false; });
+        const forAb* ab = m_scripturePanel->abbreviationWindow();
+        keys->placeBeside(frameGeometry(), ab ? ab->frameGeometry().width() : 0, SingleMonitorMode);
+        m_keys = keys;
+        KeystrokesOpen = true;
+        keys->show();
+    } catch (const std::exception& error) {
+        m_services.messages.report(u"mnuX_Click"_s, u"forControl"_s, error);
+    }
+}
+
+void forControl::showAbout()
+{
+    forAbout about(this);
+    about.Init(this, u"Versalum"_s);
+    m_runAbout(&about);
 }
 
 void forControl::cmdExtra_Click(int index)
@@ -656,7 +815,7 @@ bool forControl::handleFormKey(QKeyEvent* event)
     in.verseCount = m_songPanel->SongVerseCount();
     in.chorusCount = m_songPanel->SongChorusCount();
     const FormKeyAction action = routeFormKey(in);
-    CrossRefClicked = false;
+    m_scripturePanel->crossReferences.keyPressed();
     switch (action.kind) {
     case FormKeyAction::NextPanel: SwitchTab(nextPanel(ActivePanel)); break;
     case FormKeyAction::PreviousPanel: SwitchTab(previousPanel(ActivePanel)); break;
@@ -667,6 +826,13 @@ bool forControl::handleFormKey(QKeyEvent* event)
     return action.consumed();
 }
 
+bool forControl::altKSkips(const QKeyEvent* key) const
+{
+    const ThemedButton* skip = m_informationPanel->cmdSkip;
+    return key->key() == Qt::Key_K && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier
+        && ActivePanel == Panel::Information && skip->isVisible() && skip->isEnabled();
+}
+
 bool forControl::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtPattern->viewport() && event->type() == QEvent::MouseButtonDblClick) {
@@ -674,6 +840,15 @@ bool forControl::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     const QEvent::Type type = event->type();
+    // Alt+K belongs to both "Blac&k Screen" and "S&kip"; an ambiguous access key would press neither. While
+    // Skip can act, the key is kept from the shortcuts and skips.
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this && altKSkips(static_cast<QKeyEvent*>(event))) {
+        if (type == QEvent::KeyPress)
+            m_informationPanel->cmdSkip->click();
+        event->accept();
+        return true;
+    }
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
         // Each key once: at the widget it is first delivered to.

@@ -6,13 +6,18 @@
 
 #include "console/SongPanelLogic.h"
 #include <QFrame>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QComboBox;
+class QDialog;
+class InformationProjection;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -23,8 +28,14 @@ class DataFolders;
 class UserMessages;
 class ThemedButton;
 class SongPanel;
-class ScripturePlaceholder;
-class InformationPlaceholder;
+class ScripturePanel;
+class InformationPanel;
+class InformationDisplay;
+class ScriptureNavigation;
+class modBible;
+class MainMenu;
+class HeadingLabels;
+class forKeys;
 class ProjectionDispatcher;
 class DispatcherProjection;
 struct ProjectionState;
@@ -38,6 +49,17 @@ struct ConsoleServices {
     InterfaceSettings& settings;
     SongLibraryPort* songs = nullptr; // null until the song library is attached
     ProjectionPort* projection = nullptr; // null until the projection is attached
+    // The Bible, the verse selection the dispatcher projects (kind 2) and the information module (kinds 3
+    // to 6). Without them the console keeps an empty Bible and an information module of its own that
+    // reads no files.
+    const modBible* bible = nullptr;
+    ScriptureNavigation* navigation = nullptr;
+    InformationDisplay* information = nullptr;
+    // The desktop's top-level windows (title, class name): the quick select looks for the outside Bible
+    // program there.
+    std::function<std::vector<std::pair<QString, QString>>()> topLevelWindows {};
+    // The main menu's "Disa&ble"/"Ena&ble": hides or shows the projection and cover windows.
+    std::function<void(bool visible)> setProjectionVisible {};
 };
 
 // The operator's console: three panels side by side, tab buttons, screen buttons and the menu
@@ -74,8 +96,18 @@ public:
 
     ConsoleServices& services() { return m_services; }
     SongPanel* songPanel() const { return m_songPanel; }
-    ScripturePlaceholder* scripturePanel() const { return m_scripturePanel; }
-    InformationPlaceholder* informationPanel() const { return m_informationPanel; }
+    ScripturePanel* scripturePanel() const { return m_scripturePanel; }
+    InformationPanel* informationPanel() const { return m_informationPanel; }
+    InformationDisplay& information() const { return *m_information; }
+    MainMenu* mainMenu() const { return m_menu; }
+    HeadingLabels* headingLabels() const { return m_headings; }
+    forKeys* keystrokesWindow() const;
+    // The main menu's "In&formation": opens the Keystrokes window, or closes it when open.
+    void toggleKeystrokes();
+    void showAbout();
+    // The boxes' message and prayers, in their stored form (shutdown stores them).
+    QString messageText() const;
+    QString prayerText() const;
 
     // Console state shared with the panels.
     int ActivePanel = Panel::Song;
@@ -83,18 +115,12 @@ public:
     bool CtrlDown = false;
     bool AltDown = false;
     bool ModifierDown = false;
-    bool FirstStepShowsVerse = true;
     bool KeystrokesOpen = false;
     bool TextWindowOpen = false;
-    bool CrossRefFollow = true;
-    bool CrossRefClicked = false;
     bool BlackShowing = false;
     bool ScreenBlank = true;
-    int AutoShow = 0;
+    bool SingleMonitorMode = false;
     int StartupDelayMinutes = 0;
-    // Loaded by the information module; they decide which show buttons the information panel enables.
-    int EventCount = 0;
-    int RotationCount = 0;
     // The colours of the projected song numbers when none are stored (load step).
     BookNumberColors bookNumberColors {};
 
@@ -103,7 +129,8 @@ public:
     {
         m_timedBox = std::move(box);
     }
-    void cboText_Click();
+    // About box shown modally; tests replace it to look at the box without blocking.
+    void setAboutBox(std::function<void(QDialog*)> run) { m_runAbout = std::move(run); }
 
     // Controls of the frame.
     QWidget* picArea;
@@ -111,7 +138,7 @@ public:
     std::array<QFrame*, 3> picView;
     std::array<ThemedButton*, 2> cmdBack;
     ThemedButton* cmdMenu;
-    QComboBox* cboText;
+    QComboBox* cboText; // the information panel's, placed beside its tab button
     QFrame* picPattern;
     QPlainTextEdit* txtPattern;
     std::array<ThemedButton*, 4> cmdExtra {}; // 1..3
@@ -142,11 +169,22 @@ private:
     template <typename T> T* child(const QString& name) const { return findChild<T*>(name); }
     void setEnabledByName(const QString& name, bool enabled);
     bool handleFormKey(QKeyEvent* event);
+    bool altKSkips(const QKeyEvent* key) const;
+    void buildMenuAndHeadings();
+    void stopAutomaticDisplay();
 
     ConsoleServices m_services;
     std::unique_ptr<DispatcherProjection> m_dispatcherProjection;
     std::function<int(QWidget*, const QString&, const QString&, int)> m_timedBox;
+    std::function<void(QDialog*)> m_runAbout;
+    struct OwnModules;
+    std::unique_ptr<OwnModules> m_own; // the empty Bible and information module when none is supplied
+    std::unique_ptr<InformationProjection> m_panelProjection; // the scripture panel's way to kind 2
+    InformationDisplay* m_information = nullptr;
     SongPanel* m_songPanel;
-    ScripturePlaceholder* m_scripturePanel;
-    InformationPlaceholder* m_informationPanel;
+    ScripturePanel* m_scripturePanel;
+    InformationPanel* m_informationPanel;
+    MainMenu* m_menu = nullptr;
+    HeadingLabels* m_headings = nullptr;
+    QPointer<forKeys> m_keys;
 };

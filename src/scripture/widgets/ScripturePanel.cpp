@@ -7,11 +7,14 @@
 #include "scripture/widgets/forAb.h"
 #include "ui/ThemedButton.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -54,8 +57,21 @@ QColor fromVb(int value)
 } // namespace
 
 ScripturePanel::ScripturePanel(const modBible& bible, ScriptureHooks hooks, QWidget* parent)
+    : ScripturePanel(bible, std::make_unique<ScriptureNavigation>(bible), nullptr, std::move(hooks), parent)
+{
+}
+
+ScripturePanel::ScripturePanel(
+    const modBible& bible, ScriptureNavigation& navigation, ScriptureHooks hooks, QWidget* parent)
+    : ScripturePanel(bible, nullptr, &navigation, std::move(hooks), parent)
+{
+}
+
+ScripturePanel::ScripturePanel(const modBible& bible, std::unique_ptr<ScriptureNavigation> own,
+    ScriptureNavigation* external, ScriptureHooks hooks, QWidget* parent)
     : QFrame(parent)
-    , navigation(bible)
+    , m_ownNavigation(std::move(own))
+    , navigation(external ? *external : *m_ownNavigation)
     , quickSelect(bible)
     , crossReferences(bible, navigation)
     , m_bible(bible)
@@ -97,10 +113,15 @@ ScripturePanel::ScripturePanel(const modBible& bible, ScriptureHooks hooks, QWid
     });
     connect(lstChap, &QListWidget::itemDoubleClicked, this, [this] { navigation.ChapterDoubleClick(); });
     connect(lstVerse, &QListWidget::itemDoubleClicked, this, [this] { navigation.verseDoubleClick(); });
-    connect(cboVerseHistory, &QComboBox::activated, this, [this](int index) {
-        navigation.selectHistory(index);
-        syncLists();
+    connect(cboVerseHistory, &QComboBox::activated, this, [this](int index) { historyChosen(index); });
+    m_historyClick.setSingleShot(true);
+    m_historyClick.setInterval(QApplication::doubleClickInterval());
+    connect(&m_historyClick, &QTimer::timeout, this, [this] {
+        cboVerseHistory->hidePopup();
+        historyChosen(m_historyRow);
     });
+    cboVerseHistory->view()->viewport()->installEventFilter(this);
+    txtVerse->viewport()->installEventFilter(this);
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdScroll[0], &QPushButton::clicked, this, [this] { cmdScroll_Click(0); });
     connect(cmdScroll[1], &QPushButton::clicked, this, [this] { cmdScroll_Click(1); });
@@ -431,9 +452,66 @@ bool ScripturePanel::inputKey(QKeyEvent* key)
     return true;
 }
 
+void ScripturePanel::historyChosen(int index)
+{
+    if (index < 0 || index >= cboVerseHistory->count())
+        return;
+    if (cboVerseHistory->currentIndex() != index) {
+        const QSignalBlocker block(cboVerseHistory);
+        cboVerseHistory->setCurrentIndex(index);
+    }
+    navigation.selectHistory(index);
+    syncLists();
+}
+
+// The history is a drop-down list, whose pop-up closes on the first click. A click on an entry therefore
+// waits one double-click interval: a second click makes it a double-click, which shows the verse.
+bool ScripturePanel::historyPopupEvent(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress)
+        m_historyDoubled = false;
+    if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const QModelIndex index = cboVerseHistory->view()->indexAt(mouse->position().toPoint());
+    if (type == QEvent::MouseButtonRelease) {
+        if (m_historyDoubled) { // the release that ends a double-click
+            m_historyDoubled = false;
+            return true;
+        }
+        if (!index.isValid())
+            return false;
+        m_historyRow = index.row();
+        m_historyClick.start();
+        return true;
+    }
+    m_historyClick.stop();
+    m_historyDoubled = true;
+    if (index.isValid())
+        m_historyRow = index.row();
+    cboVerseHistory->hidePopup();
+    historyChosen(m_historyRow);
+    // cboVerseHistory_DblClick
+    if (cmdUpdate->isEnabled())
+        cmdUpdate->click();
+    return true;
+}
+
 bool ScripturePanel::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (watched == cboVerseHistory->view()->viewport())
+        return historyPopupEvent(event) || QFrame::eventFilter(watched, event);
+    if (watched == txtVerse->viewport() && type == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier)) {
+        // The preview's tool tip promises it: Shift-click adds the verse to the rotation.
+        if (m_hooks.addVerseToRotation)
+            m_hooks.addVerseToRotation();
+        return true;
+    }
     if (watched == txtInput) {
         if (type == QEvent::KeyPress)
             return inputKey(static_cast<QKeyEvent*>(event));

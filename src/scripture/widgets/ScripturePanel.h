@@ -11,11 +11,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class modBible;
-class ProjectionHooks;
+class InformationProjection;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,7 +28,7 @@ class forAb;
 
 // What the scripture panel reaches outside itself.
 struct ScriptureHooks {
-    ProjectionHooks* projection = nullptr; // kind 2 when a verse is shown
+    InformationProjection* projection = nullptr; // kind 2 when a verse is shown
     UserMessages* messages = nullptr;
     std::function<bool()> automaticDisplayRunning;
     std::function<void()> stopAutomaticDisplay;
@@ -39,6 +40,8 @@ struct ScriptureHooks {
     std::function<int()> keystrokesWidth;
     std::function<bool()> singleMonitorMode;
     QString programDataFolder;
+    // Shift-click on the preview and the "Verse" heading: the selected verse joins the rotation.
+    std::function<void()> addVerseToRotation;
 };
 
 // The scripture panel (picView(1)): book, chapter and verse lists with their chained selection, the
@@ -47,7 +50,10 @@ struct ScriptureHooks {
 class ScripturePanel : public QFrame {
     Q_OBJECT
 public:
+    // The panel keeps its own navigation...
     ScripturePanel(const modBible& bible, ScriptureHooks hooks, QWidget* parent);
+    // ...or mirrors one the program owns (the dispatcher's source of kind 2).
+    ScripturePanel(const modBible& bible, ScriptureNavigation& navigation, ScriptureHooks hooks, QWidget* parent);
     ~ScripturePanel() override;
 
     QListWidget* lstBook;
@@ -65,7 +71,11 @@ public:
     QLabel* lblVerseSearch;
     QTimer* tmrXRef;
 
-    ScriptureNavigation navigation;
+private:
+    std::unique_ptr<ScriptureNavigation> m_ownNavigation;
+
+public:
+    ScriptureNavigation& navigation;
     QuickSelect quickSelect;
     CrossReferences crossReferences;
     ScriptureHooks& hooks() { return m_hooks; }
@@ -93,6 +103,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ScripturePanel(const modBible& bible, std::unique_ptr<ScriptureNavigation> own, ScriptureNavigation* external,
+        ScriptureHooks hooks, QWidget* parent);
     void buildControls();
     void showVerseWork();
     void syncLists();
@@ -103,6 +115,8 @@ private:
     void applyCrossReferences();
     void paintCrossExit();
     bool inputKey(QKeyEvent* key);
+    bool historyPopupEvent(QEvent* event);
+    void historyChosen(int index);
 
     const modBible& m_bible;
     ScriptureHooks m_hooks;
@@ -115,4 +129,8 @@ private:
     QColor m_crossBack = QColor(0, 0, 128);
     QColor m_crossText = Qt::white;
     QPointer<forAb> m_ab;
+    // A click in the history's drop-down waits one double-click interval for a second click.
+    QTimer m_historyClick;
+    int m_historyRow = -1;
+    bool m_historyDoubled = false;
 };
