@@ -36,8 +36,13 @@ VersalumError namingKey(const VersalumError& error, const QString& section, cons
 }
 } // namespace
 
-modMain::modMain(SettingsStore& settings, DataFolders& folders, UserMessages& messages, ProgramLauncher& launcher)
-    : m_settings(settings)
+modMain::modMain(SettingsStore& settings, DataFolders& folders, UserMessages& messages, ProgramLauncher& launcher,
+    ScreenSettings& screens)
+    : Screens(screens)
+    , ComputerScreen(screens.ComputerScreen)
+    , ProjectorScreen(screens.ProjectorScreen)
+    , SingleMonitorMode(screens.SingleMonitorMode)
+    , m_settings(settings)
     , m_folders(folders)
     , m_messages(messages)
     , m_launcher(launcher)
@@ -140,11 +145,13 @@ void modMain::completeBookFile()
     const QStringList lines = TextLines::split(bytes);
     if (lines.size() < 2)
         throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file"_s);
-    BookColors.Book2BackColor = book2BackColor(lines[1], BookColors.Book2BackColor);
+    Screens.BookBackColor[2] = int(book2BackColor(lines[1], Screens.BookBackColor[2]));
     if (lines.size() >= 3)
         return;
     m_settings.writeBool(Display, u"Use Book #3"_s, false);
     m_settings.writeBool(Display, u"Show Book #3"_s, false);
+    Screens.UseBook[3] = false;
+    Screens.ShowBook[3] = false;
     // A last line without its line end would otherwise run into the new name.
     QStringList added {BlueHymnal};
     if (!bytes.endsWith('\r') && !bytes.endsWith('\n'))
@@ -206,9 +213,9 @@ modMain::Outcome modMain::InitialRun()
         completeBookFile();
 
         line = 100;
-        BookColors.Book1ForeColor = 0;
-        BookColors.Book1BackColor = rgb(255, 255, 255);
-        BookColors.Book2ForeColor = rgb(255, 255, 255);
+        Screens.BookForeColor[1] = 0;
+        Screens.BookBackColor[1] = int(rgb(255, 255, 255));
+        Screens.BookForeColor[2] = int(rgb(255, 255, 255));
 
         line = 110;
         m_messages.inform(FirstRunText);
@@ -372,51 +379,7 @@ void modMain::CloseProgram()
     }
 }
 
-void modMain::ReadScreenParameters()
-{
-    int line = 10;
-    try {
-        const QRect primary = m_host ? m_host->monitorRect(1) : QRect();
-        ComputerScreen.X = readNumber(Computer, u"X"_s, 0);
-        ComputerScreen.Y = readNumber(Computer, u"Y"_s, 0);
-        ComputerScreen.H = readNumber(Computer, u"H"_s, primary.height());
-        ComputerScreen.W = readNumber(Computer, u"W"_s, primary.width());
-
-        line = 20;
-        ProjectorScreen.X = readNumber(Projector, u"X"_s, ComputerScreen.W);
-        ProjectorScreen.Y = readNumber(Projector, u"Y"_s, ComputerScreen.Y);
-        ProjectorScreen.H = readNumber(Projector, u"H"_s, 768);
-        ProjectorScreen.W = readNumber(Projector, u"W"_s, 1024);
-
-        line = 60;
-        SingleMonitorMode = readFlag(Display, u"Use Single Montior In IDE"_s, false);
-        BookColors.Book1ForeColor = readNumber(Computer, u"Book 1 Fore Color"_s, 0);
-        BookColors.Book2ForeColor = readNumber(Computer, u"Book 2 Fore Color"_s, 16777215);
-        BookColors.Book1BackColor = readNumber(Computer, u"Book 1 Back Color"_s, 16777215);
-        BookColors.Book2BackColor = readNumber(Computer, u"Book 2 Back Color"_s, 4103209);
-    } catch (const std::exception& error) {
-        m_messages.report(u"ReadScreenParameters"_s, Module, error, line);
-    }
-}
-
 void modMain::SaveScreenParameters()
 {
-    try {
-        m_settings.writeInt(Computer, u"X"_s, ComputerScreen.X);
-        m_settings.writeInt(Computer, u"Y"_s, ComputerScreen.Y);
-        m_settings.writeInt(Computer, u"H"_s, ComputerScreen.H);
-        m_settings.writeInt(Computer, u"W"_s, ComputerScreen.W);
-        m_settings.writeInt(Projector, u"X"_s, ProjectorScreen.X);
-        m_settings.writeInt(Projector, u"Y"_s, ProjectorScreen.Y);
-        m_settings.writeInt(Projector, u"H"_s, ProjectorScreen.H);
-        m_settings.writeInt(Projector, u"W"_s, ProjectorScreen.W);
-        m_settings.writeBool(Display, u"Use Single Montior In IDE"_s, SingleMonitorMode);
-        m_settings.writeInt(Computer, u"Book 1 Fore Color"_s, BookColors.Book1ForeColor);
-        m_settings.writeInt(Computer, u"Book 2 Fore Color"_s, BookColors.Book2ForeColor);
-        m_settings.writeInt(Computer, u"Book 1 Back Color"_s, BookColors.Book1BackColor);
-        m_settings.writeInt(Computer, u"Book 2 Back Color"_s, BookColors.Book2BackColor);
-        m_settings.sync();
-    } catch (const std::exception&) {
-        // errors end the save silently, as the settings dialog's own save does
-    }
+    Screens.SaveScreenParameters(m_settings);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projection/ScreenSettings.h"
+
 #include <QString>
 
 class DataFolders;
@@ -9,23 +11,6 @@ class StartupHost;
 class UserMessages;
 class VersalumError;
 
-// A screen rectangle in pixels, as the settings keep it.
-struct ScreenRecord {
-    int X = 0;
-    int Y = 0;
-    int W = 0;
-    int H = 0;
-    friend bool operator==(const ScreenRecord&, const ScreenRecord&) = default;
-};
-
-// Colours of the song-number boxes of books 1 and 2: red + 256 × green + 65536 × blue.
-struct SongBookColors {
-    qint64 Book1ForeColor = 0;
-    qint64 Book1BackColor = 16777215;
-    qint64 Book2ForeColor = 16777215;
-    qint64 Book2BackColor = 4103209;
-};
-
 // Start-up and shutdown: the order of the steps, the first-run road, the default files and the state
 // that the other modules read while the program starts.
 class modMain {
@@ -34,7 +19,10 @@ public:
     // process should end.
     enum class Outcome { Running, Ended };
 
-    modMain(SettingsStore& settings, DataFolders& folders, UserMessages& messages, ProgramLauncher& launcher);
+    // The screen rectangles, the practice mode and the song book colours live in the projection's screen
+    // settings, which the first-run road fills and the projection windows read.
+    modMain(SettingsStore& settings, DataFolders& folders, UserMessages& messages, ProgramLauncher& launcher,
+        ScreenSettings& screens);
     void setHost(StartupHost* host) { m_host = host; }
 
     // The running program file and the user's desktop folder; main sets them, tests point them elsewhere.
@@ -54,23 +42,21 @@ public:
     // Book 2's back colour by the name of book 2: a name with "Red", "Green" or "Blue" picks that colour.
     static qint64 book2BackColor(const QString& bookName, qint64 current);
 
-    // The screen rectangles, the practice mode and the song book colours from the settings; reports its errors.
-    void ReadScreenParameters();
     // Stores what the first-run settings change: both screens, the practice mode and the song book colours.
     void SaveScreenParameters();
 
     bool FirstRun = true;
     bool FirstRunSetup = false;
-    bool SingleMonitorMode = false;
     bool ProjectionRestartPending = false;
     bool GetSongsFromNet = false;
     bool AutoUpdate = false;
     QString NetDrive;
     QString NetNewSongsFolder;
     QString DataVersion;
-    ScreenRecord ComputerScreen;
-    ScreenRecord ProjectorScreen;
-    SongBookColors BookColors;
+    ScreenSettings& Screens;
+    ScreenRect& ComputerScreen;
+    ScreenRect& ProjectorScreen;
+    bool& SingleMonitorMode;
 
     static inline const QString FirstRunText = QStringLiteral(
         "This appears to be the first time the program has been run. The display settings must be set before "

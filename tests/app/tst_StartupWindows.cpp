@@ -136,7 +136,8 @@ void tst_StartupWindows::firstRunSettings()
     if (answer)
         messages.answers.push_back(answer);
     NoLauncher launcher;
-    modMain main(settings, folders, messages, launcher);
+    ScreenSettings screens;
+    modMain main(settings, folders, messages, launcher, screens);
     main.FirstRun = true;
     main.FirstRunSetup = true;
     main.ComputerScreen = {0, 0, 1920, 1080};

@@ -82,7 +82,8 @@ struct Fixture {
     RecordingMessages messages;
     FakeLauncher launcher;
     FakeHost host;
-    modMain main {settings, folders, messages, launcher};
+    ScreenSettings screens;
+    modMain main {settings, folders, messages, launcher, screens};
 
     Fixture()
     {
@@ -210,14 +211,13 @@ void tst_modMain::firstRunScreens()
     f.layOut();
     QCOMPARE(f.main.InitialRun(), modMain::Outcome::Running);
     QCOMPARE(f.main.SingleMonitorMode, single);
-    QCOMPARE(f.main.ComputerScreen, (ScreenRecord {0, 0, 1920, 1080}));
-    const ScreenRecord& p = f.main.ProjectorScreen;
+    QCOMPARE(f.main.ComputerScreen, (ScreenRect {0, 0, 1920, 1080}));
+    const ScreenRect& p = f.main.ProjectorScreen;
     QCOMPARE(QRect(p.X, p.Y, p.W, p.H), projector);
     // What the settings dialog saves is what the next start reads.
     f.main.SaveScreenParameters();
-    modMain next(f.settings, f.folders, f.messages, f.launcher);
-    next.setHost(&f.host);
-    next.ReadScreenParameters();
+    ScreenSettings next;
+    next.ReadScreenParameters(f.settings, f.folders, f.messages, QSize(1920, 1080));
     QCOMPARE(next.ProjectorScreen, f.main.ProjectorScreen);
     QCOMPARE(next.SingleMonitorMode, single);
 }
@@ -268,6 +268,12 @@ void tst_modMain::bookFileThirdLine()
     const bool gained = !reported && book != after;
     QCOMPARE(f.settings.read(SettingsSection::Display, u"Use Book #3"_s), gained ? u"False"_s : QString());
     QCOMPARE(f.settings.read(SettingsSection::Display, u"Show Book #3"_s), gained ? u"False"_s : QString());
+    if (gained) {
+        // The settings dialog's save stores what the start-up holds in memory: book 3 stays off.
+        f.main.SaveScreenParameters();
+        QCOMPARE(f.settings.read(SettingsSection::Display, u"Use Book #3"_s), u"False"_s);
+        QCOMPARE(f.settings.read(SettingsSection::Display, u"Show Book #3"_s), u"False"_s);
+    }
 }
 
 void tst_modMain::book2BackColor_data()
@@ -289,12 +295,13 @@ void tst_modMain::book2BackColor()
     Fixture f;
     f.layOut();
     writeFile(f.data(u"Song Book V2/book.dta"_s), "Hymnal\r\n" + name.toLatin1() + "\r\nThird\r\n");
-    f.main.BookColors = {7, 7, 7, 4103209};
+    f.screens.BookForeColor = {7, 7, 7};
+    f.screens.BookBackColor = {7, 7, 4103209};
     QCOMPARE(f.main.InitialRun(), modMain::Outcome::Running);
-    QCOMPARE(f.main.BookColors.Book2BackColor, color);
-    QCOMPARE(f.main.BookColors.Book1ForeColor, 0);
-    QCOMPARE(f.main.BookColors.Book1BackColor, 16777215);
-    QCOMPARE(f.main.BookColors.Book2ForeColor, 16777215);
+    QCOMPARE(qint64(f.screens.BookBackColor[2]), color);
+    QCOMPARE(f.screens.BookForeColor[1], 0);
+    QCOMPARE(f.screens.BookBackColor[1], 16777215);
+    QCOMPARE(f.screens.BookForeColor[2], 16777215);
     // Held in memory only until the settings dialog saves them.
     QVERIFY(!f.settings.contains(SettingsSection::Computer, u"Book 2 Back Color"_s));
 }

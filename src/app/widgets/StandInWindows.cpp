@@ -53,7 +53,7 @@ QSpinBox* sizeBox(const QString& name, QWidget* parent)
     return box;
 }
 
-QGroupBox* screenGroup(const QString& title, const QString& prefix, QSpinBox* (&boxes)[4], const ScreenRecord& screen,
+QGroupBox* screenGroup(const QString& title, const QString& prefix, QSpinBox* (&boxes)[4], const ScreenRect& screen,
     bool marked, QWidget* parent)
 {
     auto* group = new QGroupBox(title, parent);
@@ -113,8 +113,8 @@ StandInDisplaySettings::StandInDisplaySettings(
 
 void StandInDisplaySettings::cmdSave_Click()
 {
-    const ScreenRecord computer {0, 0, txtComputer[2]->value(), txtComputer[3]->value()};
-    const ScreenRecord projector {
+    const ScreenRect computer {0, 0, txtComputer[2]->value(), txtComputer[3]->value()};
+    const ScreenRect projector {
         txtProjector[0]->value(), txtProjector[1]->value(), txtProjector[2]->value(), txtProjector[3]->value()};
     if (computer.W <= 0 || computer.H <= 0 || projector.W <= 0 || projector.H <= 0) {
         m_messages.inform(u"Please enter a width and a height above 0 for both screens."_s);

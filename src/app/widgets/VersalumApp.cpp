@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
     : QObject(parent)
-    , main(settings, folders, messages, launcher)
+    , main(settings, folders, messages, launcher, screens)
     , dispatcher(screens, projectionState, settings, messages)
     , bible(folders)
     , scripture(bible)
@@ -90,7 +90,6 @@ QRect VersalumApp::monitorRect(int monitor)
 
 void VersalumApp::ReadSettings()
 {
-    main.ReadScreenParameters();
     screens.ReadScreenParameters(settings, folders, messages, monitorRect(1).size());
     try {
         screens.ReadScreenColors(settings);
@@ -173,18 +172,12 @@ void VersalumApp::hideConsole()
 
 QRect VersalumApp::computerRect() const
 {
-    const ScreenRecord& s = main.ComputerScreen;
+    const ScreenRect& s = screens.ComputerScreen;
     return QRect(s.X, s.Y, s.W, s.H);
 }
 
 void VersalumApp::RestartProjectionScreen()
 {
-    // The first-run dialog and the stored settings speak through modMain; the windows read ScreenSettings.
-    const ScreenRecord& p = main.ProjectorScreen;
-    screens.ProjectorScreen = {p.X, p.Y, p.W, p.H};
-    const ScreenRecord& c = main.ComputerScreen;
-    screens.ComputerScreen = {c.X, c.Y, c.W, c.H};
-    screens.SingleMonitorMode = main.SingleMonitorMode;
     if (!m_projection) {
         m_projection = std::make_unique<ProjectionScreens>(screens, projectionState, dispatcher, settings, messages);
         m_projection->showConsole = [this] {

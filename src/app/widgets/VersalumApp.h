@@ -59,8 +59,8 @@ public:
     DataFolders folders;
     WidgetMessages messages;
     ProcessLauncher launcher;
-    modMain main;
     ScreenSettings screens;
+    modMain main;
     ProjectionState projectionState;
     ProjectionDispatcher dispatcher;
     modBible bible;
