@@ -8,6 +8,7 @@
 set -eu
 build=${1:?build folder}
 out=${2:-/tmp}
+mkdir -p "$out"
 command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null \
     || { echo "needs xvfb-run, import and xdotool"; exit 77; }
 home=$(mktemp -d)
