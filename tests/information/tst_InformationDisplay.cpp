@@ -1,3 +1,4 @@
+#include "InformationFakes.h"
 #include "TestSupport.h"
 #include "app/DataFolders.h"
 #include "app/SettingsStore.h"
@@ -12,38 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// A timer the test fires by hand; it counts how often its count was restarted.
-class FakeTimer : public RotationTimer {
-public:
-    void setInterval(int ms) override
-    {
-        interval = ms;
-        ++restarts;
-    }
-    void setEnabled(bool on) override { enabled = on; }
-    bool isEnabled() const override { return enabled; }
-    bool enabled = false;
-    int interval = 0;
-    int restarts = 0;
-};
-
-// Records what would be projected, as the dispatcher would take it at that moment.
-class FakeProjection : public InformationProjection {
-public:
-    void ProjectionChange(int part, int kind) override
-    {
-        parts.append(part);
-        kinds.append(kind);
-        shown.append(source->projectedText(part, kind).value_or(ProjectedText {}));
-    }
-    void HideAllText() override { ++hidden; }
-    const ContentSource* source = nullptr;
-    QList<int> parts;
-    QList<int> kinds;
-    QList<ProjectedText> shown;
-    int hidden = 0;
-};
-
 struct Fixture {
     Fixture()
         : settings(docs.path() + u"settings.ini"_s)

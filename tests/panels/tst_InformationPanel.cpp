@@ -1,3 +1,4 @@
+#include "InformationFakes.h"
 #include "TestSupport.h"
 #include "app/DataFolders.h"
 #include "app/SettingsStore.h"
@@ -17,29 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-class FakeTimer : public RotationTimer {
-public:
-    void setInterval(int ms) override { interval = ms; }
-    void setEnabled(bool on) override { enabled = on; }
-    bool isEnabled() const override { return enabled; }
-    bool enabled = false;
-    int interval = 0;
-};
-
-class FakeProjection : public InformationProjection {
-public:
-    void ProjectionChange(int part, int kind) override
-    {
-        kinds.append(kind);
-        shown.append(source->projectedText(part, kind).value_or(ProjectedText {}));
-    }
-    void HideAllText() override { ++hidden; }
-    const ContentSource* source = nullptr;
-    QList<int> kinds;
-    QList<ProjectedText> shown;
-    int hidden = 0;
-};
-
 struct Fixture {
     Fixture()
         : settings(docs.path() + u"settings.ini"_s)

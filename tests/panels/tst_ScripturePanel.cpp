@@ -1,3 +1,4 @@
+#include "InformationFakes.h"
 #include "TestSupport.h"
 #include "app/DataFolders.h"
 #include "app/Progress.h"
@@ -17,21 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// What would be projected, as the dispatcher takes it at that moment.
-class FakeProjection : public InformationProjection {
-public:
-    void ProjectionChange(int part, int kind) override
-    {
-        kinds.append(kind);
-        const auto shown = source->projectedText(part, kind).value_or(ProjectedText {});
-        titles.append(shown.title);
-    }
-    void HideAllText() override { }
-    const ContentSource* source = nullptr;
-    QList<int> kinds;
-    QStringList titles;
-};
-
 // The shipped Bible, loaded once for all cases.
 modBible& shippedBible()
 {
@@ -116,7 +102,7 @@ void tst_ScripturePanel::chainedSelectionAndShow()
     f.autoRunning = true;
     f.button(u"cmdUpdate"_s)->click();
     QCOMPARE(f.projection.kinds, QList<int>({2}));
-    QCOMPARE(f.projection.titles, QStringList({u"Exodus 3:14"_s}));
+    QCOMPARE(f.projection.titles(), QStringList({u"Exodus 3:14"_s}));
     QCOMPARE(f.stops, 1);
     QCOMPARE(f.panel->cboVerseHistory->count(), 1);
 }
@@ -151,7 +137,7 @@ void tst_ScripturePanel::stepping()
     QPushButton* step = f.button(button ? u"cmdScroll1"_s : u"cmdScroll0"_s);
     step->click(); // the first step only shows the selected verse
     step->click();
-    QCOMPARE(f.projection.titles, projected);
+    QCOMPARE(f.projection.titles(), projected);
 }
 
 void tst_ScripturePanel::historyRestores()
@@ -195,7 +181,7 @@ void tst_ScripturePanel::quickSelectEnterEnter()
     QVERIFY(f.projection.kinds.isEmpty());
     QVERIFY(f.button(u"cmdUpdate"_s)->hasFocus());
     QTest::keyClick(f.button(u"cmdUpdate"_s), Qt::Key_Return);
-    QCOMPARE(f.projection.titles, QStringList({u"John 3:16"_s}));
+    QCOMPARE(f.projection.titles(), QStringList({u"John 3:16"_s}));
 
     // A chapter beyond the book keeps the book at 1:1 and the box's text selected.
     input->setFocus();
@@ -219,7 +205,7 @@ void tst_ScripturePanel::crossReferenceViewAndReturn()
     QCOMPARE(cross->item(0)->text(), u"Heb 11:3"_s);
 
     f.pick(u"lstCross"_s, 0);
-    QCOMPARE(f.projection.titles, QStringList({u"Hebrews 11:3"_s}));
+    QCOMPARE(f.projection.titles(), QStringList({u"Hebrews 11:3"_s}));
     QVERIFY(f.panel->tmrXRef->isActive());
     QCOMPARE(f.panel->tmrXRef->interval(), 500);
     for (const QString& name : {u"lstBook"_s, u"lstChap"_s, u"lstVerse"_s})
@@ -228,13 +214,13 @@ void tst_ScripturePanel::crossReferenceViewAndReturn()
     QVERIFY(!f.button(u"cmdScroll1"_s)->isEnabled() && !f.button(u"cmdUpdate"_s)->isEnabled());
     QCOMPARE(cross->count(), 15); // the list stays while viewing
     f.pick(u"lstCross"_s, 3); // a second reference, then back to the start
-    QCOMPARE(f.projection.titles.last(), u"Revelation 4:11"_s);
+    QCOMPARE(f.projection.titles().last(), u"Revelation 4:11"_s);
 
     QTest::mouseClick(f.panel->lstCrossExit, Qt::LeftButton);
     QVERIFY(!f.panel->tmrXRef->isActive());
     QVERIFY(f.list(u"lstBook"_s)->isEnabled() && f.button(u"cmdUpdate"_s)->isEnabled());
     QCOMPARE(f.panel->navigation.VerseReference, u"Genesis 1:1"_s);
-    QCOMPARE(f.projection.titles.last(), u"Genesis 1:1"_s);
+    QCOMPARE(f.projection.titles().last(), u"Genesis 1:1"_s);
 
     // A double-click makes the reference the new start.
     f.pick(u"lstCross"_s, 0);
