@@ -26,8 +26,12 @@ QByteArray encode(const QString &text)
 
 QStringList split(const QByteArray &bytes)
 {
+    return splitText(decode(bytes));
+}
+
+QStringList splitText(const QString &text)
+{
     QStringList lines;
-    const QString text = decode(bytes);
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {

@@ -13,6 +13,8 @@ QByteArray encode(const QString &text);
 
 // Splits 8-bit text into lines; a final line without an ending still counts, an empty tail does not.
 QStringList split(const QByteArray &bytes);
+// The same for text already decoded.
+QStringList splitText(const QString &text);
 // Every line followed by CR LF.
 QByteArray join(const QStringList &lines);
 

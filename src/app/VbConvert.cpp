@@ -104,6 +104,27 @@ QString boolText(bool value)
     return value ? u"True"_s : u"False"_s;
 }
 
+QString ltrim(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text[start] == u' ')
+        ++start;
+    return start == 0 ? text : text.mid(start);
+}
+
+QString rtrim(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return end == text.size() ? text : text.left(end);
+}
+
+QString trim(const QString &text)
+{
+    return rtrim(ltrim(text));
+}
+
 QString numberText(double value)
 {
     return QString::number(value, 'g', 15);

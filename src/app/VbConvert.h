@@ -23,6 +23,11 @@ bool toBool(const QString &text);
 
 QString boolText(bool value); // "True" / "False"
 
+// The classic Trim, LTrim and RTrim: spaces only; tabs and line breaks stay.
+QString trim(const QString &text);
+QString ltrim(const QString &text);
+QString rtrim(const QString &text);
+
 // Shortest decimal text: 15000 -> "15000", 12.5 -> "12.5".
 QString numberText(double value);
 

@@ -47,19 +47,9 @@ namespace {
 const QString MessageKey = u"Message"_s;
 const QString PrayerKey = u"Prayer"_s;
 
-QString trimSpaces(const QString& text)
-{
-    qsizetype first = 0, last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 bool hasText(const QString& text)
 {
-    return !trimSpaces(text).isEmpty();
+    return !VbConvert::trim(text).isEmpty();
 }
 } // namespace
 
@@ -282,7 +272,7 @@ QString InformationDisplay::CleanMessage(const QString& text)
     QString t = text;
     // Text boxes give LF; the stored form has CR LF.
     t.replace(crlf, u"\n"_s).replace(u'\r', u'\n').replace(u"\n"_s, crlf);
-    t = trimSpaces(t);
+    t = VbConvert::trim(t);
     while (t.endsWith(crlf)) {
         t.chop(2);
         while (t.endsWith(u' '))
@@ -350,8 +340,8 @@ std::optional<ProjectedText> InformationDisplay::projectedText(int part, int kin
     Q_UNUSED(part); // the rotation's callers pass RotationPosition, which is read from the state
     const int alignment = ShiftDown ? 2 : 0;
     switch (kind) {
-    case ContentKind::Message: return ProjectedText {QString(), trimSpaces(txtMessage), alignment};
-    case ContentKind::Prayers: return ProjectedText {PrayerTitle, trimSpaces(txtPrayers), alignment};
+    case ContentKind::Message: return ProjectedText {QString(), VbConvert::trim(txtMessage), alignment};
+    case ContentKind::Prayers: return ProjectedText {PrayerTitle, VbConvert::trim(txtPrayers), alignment};
     case ContentKind::CalendarEvent: {
         ProjectedText shown {QString(), QString(), 2};
         const int entry = rotation.RotationPosition - 1;

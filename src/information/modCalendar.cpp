@@ -18,24 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString Module = u"modCalendar"_s;
 
-// VB's Trim: spaces only, line breaks stay.
-QString trimSpaces(const QString& text)
-{
-    qsizetype first = 0, last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
-QString trimTrailingSpaces(const QString& text)
-{
-    qsizetype last = text.size();
-    while (last > 0 && text[last - 1] == u' ')
-        --last;
-    return text.left(last);
-}
 } // namespace
 
 modCalendar::modCalendar(
@@ -271,7 +253,7 @@ bool modCalendar::saveEvent(int index, const QDate& date, const QString& text, b
     // (in an always-listed event the reader would take everything before the "|" as the date).
     QString cleaned = text;
     cleaned.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ').remove(u'\\').remove(u'|');
-    cleaned = trimSpaces(cleaned).left(CalendarRules::MaxEventLength);
+    cleaned = VbConvert::trim(cleaned).left(CalendarRules::MaxEventLength);
     if (cleaned.isEmpty()) {
         m_messages.inform(u"The event cannot be blank."_s);
         return false;
@@ -370,7 +352,7 @@ QStringList modCalendar::FillRecurring()
             return kept;
         const QStringList lines = TextLines::read(path);
         for (const QString& line : lines) {
-            const QString text = trimTrailingSpaces(line);
+            const QString text = VbConvert::rtrim(line);
             if (!text.isEmpty())
                 kept.append(text);
         }

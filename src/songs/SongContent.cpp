@@ -1,12 +1,13 @@
 #include "songs/SongContent.h"
 
+#include "app/VbConvert.h"
 #include "songs/SongRecord.h"
 
 using namespace Qt::StringLiterals;
 
 QString SongContent::projectedTitle(const QString& title, const QString& key, bool showKey)
 {
-    const QString trimmed = trimTrailingSpaces(title);
+    const QString trimmed = VbConvert::rtrim(title);
     return showKey && !key.isEmpty() ? trimmed + u" (Key: "_s + key + u")"_s : trimmed;
 }
 

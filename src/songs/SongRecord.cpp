@@ -1,6 +1,7 @@
 #include "songs/SongRecord.h"
 
 #include "app/TextLines.h"
+#include "app/VbConvert.h"
 
 #include <QHash>
 #include <cstring>
@@ -76,14 +77,6 @@ QByteArray encode(const QString& text, bool* ok)
 
 } // namespace Cp1252
 
-QString trimTrailingSpaces(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text[n - 1] == u' ')
-        --n;
-    return n == text.size() ? text : text.left(n);
-}
-
 SongRecord::SongRecord()
 {
     m_bytes.fill(' ');
@@ -128,15 +121,15 @@ void SongRecord::setTextAt(int offset, int width, const QString& text)
 
 QString SongRecord::title() const
 {
-    return trimTrailingSpaces(Title());
+    return VbConvert::rtrim(Title());
 }
 
 QString SongRecord::filePath() const
 {
-    return trimTrailingSpaces(FilePath());
+    return VbConvert::rtrim(FilePath());
 }
 
 QString SongRecord::key() const
 {
-    return trimTrailingSpaces(Key());
+    return VbConvert::rtrim(Key());
 }

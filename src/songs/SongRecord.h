@@ -64,5 +64,3 @@ private:
     std::array<char, Size> m_bytes;
 };
 
-// Text with trailing spaces (only spaces) removed.
-QString trimTrailingSpaces(const QString& text);

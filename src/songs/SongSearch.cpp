@@ -167,7 +167,7 @@ void modSongBook::BuildSongSearch(Progress& progress)
             // A song whose file is gone keeps its place, so entry n stays record n.
             const QString title = lines.isEmpty() ? SongRecords[i].title() : lines[0];
             const QString searchTitle = StripPunc(title);
-            out += trimTrailingSpaces(title) + u"\r\n"_s + searchTitle + u"\r\n "_s + QString::number(i) + u" \r\n "_s
+            out += VbConvert::rtrim(title) + u"\r\n"_s + searchTitle + u"\r\n "_s + QString::number(i) + u" \r\n "_s
                 + searchTitle.toLower() + u' ';
             for (qsizetype n = 1; n < lines.size(); ++n) {
                 if (lines[n].startsWith(u"0."_s)) {
@@ -266,7 +266,7 @@ std::vector<SongHit> modSongBook::SearchLyrics(const QString& searchText, const 
         QString word = searchText;
         while (word.startsWith(u' '))
             word.remove(0, 1);
-        word = trimTrailingSpaces(word).toLower();
+        word = VbConvert::rtrim(word).toLower();
         if (!lyricsCurrent())
             loadLyrics();
         if (!m_lyrics)

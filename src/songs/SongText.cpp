@@ -1,6 +1,8 @@
 #include "songs/SongText.h"
 
 #include "app/ErrorReport.h"
+#include "app/TextLines.h"
+#include "app/VbConvert.h"
 #include "songs/SongRecord.h"
 
 #include <QStringDecoder>
@@ -26,25 +28,9 @@ QString titleCase(const QString& text)
     return out;
 }
 
-static QString trimSpaces(const QString& text)
-{
-    qsizetype start = 0;
-    while (start < text.size() && text[start] == u' ')
-        ++start;
-    return trimTrailingSpaces(text.mid(start));
-}
-
-static QString trimLeadingSpaces(const QString& text)
-{
-    qsizetype start = 0;
-    while (start < text.size() && text[start] == u' ')
-        ++start;
-    return text.mid(start);
-}
-
 QString ConvertTitle(const QString& title)
 {
-    QString out = titleCase(trimSpaces(title));
+    QString out = titleCase(VbConvert::trim(title));
     for (qsizetype i = 0; i + 1 < out.size(); ++i) {
         if (out[i] == u'-' && out[i + 1] != u' ')
             out[i + 1] = out[i + 1].toUpper();
@@ -178,21 +164,7 @@ QString decodeSongBytes(const QByteArray& bytes)
 
 QStringList songLines(const QByteArray& bytes)
 {
-    const QString text = decodeSongBytes(bytes);
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] == u'\r') {
-            lines.append(text.mid(start, i - start));
-            if (i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+    return TextLines::splitText(decodeSongBytes(bytes));
 }
 
 static QString pastEnd()
@@ -233,8 +205,8 @@ SongTexts readSongText(const QStringList& lines, bool songManagerOpen)
         // A line with a tab continues the line before it.
         if (line.contains(u'\t')) {
             target.chop(std::min<qsizetype>(2, target.size()));
-            target = trimTrailingSpaces(target) + u' ';
-            line = trimLeadingSpaces(line.mid(1));
+            target = VbConvert::rtrim(target) + u' ';
+            line = VbConvert::ltrim(line.mid(1));
         }
         if (chorusHead)
             target += line.mid(8);
@@ -361,7 +333,7 @@ QString exportText(const QString& fileText)
 
 QString exportFileName(const QString& songFileName)
 {
-    const QString name = trimTrailingSpaces(songFileName);
+    const QString name = VbConvert::rtrim(songFileName);
     const qsizetype dash = name.indexOf(u'-');
     return dash < 0 ? name : name.left(dash) + u".txt"_s;
 }
@@ -370,7 +342,7 @@ namespace SongKeys {
 
 QString normalise(const QString& key)
 {
-    const QString k = trimTrailingSpaces(key);
+    const QString k = VbConvert::rtrim(key);
     return k.left(1) + k.mid(1).toLower();
 }
 
@@ -397,7 +369,7 @@ std::optional<QString> enterKey(const QString& boxText)
 
 std::optional<QString> leaveConsoleKey(const QString& boxText)
 {
-    const QString text = trimTrailingSpaces(boxText);
+    const QString text = VbConvert::rtrim(boxText);
     QString head, tail;
     if (text.size() == 1 || text.size() == 2) {
         head = text.left(1);

@@ -104,7 +104,7 @@ QString songFileFor(const QString& folder, const QString& name, const QString& t
             return candidate;
         try {
             const QStringList lines = songLines(TextLines::readBytes(path));
-            if (!lines.isEmpty() && trimTrailingSpaces(lines[0]).toLower() == title.toLower())
+            if (!lines.isEmpty() && VbConvert::rtrim(lines[0]).toLower() == title.toLower())
                 return candidate;
         } catch (const VersalumError&) {
             // unreadable: not ours to replace
@@ -225,7 +225,7 @@ int modSongBook::CountSongFiles()
     for (int e = indexed - 1; e >= 0; --e)
         firstEntry.insert(m_matchTable[e].indexTitle, e);
     for (const QString& name : songFileNames()) {
-        const QString title = trimTrailingSpaces(firstLine(name).toUpper());
+        const QString title = VbConvert::rtrim(firstLine(name).toUpper());
         const auto it = firstEntry.constFind(title);
         if (it != firstEntry.constEnd()) {
             m_matchTable[it.value()].fileName = name;
@@ -389,7 +389,7 @@ void modSongBook::readBookNames()
         QString name = lines[b];
         while (name.startsWith(u' '))
             name.remove(0, 1);
-        BookNames[b] = trimTrailingSpaces(name);
+        BookNames[b] = VbConvert::rtrim(name);
     }
 }
 
@@ -404,7 +404,7 @@ void modSongBook::rebuildRecords(const QStringList& files)
     }
     QSet<QString> taken; // a second file with the same title would make a record the index cannot hold
     for (const QString& name : files) {
-        const QString title = trimTrailingSpaces(firstLine(name));
+        const QString title = VbConvert::rtrim(firstLine(name));
         const QString upper = title.toUpper();
         bool listed = indexTitles.contains(upper);
         for (qsizetype k = 0; !listed && k < upperTitles.size(); ++k)
@@ -584,7 +584,7 @@ void modSongBook::readImport(const QString& folder, const QString& fileName)
     // The title must fit its record field and hold no tab, or the song would never match its index line.
     QString title = lines[0];
     title.replace(u'\t', u' ');
-    const QString T = trimTrailingSpaces(ConvertTitle(title).left(SongRecord::TitleWidth));
+    const QString T = VbConvert::rtrim(ConvertTitle(title).left(SongRecord::TitleWidth));
     QString F = StripPunc(T).toLower();
     if (F.trimmed().isEmpty())
         throw VersalumError(ErrorNumber::InvalidCall, u"The song has no title: "_s + fileName);
@@ -620,7 +620,7 @@ void modSongBook::readImport(const QString& folder, const QString& fileName)
         QString line = lines[n];
         while (line.startsWith(u' '))
             line.remove(0, 1);
-        body += trimTrailingSpaces(line) + CrLf;
+        body += VbConvert::rtrim(line) + CrLf;
     }
     QString text = T + CrLf + body;
     while (text.endsWith(CrLf))
@@ -800,7 +800,7 @@ bool modSongBook::UpdateUsage(const QString& selectedTitle, const QDate& today)
     try {
         CreateDirectoryStruct(m_folders.songUsageFolder());
         TextLines::append(
-            usageFile(today.year()), {today.toString(u"MM-dd-yyyy"_s) + u" - "_s + trimTrailingSpaces(selectedTitle)});
+            usageFile(today.year()), {today.toString(u"MM-dd-yyyy"_s) + u" - "_s + VbConvert::rtrim(selectedTitle)});
         LastUsageTitle = selectedTitle;
         return true;
     } catch (const VersalumError& e) {

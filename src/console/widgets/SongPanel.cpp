@@ -1,6 +1,7 @@
 #include "console/widgets/SongPanel.h"
 
 #include "app/ErrorReport.h"
+#include "app/VbConvert.h"
 #include "console/widgets/ConsoleParts.h"
 #include "console/widgets/forControl.h"
 #include "ui/MsgBoxEx.h"
@@ -23,14 +24,6 @@ template <typename T> T* named(T* w, const QString& name)
 {
     w->setObjectName(name);
     return w;
-}
-
-QString trimEnd(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == u' ')
-        --end;
-    return text.left(end);
 }
 
 // Sorted lists keep their entries in text order without regard to case, as the operator reads them.
@@ -237,7 +230,7 @@ void SongPanel::FillSongNumberLists()
             titles.reserve(std::size_t(count));
             for (int i = 1; i <= count; ++i) {
                 const SongLibraryPort::Song s = lib->song(i);
-                titles.emplace_back(trimEnd(s.title), i);
+                titles.emplace_back(VbConvert::rtrim(s.title), i);
                 for (int b = 0; b < 3; ++b)
                     if (s.bookNumbers[b] > 0)
                         numbers[b].emplace_back(formatBookNumber(s.bookNumbers[b]), i);
@@ -374,10 +367,10 @@ void SongPanel::ShowTheSong()
         m_console.txtNum[b]->setText(found > 0 ? cboNumber[b]->itemText(found) : u"---"_s);
     }
     SongNumberEventsOn = true;
-    const QString key = trimEnd(s.key);
+    const QString key = VbConvert::rtrim(s.key);
     m_storedKey = key == u"-"_s ? QString() : key;
     txtKey->setText(m_storedKey);
-    m_console.txtTitle->setText(trimEnd(s.title));
+    m_console.txtTitle->setText(VbConvert::rtrim(s.title));
 
     m_console.picPattern->hide();
     SongLibraryPort::Texts texts;
@@ -621,7 +614,7 @@ void SongPanel::SearchLyrics()
         lstSearch->clear();
         if (SongLibraryPort* lib = songs())
             for (const auto& [title, record] : lib->searchLyrics(txtSearch->text())) {
-                auto* item = new QListWidgetItem(trimEnd(title));
+                auto* item = new QListWidgetItem(VbConvert::rtrim(title));
                 item->setData(Qt::UserRole, record);
                 lstSearch->addItem(item);
             }
@@ -788,7 +781,7 @@ void SongPanel::UpdateFavorite()
             return;
     if (!songs() || CurrentSong <= 0)
         return;
-    insertSorted(cboFav, trimEnd(songs()->song(CurrentSong).title), lstTitle->currentRow());
+    insertSorted(cboFav, VbConvert::rtrim(songs()->song(CurrentSong).title), lstTitle->currentRow());
     SaveFavorite();
 }
 
@@ -833,7 +826,7 @@ void SongPanel::UpdateListHistory()
     for (int i = 0; i < cboHistory->count(); ++i)
         if (cboHistory->itemText(i) == title)
             return;
-    cboHistory->insertItem(0, trimEnd(songs()->song(CurrentSong).title), lstTitle->currentRow());
+    cboHistory->insertItem(0, VbConvert::rtrim(songs()->song(CurrentSong).title), lstTitle->currentRow());
     cboHistory->setCurrentIndex(0);
 }
 
@@ -852,7 +845,7 @@ void SongPanel::UpdateUsage()
 {
     try {
         if (songs())
-            songs()->updateUsage(trimEnd(selectedTitle()));
+            songs()->updateUsage(VbConvert::rtrim(selectedTitle()));
     } catch (const std::exception& error) {
         m_console.services().messages.report(u"UpdateUsage"_s, u"forControl"_s, error);
     }
@@ -888,7 +881,7 @@ std::optional<ProjectedText> SongPanel::projectedText(int part, int kind) const
         return std::nullopt;
     const std::vector<QString>& parts = kind == ContentKind::SongVerse ? SongVerses : SongChoruses;
     ProjectedText result;
-    result.title = trimEnd(selectedTitle());
+    result.title = VbConvert::rtrim(selectedTitle());
     if (m_showKeyOnProjector && !txtKey->text().isEmpty())
         result.title += u" (Key: "_s + txtKey->text() + u")"_s;
     if (part >= 1 && part <= int(parts.size()))
