@@ -10,29 +10,31 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// A 1920 × 1080 projection with the default font settings, fitted with the real text layout.
+// A projection (1920 × 1080 unless told) with the default font settings, fitted with the real text layout.
 struct Projection {
     ScreenSettings settings;
     ProjectionState state;
     SilentMessages messages;
     ProjectionLayout layout {settings, state, &ProjectionText::measure, messages};
-    Projection()
+    explicit Projection(int width = 1920, int height = 1080)
     {
         settings.ComputerScreen = {0, 0, 1920, 1080};
-        settings.ProjectorScreen = {1920, 0, 1920, 1080};
+        settings.ProjectorScreen = {1920, 0, width, height};
         layout.Form_Load();
     }
 };
 
-void updateText(benchmark::State& state, const QString& verse)
+void updateText(benchmark::State& state, const QString& verse, int width = 1920, int height = 1080)
 {
-    Projection p;
+    Projection p(width, height);
     for (auto _ : state) {
         QString title = TestVerseSource::Title;
         QString text = verse;
         p.layout.picture.lblText[0].caption.clear(); // a new text every time: the full fit runs
         p.layout.UpdateText(title, text, 0);
-        benchmark::DoNotOptimize(p.layout.picture.lblText[0].font.size);
+        // A copy: this library's DoNotOptimize may clobber a double held in a member on GCC.
+        double fitted = p.layout.picture.lblText[0].font.size;
+        benchmark::DoNotOptimize(fitted);
     }
     state.counters["fitted_pt"] = p.layout.picture.lblText[0].font.size;
 }
@@ -49,6 +51,26 @@ static void BM_UpdateText_LongVerse(benchmark::State& state)
     updateText(state, TestVerseSource::LongVerse);
 }
 BENCHMARK(BM_UpdateText_LongVerse)->Unit(benchmark::kMicrosecond);
+
+// On a 1280 × 720 projector the long verse does not fit at the base size: the whole shrink runs.
+static void BM_UpdateText_LongVerse_720(benchmark::State& state)
+{
+    updateText(state, TestVerseSource::LongVerse, 1280, 720);
+}
+BENCHMARK(BM_UpdateText_LongVerse_720)->Unit(benchmark::kMicrosecond);
+
+static void BM_Floor_MeasureLongVerse_720(benchmark::State& state)
+{
+    Projection p(1280, 720);
+    QString title = TestVerseSource::Title;
+    QString text = TestVerseSource::LongVerse;
+    p.layout.UpdateText(title, text, 0);
+    const ProjectionLabel& label = p.layout.picture.lblText[0];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ProjectionText::measure(label.caption, label.font, label.width));
+    state.counters["fitted_pt"] = label.font.size;
+}
+BENCHMARK(BM_Floor_MeasureLongVerse_720)->Unit(benchmark::kMicrosecond);
 
 // One measurement of the long verse at its fitted size: the floor no fit can beat.
 static void BM_Floor_MeasureLongVerse(benchmark::State& state)
