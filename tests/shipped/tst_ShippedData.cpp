@@ -13,6 +13,10 @@
 #include <QStringList>
 #include <QtTest>
 
+#include "TestSupport.h"
+#include "app/ErrorReport.h"
+#include "songs/SongText.h"
+
 #include <zip.h>
 
 #include <memory>
@@ -435,19 +439,18 @@ void tst_ShippedData::packedSongsMatchTheIndex()
         QVERIFY2(indexTitles.contains(title.trimmed().toUpper()), qPrintable(name + QLatin1String(": ") + title));
         songTitles.insert(title.trimmed().toUpper());
 
-        bool hasPart = false;
-        bool inNotes = false;
-        for (qsizetype k = 1; k < lines.size(); ++k) {
-            const QString &line = lines.at(k);
-            if (line.startsWith(QLatin1String("0.")))
-                inNotes = true;
-            else if (line.isEmpty())
-                inNotes = false;
-            else if (!inNotes && (verseStart.match(line).hasMatch() || chorusStart.match(line).hasMatch()))
-                hasPart = true;
+        // The program's own reader and parser: at least one verse or chorus, within the limits, no message.
+        RecordingMessages messages;
+        try {
+            const SongTexts texts = readSongText(songLines(bytes), false);
+            const SongParts parts = ProcessSong(texts.verseText, texts.chorusText, messages);
+            QVERIFY2(parts.SongVerseCount + parts.SongChorusCount >= 1,
+                qPrintable(name + QLatin1String(" has no verse and no chorus")));
+            QVERIFY2(!parts.overLong, qPrintable(name));
+        } catch (const VersalumError &e) {
+            QFAIL(qPrintable(name + QLatin1String(": ") + e.description()));
         }
-        QVERIFY2(hasPart, qPrintable(name + QLatin1String(" has no verse and no chorus")));
-        QVERIFY2(!inNotes, qPrintable(name + QLatin1String(" ends inside its notes block")));
+        QVERIFY2(messages.shown.empty(), qPrintable(name + QLatin1String(": ") + messages.texts().join(u' ')));
     }
     QCOMPARE(songTitles.size(), int(entries));
     QCOMPARE(songTitles, indexTitles);
