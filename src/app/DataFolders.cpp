@@ -16,7 +16,7 @@ QString DataFolders::SpecialFolderPath()
     return path.isEmpty() ? QString() : AddLastSlash(path);
 }
 
-QString DataFolders::GetDataFolder(const QString &company, const QString &product, const QString &scope)
+QString DataFolders::GetDataFolder(const QString& company, const QString& product, const QString& scope)
 {
     Q_UNUSED(scope); // the only documents folder on this platform is the user's own
     const QString folder = AddLastSlash(SpecialFolderPath()) + AddLastSlash(company) + AddLastSlash(product);

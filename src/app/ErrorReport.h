@@ -7,8 +7,10 @@
 // The one failure type of the core: a classic error number and its description.
 class VersalumError : public std::runtime_error {
 public:
-    VersalumError(int number, const QString &description)
-        : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+    VersalumError(int number, const QString& description)
+        : std::runtime_error(description.toStdString())
+        , m_number(number)
+        , m_description(description)
     {
     }
     int number() const { return m_number; }
@@ -32,11 +34,11 @@ constexpr int PathNotFound = 76;
 } // namespace ErrorNumber
 
 // The standard report of an unexpected error, as every procedure shows it.
-QString errorReportText(const QString &procedure, const QString &module, int number, int line,
-                        const QString &description);
+QString errorReportText(
+    const QString& procedure, const QString& module, int number, int line, const QString& description);
 
 // The message after which start-up stops: a default file is missing.
-QString fileMissingText(const QString &fileName);
+QString fileMissingText(const QString& fileName);
 
 // The message boxes the core asks for; widgets show real ones, tests record the texts.
 class UserMessages {
@@ -47,21 +49,24 @@ public:
     enum Answer { Timeout = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
     virtual ~UserMessages() = default;
-    virtual int show(Icon icon, const QString &text, Buttons buttons = Buttons::Ok, const QString &title = {}) = 0;
+    virtual int show(Icon icon, const QString& text, Buttons buttons = Buttons::Ok, const QString& title = {}) = 0;
 
-    void inform(const QString &text) { show(Icon::Information, text); }
-    void report(const QString &procedure, const QString &module, const VersalumError &error, int line = 0)
+    void inform(const QString& text) { show(Icon::Information, text); }
+    void report(const QString& procedure, const QString& module, const VersalumError& error, int line = 0)
     {
         show(Icon::Information, errorReportText(procedure, module, error.number(), line, error.description()));
     }
-    void report(const QString &procedure, const QString &module, const std::exception &error, int line = 0);
+    void report(const QString& procedure, const QString& module, const std::exception& error, int line = 0);
 };
 
 // Shows nothing and answers with a fixed code: for code that runs without anyone to ask.
 class SilentMessages : public UserMessages {
 public:
-    explicit SilentMessages(int answer = Ok) : m_answer(answer) { }
-    int show(Icon, const QString &, Buttons, const QString &) override { return m_answer; }
+    explicit SilentMessages(int answer = Ok)
+        : m_answer(answer)
+    {
+    }
+    int show(Icon, const QString&, Buttons, const QString&) override { return m_answer; }
 
 private:
     int m_answer;

@@ -11,29 +11,29 @@ public:
     // The user's own store (organisation "Orvanel", application "Versalum").
     SettingsStore();
     // A store in the given INI file: tests and tools.
-    explicit SettingsStore(const QString &iniPath);
+    explicit SettingsStore(const QString& iniPath);
     ~SettingsStore();
 
     QString fileName() const;
 
-    QString read(const QString &section, const QString &key, const QString &defaultValue = {}) const;
-    bool contains(const QString &section, const QString &key) const;
-    void write(const QString &section, const QString &key, const QString &value);
+    QString read(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    bool contains(const QString& section, const QString& key) const;
+    void write(const QString& section, const QString& key, const QString& value);
 
     // Typed reads by the store's conventions; a text that does not convert throws VersalumError 13.
-    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
-    int readInt(const QString &section, const QString &key, int defaultValue) const;
-    double readDouble(const QString &section, const QString &key, double defaultValue) const;
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+    int readInt(const QString& section, const QString& key, int defaultValue) const;
+    double readDouble(const QString& section, const QString& key, double defaultValue) const;
 
-    void writeBool(const QString &section, const QString &key, bool value);
-    void writeInt(const QString &section, const QString &key, qint64 value);
-    void writeDouble(const QString &section, const QString &key, double value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    void writeInt(const QString& section, const QString& key, qint64 value);
+    void writeDouble(const QString& section, const QString& key, double value);
 
     // Writes pending changes to disk (the store also does so on its own and when destroyed).
     void sync();
 
 private:
-    QString storedKey(const QString &section, const QString &key) const;
+    QString storedKey(const QString& section, const QString& key) const;
 
     std::unique_ptr<QSettings> m_settings;
 };

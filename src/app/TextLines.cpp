@@ -12,24 +12,24 @@ using namespace Qt::StringLiterals;
 
 namespace TextLines {
 
-QString decode(const QByteArray &bytes)
+QString decode(const QByteArray& bytes)
 {
     QStringDecoder decoder("windows-1252");
     return decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
 }
 
-QByteArray encode(const QString &text)
+QByteArray encode(const QString& text)
 {
     QStringEncoder encoder("windows-1252", QStringConverter::Flag::Default);
     return encoder.isValid() ? QByteArray(encoder.encode(text)) : text.toLatin1();
 }
 
-QStringList split(const QByteArray &bytes)
+QStringList split(const QByteArray& bytes)
 {
     return splitText(decode(bytes));
 }
 
-QStringList splitText(const QString &text)
+QStringList splitText(const QString& text)
 {
     QStringList lines;
     qsizetype start = 0;
@@ -47,21 +47,21 @@ QStringList splitText(const QString &text)
     return lines;
 }
 
-QByteArray join(const QStringList &lines)
+QByteArray join(const QStringList& lines)
 {
     QString text;
     qsizetype size = 0;
-    for (const QString &line : lines)
+    for (const QString& line : lines)
         size += line.size() + 2;
     text.reserve(size);
-    for (const QString &line : lines) {
+    for (const QString& line : lines) {
         text += line;
         text += u"\r\n"_s;
     }
     return encode(text);
 }
 
-QByteArray readBytes(const QString &path)
+QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
@@ -71,24 +71,24 @@ QByteArray readBytes(const QString &path)
     return file.readAll();
 }
 
-QStringList read(const QString &path)
+QStringList read(const QString& path)
 {
     return split(readBytes(path));
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes)
+void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw VersalumError(75, u"Path/File access error: "_s + path + u" ("_s + file.errorString() + u")"_s);
 }
 
-void write(const QString &path, const QStringList &lines)
+void write(const QString& path, const QStringList& lines)
 {
     writeBytes(path, join(lines));
 }
 
-void append(const QString &path, const QStringList &lines)
+void append(const QString& path, const QStringList& lines)
 {
     QFile file(path);
     const QByteArray bytes = join(lines);

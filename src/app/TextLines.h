@@ -8,24 +8,24 @@
 // line), every written line ending in CR LF.
 namespace TextLines {
 
-QString decode(const QByteArray &bytes);
-QByteArray encode(const QString &text);
+QString decode(const QByteArray& bytes);
+QByteArray encode(const QString& text);
 
 // Splits 8-bit text into lines; a final line without an ending still counts, an empty tail does not.
-QStringList split(const QByteArray &bytes);
+QStringList split(const QByteArray& bytes);
 // The same for text already decoded.
-QStringList splitText(const QString &text);
+QStringList splitText(const QString& text);
 // Every line followed by CR LF.
-QByteArray join(const QStringList &lines);
+QByteArray join(const QStringList& lines);
 
 // Throws VersalumError 53 when the file is missing, 75 when it cannot be read.
-QByteArray readBytes(const QString &path);
-QStringList read(const QString &path);
+QByteArray readBytes(const QString& path);
+QStringList read(const QString& path);
 
 // Replaces the file as a whole: a crash or a full disk leaves the old file as it was. Throws 75.
-void writeBytes(const QString &path, const QByteArray &bytes);
-void write(const QString &path, const QStringList &lines);
+void writeBytes(const QString& path, const QByteArray& bytes);
+void write(const QString& path, const QStringList& lines);
 // Adds lines at the end of the file, creating it when missing. Throws 75.
-void append(const QString &path, const QStringList &lines);
+void append(const QString& path, const QStringList& lines);
 
 } // namespace TextLines

@@ -20,7 +20,7 @@ qint64 roundHalfEven(double value)
     return static_cast<qint64>(std::nearbyint(value)); // default rounding mode is to-nearest-even
 }
 
-double val(const QString &text)
+double val(const QString& text)
 {
     int i = 0;
     const int n = text.size();
@@ -71,7 +71,7 @@ double val(const QString &text)
     return ok ? v : 0.0;
 }
 
-double toNumber(const QString &text)
+double toNumber(const QString& text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
@@ -81,7 +81,7 @@ double toNumber(const QString &text)
     return v;
 }
 
-int toInt(const QString &text)
+int toInt(const QString& text)
 {
     const qint64 v = roundHalfEven(toNumber(text));
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
@@ -89,7 +89,7 @@ int toInt(const QString &text)
     return int(v);
 }
 
-bool toBool(const QString &text)
+bool toBool(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.compare(u"True"_s, Qt::CaseInsensitive) == 0)
@@ -104,7 +104,7 @@ QString boolText(bool value)
     return value ? u"True"_s : u"False"_s;
 }
 
-QString ltrim(const QString &text)
+QString ltrim(const QString& text)
 {
     qsizetype start = 0;
     while (start < text.size() && text[start] == u' ')
@@ -112,7 +112,7 @@ QString ltrim(const QString &text)
     return start == 0 ? text : text.mid(start);
 }
 
-QString rtrim(const QString &text)
+QString rtrim(const QString& text)
 {
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
@@ -120,7 +120,7 @@ QString rtrim(const QString &text)
     return end == text.size() ? text : text.left(end);
 }
 
-QString trim(const QString &text)
+QString trim(const QString& text)
 {
     return rtrim(ltrim(text));
 }
@@ -130,17 +130,17 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
-QString shortDate(const QDate &date)
+QString shortDate(const QDate& date)
 {
     return date.toString(u"MM/dd/yyyy"_s);
 }
 
-QString longDate(const QDate &date)
+QString longDate(const QDate& date)
 {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, u"dddd, MMMM d, yyyy"_s);
 }
 
-QDate parseShortDate(const QString &text)
+QDate parseShortDate(const QString& text)
 {
     QString t = text.trimmed();
     t.replace(u'-', u'/');

@@ -10,30 +10,30 @@ namespace VbConvert {
 qint64 roundHalfEven(double value);
 
 // Numeric value of the leading number in a text ("  12ab" -> 12, "x" -> 0, "&H1F" -> 31).
-double val(const QString &text);
+double val(const QString& text);
 
 // Strict number: the whole text (blanks trimmed) must be a number. Throws error 13 otherwise.
-double toNumber(const QString &text);
+double toNumber(const QString& text);
 
 // An integer as the store reads it: fractional text rounds halves to even. Throws error 13 or 6.
-int toInt(const QString &text);
+int toInt(const QString& text);
 
 // "True"/"False" in any case, or a number (0 false, anything else true). Throws error 13 otherwise.
-bool toBool(const QString &text);
+bool toBool(const QString& text);
 
 QString boolText(bool value); // "True" / "False"
 
 // The classic Trim, LTrim and RTrim: spaces only; tabs and line breaks stay.
-QString trim(const QString &text);
-QString ltrim(const QString &text);
-QString rtrim(const QString &text);
+QString trim(const QString& text);
+QString ltrim(const QString& text);
+QString rtrim(const QString& text);
 
 // Shortest decimal text: 15000 -> "15000", 12.5 -> "12.5".
 QString numberText(double value);
 
-QString shortDate(const QDate &date); // "mm/dd/yyyy"
-QString longDate(const QDate &date);  // "dddd, mmmm d, yyyy" in English
+QString shortDate(const QDate& date); // "mm/dd/yyyy"
+QString longDate(const QDate& date); // "dddd, mmmm d, yyyy" in English
 // Reads "m/d/yyyy" (also with "-" as separator); an invalid date when it does not parse.
-QDate parseShortDate(const QString &text);
+QDate parseShortDate(const QString& text);
 
 } // namespace VbConvert

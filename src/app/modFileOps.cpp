@@ -16,12 +16,12 @@ using namespace Qt::StringLiterals;
 
 namespace modFileOps {
 
-QString AddLastSlash(const QString &path)
+QString AddLastSlash(const QString& path)
 {
     return path.endsWith(u'/') ? path : path + u'/';
 }
 
-void CreateDirectoryStruct(const QString &path)
+void CreateDirectoryStruct(const QString& path)
 {
     if (path.isEmpty() || QFileInfo(path).isDir())
         return;
@@ -55,7 +55,7 @@ void CreateDirectoryStruct(const QString &path)
     }
 }
 
-bool Files_Exist(const QString &pattern)
+bool Files_Exist(const QString& pattern)
 {
     if (pattern.isEmpty())
         return false;
@@ -68,7 +68,7 @@ bool Files_Exist(const QString &pattern)
 
 // The platform's nearest kin of a sharing violation: a file that exists but that we may not open
 // because another process holds a mandatory lock on it.
-static bool lockedByAnother(const QString &path)
+static bool lockedByAnother(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
@@ -79,7 +79,7 @@ static bool lockedByAnother(const QString &path)
     return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
-bool File_Exists(const QString &path)
+bool File_Exists(const QString& path)
 {
     if (path.contains(u'*') || path.contains(u'?'))
         return Files_Exist(path);
@@ -89,12 +89,12 @@ bool File_Exists(const QString &path)
     return !info.isDir() && lockedByAnother(path);
 }
 
-bool FileExist(const QString &path)
+bool FileExist(const QString& path)
 {
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
-bool replaceFile(const QString &source, const QString &target)
+bool replaceFile(const QString& source, const QString& target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -118,7 +118,7 @@ bool replaceFile(const QString &source, const QString &target)
     return true;
 }
 
-int Copy_If_File_Not_Exists(const QString &source, const QString &target)
+int Copy_If_File_Not_Exists(const QString& source, const QString& target)
 {
     const QFileInfo info(source);
     if (!info.exists() || info.isDir())
@@ -136,14 +136,14 @@ int Copy_If_File_Not_Exists(const QString &source, const QString &target)
     return 0;
 }
 
-bool Kill_File_Exists(const QString &path, bool)
+bool Kill_File_Exists(const QString& path, bool)
 {
     if (!FileExist(path) || QFileInfo(path).isDir())
         return false;
     return QFile::remove(path);
 }
 
-static QDateTime wholeSeconds(const QString &path, bool *ok)
+static QDateTime wholeSeconds(const QString& path, bool* ok)
 {
     const QFileInfo info(path);
     *ok = info.exists();
@@ -152,7 +152,7 @@ static QDateTime wholeSeconds(const QString &path, bool *ok)
     return t;
 }
 
-int CompareFile(const QString &a, const QString &b)
+int CompareFile(const QString& a, const QString& b)
 {
     bool okA = false, okB = false;
     const QDateTime ta = wholeSeconds(a, &okA), tb = wholeSeconds(b, &okB);
@@ -164,7 +164,7 @@ int CompareFile(const QString &a, const QString &b)
     return ta < tb ? -1 : (ta > tb ? 1 : 0);
 }
 
-int CopyNewerFiles(const QString &source, const QString &target, bool copy)
+int CopyNewerFiles(const QString& source, const QString& target, bool copy)
 {
     if (!File_Exists(source))
         return SourceMissing;

@@ -8,35 +8,35 @@ class UserMessages;
 namespace modFileOps {
 
 // The path with "/" appended unless it already ends in one; "" becomes "/".
-QString AddLastSlash(const QString &path);
+QString AddLastSlash(const QString& path);
 
 // Creates every missing folder along the path; for "//server/share/..." the server and share are
 // never created. Throws VersalumError 76 when a folder cannot be made.
-void CreateDirectoryStruct(const QString &path);
+void CreateDirectoryStruct(const QString& path);
 
 // True for an existing file (not a folder), or for a file another program holds locked.
 // A path with "*" or "?" asks Files_Exist.
-bool File_Exists(const QString &path);
+bool File_Exists(const QString& path);
 // Plain existence: files and folders alike.
-bool FileExist(const QString &path);
+bool FileExist(const QString& path);
 // At least one file (hidden ones included) matches the wildcard pattern in its folder.
-bool Files_Exist(const QString &pattern);
+bool Files_Exist(const QString& pattern);
 
 // -1 (true) when the source is missing; otherwise copies when the target is missing or older.
 // Callers test only for -1. Throws on an unexpected failure after the source was found.
-int Copy_If_File_Not_Exists(const QString &source, const QString &target);
+int Copy_If_File_Not_Exists(const QString& source, const QString& target);
 
 // Deletes the file when it exists; true when it did.
-bool Kill_File_Exists(const QString &path, bool flag = false);
+bool Kill_File_Exists(const QString& path, bool flag = false);
 
 // Result codes of CopyNewerFiles.
 enum CopyResult { CopyError = 0, SourceMissing = 1, TargetWasMissing = 2, TargetNotOlder = 3, TargetWasOlder = 4 };
 // With copy false it only reports; nothing is written.
-int CopyNewerFiles(const QString &source, const QString &target, bool copy);
+int CopyNewerFiles(const QString& source, const QString& target, bool copy);
 // -1, 0 or 1 by last-write time to the second (1 when a is newer); 0 on an error.
-int CompareFile(const QString &a, const QString &b);
+int CompareFile(const QString& a, const QString& b);
 
 // Copies a file over any existing target so that a failure leaves the old target intact.
-bool replaceFile(const QString &source, const QString &target);
+bool replaceFile(const QString& source, const QString& target);
 
 } // namespace modFileOps

@@ -63,4 +63,3 @@ private:
 
     std::array<char, Size> m_bytes;
 };
-

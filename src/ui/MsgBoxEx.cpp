@@ -56,8 +56,8 @@ QString programName()
 
 } // namespace
 
-int MsgBoxEx(QWidget *owner, const QString &text, UserMessages::Buttons buttons, const QString &title, int seconds,
-             UserMessages::Icon icon)
+int MsgBoxEx(QWidget* owner, const QString& text, UserMessages::Buttons buttons, const QString& title, int seconds,
+    UserMessages::Icon icon)
 {
     if (!owner)
         return 0;
@@ -88,7 +88,7 @@ int MsgBoxEx(QWidget *owner, const QString &text, UserMessages::Buttons buttons,
     return timedOut ? 0 : answerCode(QMessageBox::StandardButton(result));
 }
 
-int WidgetMessages::show(Icon icon, const QString &text, Buttons buttons, const QString &title)
+int WidgetMessages::show(Icon icon, const QString& text, Buttons buttons, const QString& title)
 {
     QMessageBox box(boxIcon(icon), title.isEmpty() ? programName() : title, text, standardButtons(buttons), m_owner);
     box.setWindowModality(Qt::ApplicationModal);

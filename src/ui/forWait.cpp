@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-forWait::forWait(QWidget *owner)
+forWait::forWait(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(u"forWait"_s);
@@ -40,25 +40,25 @@ forWait::forWait(QWidget *owner)
     pb->setStyleSheet(u"QProgressBar { color: white; border: none; background: #202020; }"
                       u" QProgressBar::chunk { background: #3c6eb4; }"_s);
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 10);
     layout->addWidget(lbl);
     layout->addWidget(pb);
 }
 
-void forWait::showEvent(QShowEvent *event)
+void forWait::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Centred on the owner, or on the screen when there is none.
-    const QRect area = parentWidget() ? parentWidget()->frameGeometry()
-                                      : (screen() ? screen()->availableGeometry() : QRect());
+    const QRect area
+        = parentWidget() ? parentWidget()->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
     if (area.isValid())
         move(area.center() - rect().center());
     // Paint before the loading work starts.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void forWait::setLabel(const QString &text)
+void forWait::setLabel(const QString& text)
 {
     lbl->setText(text);
     lbl->repaint();
@@ -70,7 +70,7 @@ void forWait::setRange(int minimum, int maximum)
     pb->setValue(minimum);
 }
 
-void forWait::setValue(int value, const QString &caption)
+void forWait::setValue(int value, const QString& caption)
 {
     pb->setValue(value);
     pb->setFormat(caption);

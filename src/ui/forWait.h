@@ -11,16 +11,16 @@ class QProgressBar;
 class forWait : public QWidget, public Progress {
     Q_OBJECT
 public:
-    explicit forWait(QWidget *owner = nullptr);
+    explicit forWait(QWidget* owner = nullptr);
 
-    void setLabel(const QString &text) override;
+    void setLabel(const QString& text) override;
     void setRange(int minimum, int maximum) override;
-    void setValue(int value, const QString &caption) override;
+    void setValue(int value, const QString& caption) override;
     void close() override;
 
-    QLabel *lbl = nullptr;
-    QProgressBar *pb = nullptr;
+    QLabel* lbl = nullptr;
+    QProgressBar* pb = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void showEvent(QShowEvent* event) override;
 };

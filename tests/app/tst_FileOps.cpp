@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 using namespace modFileOps;
 
 namespace {
-void setTime(const QString &path, const QDateTime &time)
+void setTime(const QString& path, const QDateTime& time)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
@@ -76,7 +76,7 @@ void tst_FileOps::fileExists()
     QVERIFY(File_Exists(base + u"song.txt"_s));
     QVERIFY(!File_Exists(base + u"missing.txt"_s));
     QVERIFY(!File_Exists(dir.path())); // a folder is not a file
-    QVERIFY(FileExist(dir.path()));    // but it exists
+    QVERIFY(FileExist(dir.path())); // but it exists
     QVERIFY(File_Exists(base + u"*.txt"_s));
     QVERIFY(Files_Exist(base + u".hid*"_s));
     QVERIFY(!Files_Exist(base + u"*.dta"_s));
@@ -85,8 +85,8 @@ void tst_FileOps::fileExists()
 
 void tst_FileOps::copyNewer_data()
 {
-    QTest::addColumn<int>("sourceAge");     // seconds before now; -1: no source
-    QTest::addColumn<int>("targetAge");     // -1: no target
+    QTest::addColumn<int>("sourceAge"); // seconds before now; -1: no source
+    QTest::addColumn<int>("targetAge"); // -1: no target
     QTest::addColumn<bool>("copy");
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("targetReplaced");
@@ -165,8 +165,8 @@ void tst_FileOps::dataFoldersAreLaidOut()
     QCOMPARE(folders.ProgramDataFolder, documents.path() + u"Orvanel/Versalum/"_s);
     QCOMPARE(folders.CommonSongFolder, documents.path() + u"Orvanel/Common Song Files V2/"_s);
     QCOMPARE(folders.BibleFolder, documents.path() + u"Orvanel/Common Bible Files/"_s);
-    for (const char *sub : {"Orvanel/Song Book V2/New", "Orvanel/Versalum/Song Usage",
-                            "Orvanel/Common Song Files V2", "Orvanel/Common Bible Files"})
+    for (const char* sub : {"Orvanel/Song Book V2/New", "Orvanel/Versalum/Song Usage", "Orvanel/Common Song Files V2",
+             "Orvanel/Common Bible Files"})
         QVERIFY2(QFileInfo(documents.path() + QLatin1String(sub)).isDir(), sub);
     QCOMPARE(folders.FileNames[5], u"filesV2"_s);
     QCOMPARE(folders.FileNames[11], u"songV2.dta"_s);

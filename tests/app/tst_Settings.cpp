@@ -121,13 +121,13 @@ void tst_Settings::unconvertibleValueReportsTheKey()
     try {
         store.readBool(SettingsSection::Computer, u"Auto Update"_s, false);
         QFAIL("no error");
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         QCOMPARE(e.number(), 13);
         messages.report(u"Main"_s, u"modMain"_s, e, 30);
     }
     QCOMPARE(messages.texts(),
-             QStringList{u"Error in procedure Main of modMain\r\nError number: 13\r\nError line: 30\r\n"
-                         u"Error description: Type mismatch"_s});
+        QStringList {u"Error in procedure Main of modMain\r\nError number: 13\r\nError line: 30\r\n"
+                     u"Error description: Type mismatch"_s});
 }
 
 void tst_Settings::val_data()

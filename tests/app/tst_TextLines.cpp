@@ -20,13 +20,13 @@ void tst_TextLines::split_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("CR LF ends a line") << QByteArray("a\r\nb\r\n") << QStringList{u"a"_s, u"b"_s};
-    QTest::newRow("lone CR ends a line") << QByteArray("a\rb") << QStringList{u"a"_s, u"b"_s};
-    QTest::newRow("lone LF stays inside") << QByteArray("a\nb\r\n") << QStringList{u"a\nb"_s};
-    QTest::newRow("blank lines are kept") << QByteArray("a\r\n\r\nb") << QStringList{u"a"_s, u""_s, u"b"_s};
-    QTest::newRow("empty file has no lines") << QByteArray() << QStringList{};
-    QTest::newRow("0x93 is a left quote") << QByteArray("\x93hi\x94") << QStringList{u"\u201Chi\u201D"_s};
-    QTest::newRow("0xE9 is e acute") << QByteArray("caf\xE9") << QStringList{u"caf\u00E9"_s};
+    QTest::newRow("CR LF ends a line") << QByteArray("a\r\nb\r\n") << QStringList {u"a"_s, u"b"_s};
+    QTest::newRow("lone CR ends a line") << QByteArray("a\rb") << QStringList {u"a"_s, u"b"_s};
+    QTest::newRow("lone LF stays inside") << QByteArray("a\nb\r\n") << QStringList {u"a\nb"_s};
+    QTest::newRow("blank lines are kept") << QByteArray("a\r\n\r\nb") << QStringList {u"a"_s, u""_s, u"b"_s};
+    QTest::newRow("empty file has no lines") << QByteArray() << QStringList {};
+    QTest::newRow("0x93 is a left quote") << QByteArray("\x93hi\x94") << QStringList {u"\u201Chi\u201D"_s};
+    QTest::newRow("0xE9 is e acute") << QByteArray("caf\xE9") << QStringList {u"caf\u00E9"_s};
 }
 
 void tst_TextLines::split()
@@ -60,7 +60,7 @@ void tst_TextLines::writeKeepsOldFileWhenItCannotWrite()
     bool threw = false;
     try {
         TextLines::write(path, {u"new"_s});
-    } catch (const VersalumError &) {
+    } catch (const VersalumError&) {
         threw = true;
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -84,7 +84,7 @@ void tst_TextLines::missingFileIsError53()
     try {
         TextLines::read(u"/nonexistent/versalum/file.txt"_s);
         QFAIL("no error");
-    } catch (const VersalumError &e) {
+    } catch (const VersalumError& e) {
         QCOMPARE(e.number(), 53);
     }
 }

@@ -432,7 +432,8 @@ void tst_modMain::bibleFailureStops()
     f.host.bibleError = error;
     QCOMPARE(f.main.Main(), modMain::Outcome::Ended);
     QCOMPARE(f.messages.texts(),
-        QStringList {u"The program needs the following file:\r\n"_s + shownName + u"\r\nThe specified file is missing."_s});
+        QStringList {
+            u"The program needs the following file:\r\n"_s + shownName + u"\r\nThe specified file is missing."_s});
     QVERIFY(!f.host.calls.contains(u"ShowControlPanel 1"_s));
 }
 

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-int RecordingMessages::show(Icon icon, const QString &text, Buttons buttons, const QString &title)
+int RecordingMessages::show(Icon icon, const QString& text, Buttons buttons, const QString& title)
 {
     shown.push_back({icon, text, buttons, title});
     if (answers.empty())
@@ -19,12 +19,13 @@ int RecordingMessages::show(Icon icon, const QString &text, Buttons buttons, con
 QStringList RecordingMessages::texts() const
 {
     QStringList list;
-    for (const Shown &s : shown)
+    for (const Shown& s : shown)
         list << s.text;
     return list;
 }
 
-TempDocuments::TempDocuments() : m_previous(qgetenv("VERSALUM_DOCUMENTS"))
+TempDocuments::TempDocuments()
+    : m_previous(qgetenv("VERSALUM_DOCUMENTS"))
 {
     qputenv("VERSALUM_DOCUMENTS", QFile::encodeName(m_dir.path()));
 }
@@ -42,7 +43,7 @@ QString TempDocuments::path() const
     return m_dir.path() + u'/';
 }
 
-QString writeFile(const QString &path, const QByteArray &bytes)
+QString writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -51,7 +52,7 @@ QString writeFile(const QString &path, const QByteArray &bytes)
     return path;
 }
 
-QByteArray readFile(const QString &path)
+QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

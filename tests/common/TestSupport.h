@@ -17,7 +17,7 @@ public:
         Buttons buttons;
         QString title;
     };
-    int show(Icon icon, const QString &text, Buttons buttons = Buttons::Ok, const QString &title = {}) override;
+    int show(Icon icon, const QString& text, Buttons buttons = Buttons::Ok, const QString& title = {}) override;
 
     std::vector<Shown> shown;
     std::deque<int> answers;
@@ -38,7 +38,7 @@ private:
 };
 
 // Writes bytes to a file, creating its folder; returns the path.
-QString writeFile(const QString &path, const QByteArray &bytes);
-QByteArray readFile(const QString &path);
+QString writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
 // The shipped data folder of the source tree.
 QString sourceDataFolder();

@@ -28,12 +28,12 @@
 
 namespace {
 
-QString dataPath(const QString &name)
+QString dataPath(const QString& name)
 {
     return QDir(QStringLiteral(VERSALUM_DATA_DIR)).filePath(name);
 }
 
-QByteArray readBytes(const QString &name)
+QByteArray readBytes(const QString& name)
 {
     QFile file(dataPath(name));
     if (!file.open(QIODevice::ReadOnly))
@@ -41,7 +41,7 @@ QByteArray readBytes(const QString &name)
     return file.readAll();
 }
 
-QString decode1252(const QByteArray &bytes)
+QString decode1252(const QByteArray& bytes)
 {
     QStringDecoder decoder("windows-1252");
     return decoder.decode(bytes);
@@ -49,7 +49,7 @@ QString decode1252(const QByteArray &bytes)
 
 // A line ends at CR LF or at a lone CR; a lone LF stays inside the line.
 // The last line needs no line end.
-QList<QByteArray> splitLines(const QByteArray &bytes)
+QList<QByteArray> splitLines(const QByteArray& bytes)
 {
     QList<QByteArray> lines;
     qsizetype start = 0;
@@ -66,21 +66,21 @@ QList<QByteArray> splitLines(const QByteArray &bytes)
     return lines;
 }
 
-QStringList textLines(const QByteArray &bytes)
+QStringList textLines(const QByteArray& bytes)
 {
     QStringList lines;
-    for (const QByteArray &line : splitLines(bytes))
+    for (const QByteArray& line : splitLines(bytes))
         lines.append(decode1252(line));
     return lines;
 }
 
-QStringList readLines(const QString &name)
+QStringList readLines(const QString& name)
 {
     return textLines(readBytes(name));
 }
 
 // Leading decimal digits of a text, 0 when it does not start with one.
-int leadingNumber(const QString &text)
+int leadingNumber(const QString& text)
 {
     int value = 0;
     for (QChar c : text) {
@@ -92,13 +92,12 @@ int leadingNumber(const QString &text)
 }
 
 struct ZipCloser {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 
 } // namespace
 
-class tst_ShippedData : public QObject
-{
+class tst_ShippedData : public QObject {
     Q_OBJECT
 
     // Bible layout from toc.txt: verse counts per book and chapter
@@ -118,16 +117,15 @@ class tst_ShippedData : public QObject
 
     bool verseExists(int book, int chapter, int verse) const
     {
-        return book >= 1 && book <= int(chapters.size()) && chapter >= 1
-            && chapter <= int(chapters[book - 1].size()) && verse >= 1
-            && verse <= chapters[book - 1][chapter - 1];
+        return book >= 1 && book <= int(chapters.size()) && chapter >= 1 && chapter <= int(chapters[book - 1].size())
+            && verse >= 1 && verse <= chapters[book - 1][chapter - 1];
     }
 
     // Book of a cross-reference abbreviation, found as the program finds it:
     // padded to 7 characters and searched anywhere in the 66-slot table.
     // 0 when the text is not in the table (the program would fall back to
     // book 1, which here counts as a fault).
-    int crossRefBook(const QString &abbreviation) const
+    int crossRefBook(const QString& abbreviation) const
     {
         const QString key = (abbreviation + QString(7, QLatin1Char(' '))).left(7);
         const qsizetype at = crossRefBookTable.indexOf(key);
@@ -160,7 +158,7 @@ private:
         int listPosition;
     };
     QList<Abbreviation> abbreviations;
-    int findBook(const QString &typed) const;
+    int findBook(const QString& typed) const;
 };
 
 void tst_ShippedData::initTestCase()
@@ -170,7 +168,7 @@ void tst_ShippedData::initTestCase()
     const QList<QByteArray> toc = splitLines(readBytes(QStringLiteral("toc.txt")));
     QCOMPARE(toc.size(), 66);
     int running = 1;
-    for (const QByteArray &line : toc) {
+    for (const QByteArray& line : toc) {
         firstVerseOfBook.push_back(running);
         std::vector<int> counts;
         for (char c : line) {
@@ -185,7 +183,7 @@ void tst_ShippedData::initTestCase()
     QVERIFY(bookFile.size() >= 66);
     bookNames = bookFile.mid(0, 66);
 
-    for (const QString &line : readLines(QStringLiteral("twsearchab.txt")))
+    for (const QString& line : readLines(QStringLiteral("twsearchab.txt")))
         crossRefBookTable += (line + QString(5, QLatin1Char(' '))).left(7);
 
     const QStringList ab = readLines(QStringLiteral("bookab.txt"));
@@ -194,12 +192,12 @@ void tst_ShippedData::initTestCase()
 }
 
 // First record in file order whose abbreviation the normalised text begins with.
-int tst_ShippedData::findBook(const QString &typed) const
+int tst_ShippedData::findBook(const QString& typed) const
 {
     QString text = typed.toLower().trimmed().replace(QLatin1Char('.'), QLatin1Char(' '));
     while (text.contains(QLatin1String("  ")))
         text.replace(QLatin1String("  "), QLatin1String(" "));
-    for (const Abbreviation &a : abbreviations) {
+    for (const Abbreviation& a : abbreviations) {
         if (a.listPosition > 0 && text.left(a.text.size()) == a.text)
             return a.listPosition;
     }
@@ -209,11 +207,9 @@ int tst_ShippedData::findBook(const QString &typed) const
 void tst_ShippedData::textFilesUseCrLf_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"kjv.txt", "book.txt", "toc.txt", "bookab.txt", "tips.txt",
-                             "twsearchab.txt", "crossref.txt", "songV2.dta", "book.dta",
-                             "keys.txt", "verses.vrs", "recur.txt", "Default Colors$.pal",
-                             "Dark Monochrome$.pal", "Light Monochrome$.pal",
-                             "Medium Monochrome$.pal", "Windows$.pal"})
+    for (const char* name : {"kjv.txt", "book.txt", "toc.txt", "bookab.txt", "tips.txt", "twsearchab.txt",
+             "crossref.txt", "songV2.dta", "book.dta", "keys.txt", "verses.vrs", "recur.txt", "Default Colors$.pal",
+             "Dark Monochrome$.pal", "Light Monochrome$.pal", "Medium Monochrome$.pal", "Windows$.pal"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -225,29 +221,28 @@ void tst_ShippedData::textFilesUseCrLf()
     QVERIFY(bytes.endsWith("\r\n"));
     QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
     QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
-    QVERIFY2(!bytes.contains("\r\n\r\n") || name == QLatin1String("tips.txt")
-                 || name == QLatin1String("keys.txt"),
-             "blank line in a file that has none");
+    QVERIFY2(!bytes.contains("\r\n\r\n") || name == QLatin1String("tips.txt") || name == QLatin1String("keys.txt"),
+        "blank line in a file that has none");
 }
 
 void tst_ShippedData::bibleTextMatchesTableOfContents()
 {
     QCOMPARE(verseTexts.size(), 31102);
     int total = 0;
-    for (const auto &book : chapters)
+    for (const auto& book : chapters)
         for (int count : book) {
             QVERIFY(count >= 1 && count <= 176);
             total += count;
         }
     QCOMPARE(total, 31102);
     QCOMPARE(int(chapters[18].size()), 150); // Psalms
-    QCOMPARE(chapters[18][118], 176);        // Psalm 119, byte 208
-    for (const QString &text : verseTexts)
+    QCOMPARE(chapters[18][118], 176); // Psalm 119, byte 208
+    for (const QString& text : verseTexts)
         QVERIFY(!text.trimmed().isEmpty() && text == text.trimmed());
     QCOMPARE(verseTexts.first(), QStringLiteral("In the beginning God created the heaven and the earth."));
     QCOMPARE(verseTexts.at(runningNumber(43, 3, 16) - 1),
-             QStringLiteral("For God so loved the world, that he gave his only begotten Son, that "
-                            "whosoever believeth in him should not perish, but have everlasting life."));
+        QStringLiteral("For God so loved the world, that he gave his only begotten Son, that "
+                       "whosoever believeth in him should not perish, but have everlasting life."));
     QCOMPARE(verseTexts.last(), QStringLiteral("The grace of our Lord Jesus Christ be with you all. Amen."));
 }
 
@@ -293,33 +288,60 @@ void tst_ShippedData::quickSelectFindsIntendedBook_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("book");
-    QTest::newRow("john") << "john 3 16" << "John";
-    QTest::newRow("jn") << "jn 3 16" << "John";
-    QTest::newRow("joh") << "joh 3 16" << "John";
-    QTest::newRow("job") << "job 19 25" << "Job";
-    QTest::newRow("joel") << "joel 2 28" << "Joel";
-    QTest::newRow("jonah") << "jonah 1 17" << "Jonah";
-    QTest::newRow("joshua") << "joshua 1 9" << "Joshua";
-    QTest::newRow("josh") << "josh 24 15" << "Joshua";
-    QTest::newRow("jo alone matches nothing") << "jo 3 16" << "";
-    QTest::newRow("judges") << "judg 6 12" << "Judges";
-    QTest::newRow("jude") << "jude 1 24" << "Jude";
-    QTest::newRow("1jn") << "1jn 1 9" << "1 John";
-    QTest::newRow("1john") << "1john 4 8" << "1 John";
-    QTest::newRow("3jn") << "3jn 1 2" << "3 John";
-    QTest::newRow("1cor") << "1cor 13 4" << "1 Corinthians";
-    QTest::newRow("1chr") << "1chr 16 34" << "1 Chronicles";
-    QTest::newRow("phil") << "phil 4 13" << "Philippians";
-    QTest::newRow("phile") << "phile 1 6" << "Philemon";
-    QTest::newRow("philemon") << "philemon 1 6" << "Philemon";
-    QTest::newRow("ps") << "ps 23 1" << "Psalms";
-    QTest::newRow("psalm") << "psalm 23 1" << "Psalms";
-    QTest::newRow("song") << "song 2 4" << "Song of Solomon";
-    QTest::newRow("ezr") << "ezr 7 10" << "Ezra";
-    QTest::newRow("ezek") << "ezek 37 4" << "Ezekiel";
-    QTest::newRow("upper case with dots") << "GEN.1.1" << "Genesis";
-    QTest::newRow("leading spaces") << "   rev 22 21" << "Revelation";
-    QTest::newRow("revelations") << "revelations 3 20" << "Revelation";
+    QTest::newRow("john") << "john 3 16"
+                          << "John";
+    QTest::newRow("jn") << "jn 3 16"
+                        << "John";
+    QTest::newRow("joh") << "joh 3 16"
+                         << "John";
+    QTest::newRow("job") << "job 19 25"
+                         << "Job";
+    QTest::newRow("joel") << "joel 2 28"
+                          << "Joel";
+    QTest::newRow("jonah") << "jonah 1 17"
+                           << "Jonah";
+    QTest::newRow("joshua") << "joshua 1 9"
+                            << "Joshua";
+    QTest::newRow("josh") << "josh 24 15"
+                          << "Joshua";
+    QTest::newRow("jo alone matches nothing") << "jo 3 16"
+                                              << "";
+    QTest::newRow("judges") << "judg 6 12"
+                            << "Judges";
+    QTest::newRow("jude") << "jude 1 24"
+                          << "Jude";
+    QTest::newRow("1jn") << "1jn 1 9"
+                         << "1 John";
+    QTest::newRow("1john") << "1john 4 8"
+                           << "1 John";
+    QTest::newRow("3jn") << "3jn 1 2"
+                         << "3 John";
+    QTest::newRow("1cor") << "1cor 13 4"
+                          << "1 Corinthians";
+    QTest::newRow("1chr") << "1chr 16 34"
+                          << "1 Chronicles";
+    QTest::newRow("phil") << "phil 4 13"
+                          << "Philippians";
+    QTest::newRow("phile") << "phile 1 6"
+                           << "Philemon";
+    QTest::newRow("philemon") << "philemon 1 6"
+                              << "Philemon";
+    QTest::newRow("ps") << "ps 23 1"
+                        << "Psalms";
+    QTest::newRow("psalm") << "psalm 23 1"
+                           << "Psalms";
+    QTest::newRow("song") << "song 2 4"
+                          << "Song of Solomon";
+    QTest::newRow("ezr") << "ezr 7 10"
+                         << "Ezra";
+    QTest::newRow("ezek") << "ezek 37 4"
+                          << "Ezekiel";
+    QTest::newRow("upper case with dots") << "GEN.1.1"
+                                          << "Genesis";
+    QTest::newRow("leading spaces") << "   rev 22 21"
+                                    << "Revelation";
+    QTest::newRow("revelations") << "revelations 3 20"
+                                 << "Revelation";
 }
 
 void tst_ShippedData::quickSelectFindsIntendedBook()
@@ -338,7 +360,7 @@ void tst_ShippedData::helpListAbbreviationsSelectTheirBook()
     const QStringList entries = lines.mid(marker + 1);
     QVERIFY(entries.size() >= 66);
     QSet<int> covered;
-    for (const QString &entry : entries) {
+    for (const QString& entry : entries) {
         const qsizetype space = entry.lastIndexOf(QLatin1Char(' '));
         QVERIFY2(space > 0, qPrintable(entry));
         const QString name = entry.left(space).trimmed();
@@ -355,7 +377,7 @@ void tst_ShippedData::crossReferencesResolve()
 {
     const QStringList abbreviationsOfBooks = readLines(QStringLiteral("twsearchab.txt"));
     QCOMPARE(abbreviationsOfBooks.size(), 66);
-    for (const QString &a : abbreviationsOfBooks) {
+    for (const QString& a : abbreviationsOfBooks) {
         QVERIFY2(a.size() >= 2 && a.size() <= 7 && !a.contains(QLatin1Char(' ')), qPrintable(a));
         QCOMPARE(crossRefBook(a), int(abbreviationsOfBooks.indexOf(a)) + 1);
     }
@@ -367,16 +389,14 @@ void tst_ShippedData::crossReferencesResolve()
     for (int book = 1; book <= 66; ++book) {
         for (int chapter = 1; chapter <= int(chapters[book - 1].size()); ++chapter) {
             for (int verse = 1; verse <= chapters[book - 1][chapter - 1]; ++verse) {
-                const QString &line = lines.at(n++);
+                const QString& line = lines.at(n++);
                 QVERIFY2(line.endsWith(QLatin1Char(';')), qPrintable(line));
                 const QStringList fields = line.split(QLatin1Char(';'));
-                const QString own = QStringLiteral("%1 %2:%3")
-                                        .arg(abbreviationsOfBooks.at(book - 1))
-                                        .arg(chapter)
-                                        .arg(verse);
+                const QString own
+                    = QStringLiteral("%1 %2:%3").arg(abbreviationsOfBooks.at(book - 1)).arg(chapter).arg(verse);
                 QCOMPARE(fields.first(), own);
                 for (qsizetype k = 1; k + 1 < fields.size(); ++k) {
-                    const QString &ref = fields.at(k);
+                    const QString& ref = fields.at(k);
                     // as the program reads it: abbreviation before the first
                     // space, chapter up to the ":", verse after the first ":"
                     const qsizetype space = ref.indexOf(QLatin1Char(' '));
@@ -400,7 +420,7 @@ void tst_ShippedData::packedSongsMatchTheIndex()
     static const QRegularExpression bracket(QStringLiteral("^\\[(\\d+),(\\d+),(\\d+),([^\\]]*)\\]$"));
     QSet<QString> indexTitles;
     int indexLines = 0;
-    for (const QString &line : readLines(QStringLiteral("songV2.dta"))) {
+    for (const QString& line : readLines(QStringLiteral("songV2.dta"))) {
         if (line.isEmpty())
             continue;
         ++indexLines;
@@ -426,7 +446,7 @@ void tst_ShippedData::packedSongsMatchTheIndex()
         zip_stat_t st;
         QCOMPARE(zip_stat_index(archive.get(), i, 0, &st), 0);
         QByteArray bytes(qsizetype(st.size), '\0');
-        zip_file_t *file = zip_fopen_index(archive.get(), i, 0);
+        zip_file_t* file = zip_fopen_index(archive.get(), i, 0);
         QVERIFY2(file, qPrintable(name));
         const zip_int64_t got = zip_fread(file, bytes.data(), st.size);
         zip_fclose(file);
@@ -447,7 +467,7 @@ void tst_ShippedData::packedSongsMatchTheIndex()
             QVERIFY2(parts.SongVerseCount + parts.SongChorusCount >= 1,
                 qPrintable(name + QLatin1String(" has no verse and no chorus")));
             QVERIFY2(!parts.overLong, qPrintable(name));
-        } catch (const VersalumError &e) {
+        } catch (const VersalumError& e) {
             QFAIL(qPrintable(name + QLatin1String(": ") + e.description()));
         }
         QVERIFY2(messages.shown.empty(), qPrintable(name + QLatin1String(": ") + messages.texts().join(u' ')));
@@ -460,15 +480,15 @@ void tst_ShippedData::songBookNames()
 {
     const QStringList lines = readLines(QStringLiteral("book.dta"));
     QCOMPARE(lines.size(), 3);
-    for (const QString &name : lines)
+    for (const QString& name : lines)
         QVERIFY(!name.trimmed().isEmpty());
 }
 
 void tst_ShippedData::themesHold25Colours_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"Default Colors$.pal", "Dark Monochrome$.pal", "Light Monochrome$.pal",
-                             "Medium Monochrome$.pal", "Windows$.pal"})
+    for (const char* name : {"Default Colors$.pal", "Dark Monochrome$.pal", "Light Monochrome$.pal",
+             "Medium Monochrome$.pal", "Windows$.pal"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -478,7 +498,7 @@ void tst_ShippedData::themesHold25Colours()
     const QStringList lines = readLines(name);
     QCOMPARE(lines.size(), 25);
     QList<int> colours;
-    for (const QString &line : lines) {
+    for (const QString& line : lines) {
         bool ok = false;
         const int value = line.trimmed().toInt(&ok);
         QVERIFY2(ok && value >= 0 && value <= 0xFFFFFF, qPrintable(line));
@@ -488,11 +508,9 @@ void tst_ShippedData::themesHold25Colours()
     QVERIFY(colours.at(23) != 0 || colours.at(24) != 0);
     if (name == QLatin1String("Default Colors$.pal")) {
         auto grey = [](int v) { return v + 256 * v + 65536 * v; };
-        const QList<int> defaults = {grey(178), grey(240), grey(0),   grey(105), grey(173),
-                                     grey(166), grey(255), grey(95),  grey(255), grey(0),
-                                     grey(255), grey(0),   grey(240), grey(240), grey(0),
-                                     grey(240), grey(0),   grey(240), grey(0),   grey(240),
-                                     grey(0),   grey(240), grey(0),   grey(0),   grey(240)};
+        const QList<int> defaults = {grey(178), grey(240), grey(0), grey(105), grey(173), grey(166), grey(255),
+            grey(95), grey(255), grey(0), grey(255), grey(0), grey(240), grey(240), grey(0), grey(240), grey(0),
+            grey(240), grey(0), grey(240), grey(0), grey(240), grey(0), grey(0), grey(240)};
         QCOMPARE(colours, defaults);
     }
 }
@@ -501,10 +519,11 @@ void tst_ShippedData::rotationVersesQuoteTheBible()
 {
     const QStringList lines = readLines(QStringLiteral("verses.vrs"));
     QVERIFY(lines.size() >= 30);
-    QCOMPARE(lines.first(), QStringLiteral("Psalms 100:4|Enter into his gates with thanksgiving, and into "
-                                           "his courts with praise: be thankful unto him, and bless his name."));
+    QCOMPARE(lines.first(),
+        QStringLiteral("Psalms 100:4|Enter into his gates with thanksgiving, and into "
+                       "his courts with praise: be thankful unto him, and bless his name."));
     static const QRegularExpression reference(QStringLiteral("^(.+) (\\d+):(\\d+)$"));
-    for (const QString &line : lines) {
+    for (const QString& line : lines) {
         const qsizetype bar = line.indexOf(QLatin1Char('|'));
         QVERIFY2(bar > 0, qPrintable(line));
         const auto match = reference.match(line.left(bar));
@@ -521,7 +540,7 @@ void tst_ShippedData::recurringEventsAreUsable()
 {
     const QStringList lines = readLines(QStringLiteral("recur.txt"));
     QVERIFY(lines.size() >= 12);
-    for (const QString &line : lines) {
+    for (const QString& line : lines) {
         QVERIFY(!line.trimmed().isEmpty());
         QVERIFY(line.size() <= 300);
         // neither separator of the event file may appear in an event text
@@ -534,7 +553,7 @@ void tst_ShippedData::keystrokeHelpIsPresent()
     const QStringList lines = readLines(QStringLiteral("keys.txt"));
     QVERIFY(lines.size() > 10);
     const QString all = lines.join(QLatin1Char('\n'));
-    for (const char *key : {"Ctrl+Tab", "Alt+B", "Alt+K", "Alt+N", "Alt+P", "Alt+S", "Alt+Q", "Alt+C"})
+    for (const char* key : {"Ctrl+Tab", "Alt+B", "Alt+K", "Alt+N", "Alt+P", "Alt+S", "Alt+Q", "Alt+C"})
         QVERIFY2(all.contains(QLatin1String(key)), key);
 }
 
@@ -544,8 +563,8 @@ void tst_ShippedData::backgroundIsA24BitBitmap()
     QVERIFY(bmp.size() > 54);
     QVERIFY(bmp.startsWith("BM"));
     auto u32 = [&bmp](int at) {
-        return quint32(quint8(bmp[at])) | quint32(quint8(bmp[at + 1])) << 8
-            | quint32(quint8(bmp[at + 2])) << 16 | quint32(quint8(bmp[at + 3])) << 24;
+        return quint32(quint8(bmp[at])) | quint32(quint8(bmp[at + 1])) << 8 | quint32(quint8(bmp[at + 2])) << 16
+            | quint32(quint8(bmp[at + 3])) << 24;
     };
     const int width = int(u32(18));
     const int height = int(u32(22));
