@@ -9,7 +9,7 @@ namespace CalendarRules {
 
 QString importHelpText()
 {
-    return QStringList {u"The imported file must conform to these specifications:"_s, QString(),
+    return QStringList {u"The imported file must follow these rules:"_s, QString(),
         u"1. Each event must be on a separate line."_s,
         u"2. The date must start the line and be in the format mm/dd/yyyy or mm-dd-yyyy"_s,
         u"3. The | character must separate the date from the event."_s,
