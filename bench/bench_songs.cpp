@@ -1,9 +1,9 @@
 // Song library speed on a generated library of 10,000 songs.
-#include "app/DataFolders.h"
-#include "app/ErrorReport.h"
-#include "app/Progress.h"
-#include "app/SettingsStore.h"
-#include "app/TextLines.h"
+#include "base/DataFolders.h"
+#include "base/ErrorReport.h"
+#include "base/Progress.h"
+#include "base/SettingsStore.h"
+#include "base/TextLines.h"
 #include "songs/modSongBook.h"
 
 #include <QDir>

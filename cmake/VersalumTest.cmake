@@ -1,16 +1,16 @@
-# versalum_add_test(<name> LABEL core|widgets SOURCES <files...>)
-# Core tests link the core library; widget tests link the widgets too. All run offscreen.
+# versalum_add_test(<name> LABEL core|widgets [LINK base|core|widgets|app] SOURCES <files...>)
+# A test links the lowest library that holds what it tests: by default core for the core label and the widgets
+# for the widgets label; tests of the ground floor link base alone, start-up tests the application. All run offscreen.
 function(versalum_add_test name)
-    cmake_parse_arguments(ARG "" "LABEL" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;LINK" "SOURCES" ${ARGN})
     if(NOT ARG_LABEL)
         set(ARG_LABEL core)
     endif()
-    add_executable(${name} ${ARG_SOURCES})
-    if(ARG_LABEL STREQUAL "widgets")
-        target_link_libraries(${name} PRIVATE versalum_widgets versalum_testsupport Qt6::Test)
-    else()
-        target_link_libraries(${name} PRIVATE versalum_core versalum_testsupport Qt6::Test)
+    if(NOT ARG_LINK)
+        set(ARG_LINK ${ARG_LABEL})
     endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE versalum_${ARG_LINK} versalum_testsupport Qt6::Test)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL}

@@ -1,11 +1,11 @@
 // The console's share of the start-up road and of a search keystroke. The song library is an in-memory
 // stand-in, so these figures leave out reading the library files and scanning the search file.
 #include "FakeSongLibrary.h"
-#include "app/DataFolders.h"
-#include "app/ErrorReport.h"
-#include "app/SettingsStore.h"
-#include "app/TextLines.h"
 #include "app/widgets/VersalumApp.h"
+#include "base/DataFolders.h"
+#include "base/ErrorReport.h"
+#include "base/SettingsStore.h"
+#include "base/TextLines.h"
 #include "console/InterfaceColors.h"
 #include "console/widgets/SongPanel.h"
 #include "console/widgets/forControl.h"

@@ -1,4 +1,4 @@
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ProjectionLayout.h"
 #include "projection/ScreenSettings.h"

@@ -1,15 +1,15 @@
 #include "app/modMain.h"
 
-#include "app/DataFolders.h"
-#include "app/ErrorReport.h"
-#include "app/Progress.h"
-#include "app/SettingsStore.h"
-#include "app/Shell.h"
 #include "app/StartupHost.h"
-#include "app/TextLines.h"
-#include "app/Twips.h"
-#include "app/VbConvert.h"
-#include "app/modFileOps.h"
+#include "base/DataFolders.h"
+#include "base/ErrorReport.h"
+#include "base/Progress.h"
+#include "base/SettingsStore.h"
+#include "base/Shell.h"
+#include "base/TextLines.h"
+#include "base/Twips.h"
+#include "base/VbConvert.h"
+#include "base/modFileOps.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "console/InterfaceColors.h"
 
-#include "app/DataFolders.h"
-#include "app/ErrorReport.h"
-#include "app/SettingsStore.h"
-#include "app/TextLines.h"
-#include "app/modFileOps.h"
+#include "base/DataFolders.h"
+#include "base/ErrorReport.h"
+#include "base/SettingsStore.h"
+#include "base/TextLines.h"
+#include "base/modFileOps.h"
 
 using namespace Qt::StringLiterals;
 

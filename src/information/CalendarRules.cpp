@@ -1,7 +1,7 @@
 #include "information/CalendarRules.h"
 
-#include "app/ErrorReport.h"
-#include "app/VbConvert.h"
+#include "base/ErrorReport.h"
+#include "base/VbConvert.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "information/InfoFiles.h"
 
-#include "app/TextLines.h"
+#include "base/TextLines.h"
 
 #include <QFile>
 

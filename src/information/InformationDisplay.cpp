@@ -1,8 +1,8 @@
 #include "information/InformationDisplay.h"
 
-#include "app/ErrorReport.h"
-#include "app/SettingsStore.h"
-#include "app/VbConvert.h"
+#include "base/ErrorReport.h"
+#include "base/SettingsStore.h"
+#include "base/VbConvert.h"
 #include "information/modCalendar.h"
 #include "information/modVerses.h"
 

@@ -1,6 +1,6 @@
 #include "projection/FadeSequence.h"
 
-#include "app/VbConvert.h"
+#include "base/VbConvert.h"
 
 #include <algorithm>
 

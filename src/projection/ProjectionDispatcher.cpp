@@ -1,7 +1,7 @@
 #include "projection/ProjectionDispatcher.h"
 
-#include "app/ErrorReport.h"
-#include "app/SettingsStore.h"
+#include "base/ErrorReport.h"
+#include "base/SettingsStore.h"
 #include "projection/ProjectionLayout.h"
 #include "projection/ScreenSettings.h"
 

@@ -1,8 +1,8 @@
 #include "projection/ProjectionLayout.h"
 
-#include "app/ErrorReport.h"
-#include "app/Twips.h"
-#include "app/VbConvert.h"
+#include "base/ErrorReport.h"
+#include "base/Twips.h"
+#include "base/VbConvert.h"
 #include "projection/ScreenSettings.h"
 
 #include <algorithm>

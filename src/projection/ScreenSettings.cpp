@@ -1,9 +1,9 @@
 #include "projection/ScreenSettings.h"
 
-#include "app/DataFolders.h"
-#include "app/ErrorReport.h"
-#include "app/SettingsStore.h"
-#include "app/modFileOps.h"
+#include "base/DataFolders.h"
+#include "base/ErrorReport.h"
+#include "base/SettingsStore.h"
+#include "base/modFileOps.h"
 
 using namespace Qt::StringLiterals;
 

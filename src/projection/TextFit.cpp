@@ -1,6 +1,6 @@
 #include "projection/TextFit.h"
 
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "projection/modMonitors.h"
 
-#include "app/ErrorReport.h"
-#include "app/Twips.h"
+#include "base/ErrorReport.h"
+#include "base/Twips.h"
 #include "projection/ScreenSettings.h"
 
 #include <cmath>

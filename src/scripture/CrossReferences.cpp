@@ -1,6 +1,6 @@
 #include "scripture/CrossReferences.h"
 
-#include "app/VbConvert.h"
+#include "base/VbConvert.h"
 #include "scripture/ScriptureNavigation.h"
 #include "scripture/modBible.h"
 

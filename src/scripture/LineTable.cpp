@@ -1,6 +1,6 @@
 #include "scripture/LineTable.h"
 
-#include "app/TextLines.h"
+#include "base/TextLines.h"
 
 #include <array>
 

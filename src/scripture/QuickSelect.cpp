@@ -1,7 +1,7 @@
 #include "scripture/QuickSelect.h"
 
-#include "app/ErrorReport.h"
-#include "app/TextLines.h"
+#include "base/ErrorReport.h"
+#include "base/TextLines.h"
 #include "scripture/ScriptureNavigation.h"
 #include "scripture/modBible.h"
 

@@ -1,11 +1,11 @@
 #include "scripture/modBible.h"
 
-#include "app/DataFolders.h"
-#include "app/ErrorReport.h"
-#include "app/Progress.h"
-#include "app/TextLines.h"
-#include "app/VbConvert.h"
-#include "app/modFileOps.h"
+#include "base/DataFolders.h"
+#include "base/ErrorReport.h"
+#include "base/Progress.h"
+#include "base/TextLines.h"
+#include "base/VbConvert.h"
+#include "base/modFileOps.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "songs/SongContent.h"
 
-#include "app/VbConvert.h"
+#include "base/VbConvert.h"
 #include "songs/SongRecord.h"
 
 using namespace Qt::StringLiterals;

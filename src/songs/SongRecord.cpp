@@ -1,7 +1,7 @@
 #include "songs/SongRecord.h"
 
-#include "app/TextLines.h"
-#include "app/VbConvert.h"
+#include "base/TextLines.h"
+#include "base/VbConvert.h"
 
 #include <QHash>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "songs/SongText.h"
 
-#include "app/ErrorReport.h"
-#include "app/TextLines.h"
-#include "app/VbConvert.h"
+#include "base/ErrorReport.h"
+#include "base/TextLines.h"
+#include "base/VbConvert.h"
 #include "songs/SongRecord.h"
 
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 #include "songs/SongZip.h"
 
-#include "app/TextLines.h"
-#include "app/modFileOps.h"
+#include "base/TextLines.h"
+#include "base/modFileOps.h"
 
 #include <QFile>
 #include <vector>

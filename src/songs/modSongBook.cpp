@@ -1,12 +1,12 @@
 #include "songs/modSongBook.h"
 
-#include "app/DataFolders.h"
-#include "app/ErrorReport.h"
-#include "app/Progress.h"
-#include "app/SettingsStore.h"
-#include "app/TextLines.h"
-#include "app/VbConvert.h"
-#include "app/modFileOps.h"
+#include "base/DataFolders.h"
+#include "base/ErrorReport.h"
+#include "base/Progress.h"
+#include "base/SettingsStore.h"
+#include "base/TextLines.h"
+#include "base/VbConvert.h"
+#include "base/modFileOps.h"
 #include "songs/SongZip.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ui/forWait.h"
 
-#include "app/Twips.h"
+#include "base/Twips.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "TestSupport.h"
-#include "app/DataFolders.h"
-#include "app/SettingsStore.h"
-#include "app/Shell.h"
 #include "app/modMain.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/StandInWindows.h"
+#include "base/DataFolders.h"
+#include "base/SettingsStore.h"
+#include "base/Shell.h"
 #include "ui/MsgBoxEx.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "TestSupport.h"
-#include "app/DataFolders.h"
-#include "app/Progress.h"
-#include "app/SettingsStore.h"
-#include "app/Shell.h"
 #include "app/StartupHost.h"
 #include "app/modMain.h"
+#include "base/DataFolders.h"
+#include "base/Progress.h"
+#include "base/SettingsStore.h"
+#include "base/Shell.h"
 
 #include <QDateTime>
 #include <QDir>

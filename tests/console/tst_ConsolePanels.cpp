@@ -1,5 +1,5 @@
 #include "ConsoleFixture.h"
-#include "app/VbConvert.h"
+#include "base/VbConvert.h"
 #include "console/widgets/HeadingLabels.h"
 #include "console/widgets/MainMenu.h"
 #include "console/widgets/forAbout.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
-#include "app/DataFolders.h"
-#include "app/SettingsStore.h"
-#include "app/VbConvert.h"
+#include "base/DataFolders.h"
+#include "base/SettingsStore.h"
+#include "base/VbConvert.h"
 #include "information/modCalendar.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // Puts a song title and verse on a 1280 × 720 projection, waits two seconds, then fades (20 % steps)
 // to the long test verse on a red background and quits a second later.
 #include "TestSupport.h"
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ScreenSettings.h"
 #include "projection/widgets/ProjectionScreens.h"

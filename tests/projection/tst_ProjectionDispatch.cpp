@@ -1,6 +1,6 @@
 #include "FakeMeasure.h"
 #include "TestSupport.h"
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "projection/FadeSequence.h"
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ProjectionLayout.h"

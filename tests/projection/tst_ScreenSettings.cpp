@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "app/DataFolders.h"
-#include "app/SettingsStore.h"
+#include "base/DataFolders.h"
+#include "base/SettingsStore.h"
 #include "projection/ScreenSettings.h"
 #include "projection/modMonitors.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "app/TextLines.h"
+#include "base/TextLines.h"
 
 #include <QByteArray>
 #include <QString>

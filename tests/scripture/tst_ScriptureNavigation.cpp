@@ -1,6 +1,6 @@
 #include "BibleFixture.h"
-#include "app/DataFolders.h"
-#include "app/Progress.h"
+#include "base/DataFolders.h"
+#include "base/Progress.h"
 #include "scripture/ScriptureNavigation.h"
 #include "scripture/modBible.h"
 

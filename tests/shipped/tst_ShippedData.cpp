@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 #include "songs/SongText.h"
 
 #include <zip.h>

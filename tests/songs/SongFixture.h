@@ -1,10 +1,10 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "app/DataFolders.h"
-#include "app/Progress.h"
-#include "app/SettingsStore.h"
-#include "app/TextLines.h"
+#include "base/DataFolders.h"
+#include "base/Progress.h"
+#include "base/SettingsStore.h"
+#include "base/TextLines.h"
 #include "songs/modSongBook.h"
 
 #include <QTemporaryDir>

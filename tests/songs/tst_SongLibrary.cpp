@@ -1,5 +1,5 @@
 #include "SongFixture.h"
-#include "app/modFileOps.h"
+#include "base/modFileOps.h"
 #include "songs/SongZip.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 #include "songs/SongContent.h"
 #include "songs/SongText.h"
 

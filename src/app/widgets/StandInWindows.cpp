@@ -1,6 +1,6 @@
 #include "app/widgets/StandInWindows.h"
 
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/DataFolders.h"
-#include "app/SettingsStore.h"
-#include "app/Shell.h"
 #include "app/StartupHost.h"
 #include "app/modMain.h"
+#include "base/DataFolders.h"
+#include "base/SettingsStore.h"
+#include "base/Shell.h"
 #include "console/InterfaceColors.h"
 #include "information/InformationDisplay.h"
 #include "information/modCalendar.h"

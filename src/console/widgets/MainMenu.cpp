@@ -1,6 +1,6 @@
 #include "console/widgets/MainMenu.h"
 
-#include "app/Twips.h"
+#include "base/Twips.h"
 
 #include <QAction>
 #include <QFileInfo>

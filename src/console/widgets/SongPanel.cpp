@@ -1,7 +1,7 @@
 #include "console/widgets/SongPanel.h"
 
-#include "app/ErrorReport.h"
-#include "app/VbConvert.h"
+#include "base/ErrorReport.h"
+#include "base/VbConvert.h"
 #include "console/widgets/ConsoleParts.h"
 #include "console/widgets/forControl.h"
 #include "ui/MsgBoxEx.h"

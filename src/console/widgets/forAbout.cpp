@@ -1,7 +1,7 @@
 #include "console/widgets/forAbout.h"
 
-#include "app/DataFolders.h"
-#include "app/Twips.h"
+#include "base/DataFolders.h"
+#include "base/Twips.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "console/widgets/forControl.h"
 
-#include "app/DataFolders.h"
-#include "app/ErrorReport.h"
-#include "app/SettingsStore.h"
+#include "base/DataFolders.h"
+#include "base/ErrorReport.h"
+#include "base/SettingsStore.h"
 #include "console/DispatcherProjection.h"
 #include "console/widgets/ConsoleParts.h"
 #include "console/widgets/HeadingLabels.h"

@@ -1,8 +1,8 @@
 #include "console/widgets/forKeys.h"
 
-#include "app/ErrorReport.h"
-#include "app/TextLines.h"
-#include "app/Twips.h"
+#include "base/ErrorReport.h"
+#include "base/TextLines.h"
+#include "base/Twips.h"
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #include "information/widgets/InformationPanel.h"
 
-#include "app/Twips.h"
+#include "base/Twips.h"
 #include "information/InformationDisplay.h"
 #include "ui/ThemedButton.h"
 

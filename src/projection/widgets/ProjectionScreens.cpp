@@ -1,6 +1,6 @@
 #include "projection/widgets/ProjectionScreens.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ScreenSettings.h"
 #include "projection/widgets/forCover.h"

@@ -1,6 +1,6 @@
 #include "projection/widgets/ProjectionText.h"
 
-#include "app/Twips.h"
+#include "base/Twips.h"
 
 #include <QPainter>
 #include <QPixmap>

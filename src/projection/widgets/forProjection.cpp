@@ -1,6 +1,6 @@
 #include "projection/widgets/forProjection.h"
 
-#include "app/Twips.h"
+#include "base/Twips.h"
 #include "projection/ScreenSettings.h"
 #include "projection/widgets/ProjectionText.h"
 #include "projection/widgets/forCover.h"

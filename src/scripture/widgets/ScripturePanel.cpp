@@ -1,7 +1,7 @@
 #include "scripture/widgets/ScripturePanel.h"
 
-#include "app/ErrorReport.h"
-#include "app/Twips.h"
+#include "base/ErrorReport.h"
+#include "base/Twips.h"
 #include "information/InformationDisplay.h"
 #include "scripture/modBible.h"
 #include "scripture/widgets/forAb.h"

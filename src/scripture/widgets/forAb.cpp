@@ -1,6 +1,6 @@
 #include "scripture/widgets/forAb.h"
 
-#include "app/Twips.h"
+#include "base/Twips.h"
 #include "scripture/QuickSelect.h"
 
 #include <QCloseEvent>

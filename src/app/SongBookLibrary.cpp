@@ -1,7 +1,7 @@
-#include "console/SongBookLibrary.h"
+#include "app/SongBookLibrary.h"
 
-#include "app/ErrorReport.h"
-#include "app/modFileOps.h"
+#include "base/ErrorReport.h"
+#include "base/modFileOps.h"
 #include "songs/modSongBook.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
-#include "app/TextLines.h"
+#include "base/TextLines.h"
 
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 
 #include <QFile>
 #include <QFileInfo>

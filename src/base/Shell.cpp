@@ -1,6 +1,6 @@
-#include "app/Shell.h"
+#include "base/Shell.h"
 
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "app/TextLines.h"
+#include "base/TextLines.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "app/DataFolders.h"
+#include "base/DataFolders.h"
 
-#include "app/modFileOps.h"
+#include "base/modFileOps.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>

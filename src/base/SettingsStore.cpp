@@ -1,6 +1,6 @@
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 
-#include "app/VbConvert.h"
+#include "base/VbConvert.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "app/VbConvert.h"
+#include "base/VbConvert.h"
 
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 
 #include <QLocale>
 #include <cmath>

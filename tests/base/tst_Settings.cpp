@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "app/SettingsStore.h"
-#include "app/VbConvert.h"
+#include "base/SettingsStore.h"
+#include "base/VbConvert.h"
 
 #include <QTest>
 

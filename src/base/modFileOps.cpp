@@ -1,6 +1,6 @@
-#include "app/modFileOps.h"
+#include "base/modFileOps.h"
 
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "app/DataFolders.h"
-#include "app/modFileOps.h"
+#include "base/DataFolders.h"
+#include "base/modFileOps.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The console on the real song library and the real dispatcher (without projection windows).
 #include "../songs/SongFixture.h"
-#include "app/ErrorReport.h"
+#include "app/SongBookLibrary.h"
+#include "base/ErrorReport.h"
 #include "console/InterfaceColors.h"
-#include "console/SongBookLibrary.h"
 #include "console/widgets/SongPanel.h"
 #include "console/widgets/forControl.h"
 #include "projection/ProjectionDispatcher.h"
