@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -171,7 +172,7 @@ void tst_ScripturePanel::quickSelectEnterEnter()
     input->setFocus();
     QVERIFY(input->text().isEmpty()); // focus empties the box
     QTest::keyClicks(input, u"JOHN:3.16"_s);
-    QCOMPARE(input->text(), u"john3.16"_s); // lower case, ":" swallowed
+    QCOMPARE(input->text(), u"john 3.16"_s); // lower case, ":" typed as a space
     input->clear();
     QTest::keyClicks(input, u"john 3 16"_s);
     const QColor matched = input->palette().color(QPalette::Base);
@@ -183,13 +184,22 @@ void tst_ScripturePanel::quickSelectEnterEnter()
     QTest::keyClick(f.button(u"cmdUpdate"_s), Qt::Key_Return);
     QCOMPARE(f.projection.titles(), QStringList({u"John 3:16"_s}));
 
-    // A chapter beyond the book keeps the book at 1:1 and the box's text selected.
+    // A verse beyond the book keeps the book at 1:1, the box's text selected, red, with the reason under it.
     input->setFocus();
-    QTest::keyClicks(input, u"jude 9"_s);
+    QTest::keyClicks(input, u"jude 30"_s);
     QTest::keyClick(input, Qt::Key_Return);
     QCOMPARE(f.panel->navigation.VerseReference, u"Jude 1:1"_s);
     QVERIFY(input->hasFocus());
-    QCOMPARE(input->selectedText(), u"jude 9"_s);
+    QCOMPARE(input->selectedText(), u"jude 30"_s);
+    QCOMPARE(f.panel->findChild<QLabel*>(u"lblVerseSearchReason"_s)->text(), u"Jude has 25 verses"_s);
+    QCOMPARE(input->palette().color(QPalette::Base), QColor(0xB0, 0x1C, 0x1C));
+    // Alt+Q while the box has the focus selects the old text: the next reference replaces it.
+    input->deselect();
+    QTest::keyClick(input, Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(input->selectedText(), u"jude 30"_s);
+    QTest::keyClicks(input, u"ps 23"_s);
+    QCOMPARE(input->text(), u"ps 23"_s);
+    QVERIFY(f.panel->findChild<QLabel*>(u"lblVerseSearchReason"_s)->text().isEmpty());
     QTest::keyClick(input, Qt::Key_Escape);
     QVERIFY(input->text().isEmpty());
 }

@@ -182,6 +182,8 @@ void ScripturePanel::buildControls()
     txtInput = named(new QLineEdit(this), u"txtInput"_s);
     placeTw(txtInput, 120, 6080, 1980, 360);
     lblVerseSearch->setBuddy(txtInput);
+    // Named after the quick-select label so it takes the scripture panel's heading colours.
+    lblVerseSearchReason = heading(this, u"lblVerseSearchReason"_s, QString(), 120, 6470, 4010);
     cmdSHelp = named(new ThemedButton(u"?"_s, this), u"cmdSHelp"_s);
     placeTw(cmdSHelp, 3830, 5790, 300, 270);
     cmdScroll[0] = named(new ThemedButton(u"\u25C0"_s, this), u"cmdScroll0"_s);
@@ -357,6 +359,7 @@ void ScripturePanel::setTypingColors(int vbText, int vbBackground)
 
 void ScripturePanel::ExpandInput()
 {
+    lblVerseSearchReason->clear();
     if (quickSelect.ExpandInput(txtInput->text()))
         setColors(txtInput, m_typingBack, m_typingText);
     else
@@ -433,6 +436,11 @@ bool ScripturePanel::inputKey(QKeyEvent* key)
     syncLists();
     if (result.emptyBox)
         txtInput->clear();
+    if (!result.reason.isEmpty()) {
+        // A reference that selected nothing must be plain to see: the box turns red and says why.
+        setColors(txtInput, Qt::white, QColor(0xB0, 0x1C, 0x1C));
+        lblVerseSearchReason->setText(result.reason);
+    }
     if (result.selectBoxText) {
         m_keepInputOnFocus = true;
         txtInput->setFocus();
@@ -544,6 +552,10 @@ bool ScripturePanel::eventFilter(QObject* watched, QEvent* event)
         } else if (watched == lblVerseSearch) {
             lblVerseSearch_Click();
         }
+    } else if (type == QEvent::Shortcut && watched == lblVerseSearch && txtInput->hasFocus()) {
+        // Alt+Q in the box already: select the old reference so the next one replaces it instead of joining it.
+        txtInput->selectAll();
+        return true;
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -69,6 +69,7 @@ public:
     ThemedButton* cmdSHelp;
     QLabel* lblBibleScriptureHead;
     QLabel* lblVerseSearch;
+    QLabel* lblVerseSearchReason; // why the last typed reference selected nothing
     QTimer* tmrXRef;
 
 private:
