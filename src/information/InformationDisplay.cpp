@@ -102,8 +102,8 @@ void InformationDisplay::refreshEnabled()
     controls.cmdShowPrayers.enabled = m_panelActive && hasText(txtPrayers);
     controls.cmdShowEvents.enabled = m_panelActive && count > 0;
     controls.cmdShowVerses.enabled = m_panelActive && count > 0;
-    controls.cmdHold.enabled = m_panelActive && count > 1;
-    controls.cmdSkip.enabled = m_panelActive && count > 1;
+    controls.cmdHold.enabled = m_panelActive && count > 1 && !m_stopped;
+    controls.cmdSkip.enabled = m_panelActive && count > 1 && !m_stopped;
     controls.lstEvents.enabled = m_panelActive && m_calendar.EventCount > 0;
 }
 
@@ -123,6 +123,17 @@ void InformationDisplay::EventScriptureState(bool on)
     EventCalendarState(on);
 }
 
+void InformationDisplay::stopRotation()
+{
+    EventCalendarState(false);
+    EventScriptureState(false);
+    m_stopped = true;
+    controls.cmdHoldCaption = PauseCaption;
+    refreshEnabled();
+    if (controlsChanged)
+        controlsChanged();
+}
+
 bool InformationDisplay::rotationRunning() const
 {
     return m_timer.isEnabled();
@@ -140,6 +151,7 @@ void InformationDisplay::cboText_Click(int index)
 {
     try {
         m_kind = index;
+        m_stopped = false;
         controls = PanelControls {};
         m_timer.setEnabled(false);
         rotation.RotationPosition = 0;
@@ -182,6 +194,8 @@ void InformationDisplay::cboText_Click(int index)
 
 void InformationDisplay::startRotation(int kind)
 {
+    m_stopped = false;
+    refreshEnabled();
     controls.cmdHoldCaption = PauseCaption;
     rotation.RotationPosition = 0;
     rotation.RotationKind = kind;

@@ -92,6 +92,13 @@ public:
 
     void EventCalendarState(bool on);
     void EventScriptureState(bool on);
+    // The rotation stopped by something else than its own Pause (Blank, Black, a song, a verse, a menu action):
+    // Pause and Skip stay off until Show Events or Show Verses starts it again, so nothing the operator did not
+    // choose comes back on the screen.
+    void stopRotation();
+    bool rotationStopped() const { return m_stopped; }
+    // The panel re-applies the controls when they change from outside its own buttons.
+    std::function<void()> controlsChanged;
     // One rotation step: the next item, after the last the first.
     void tmrCalendarTimer();
     bool rotationRunning() const;
@@ -137,5 +144,6 @@ private:
     RotationTimer& m_timer;
     InformationProjection& m_projection;
     bool m_panelActive = false;
+    bool m_stopped = false; // stopped from outside: Pause and Skip off until a Show
     int m_kind = MessageKind;
 };

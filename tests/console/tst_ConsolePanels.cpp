@@ -89,6 +89,8 @@ private slots:
     void toolTips();
     void informationThroughTheDispatcher();
     void altKSkipsWhileSkipCanAct();
+    void blankOrBlackStopsTheRotationForGood_data();
+    void blankOrBlackStopsTheRotationForGood();
     void crossReferenceViewSurvivesPanelSwitch();
 };
 
@@ -456,6 +458,52 @@ void tst_ConsolePanels::altKSkipsWhileSkipCanAct()
     key(Qt::Key_K, Qt::AltModifier);
     QTRY_COMPARE(f->projection.backPresses, std::vector<int> {1});
     QCOMPARE(f->projection.changes.size(), std::size_t(2));
+}
+
+void tst_ConsolePanels::blankOrBlackStopsTheRotationForGood_data()
+{
+    QTest::addColumn<int>("kind"); // cboText: 1 events, 2 verses
+    QTest::addColumn<bool>("pausedFirst");
+    QTest::addColumn<int>("key");
+    QTest::newRow("verses running, Alt+K blacks") << 2 << false << int(Qt::Key_K);
+    QTest::newRow("verses paused, Alt+K blacks") << 2 << true << int(Qt::Key_K);
+    QTest::newRow("events running, Alt+B blanks") << 1 << false << int(Qt::Key_B);
+}
+
+void tst_ConsolePanels::blankOrBlackStopsTheRotationForGood()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, pausedFirst);
+    QFETCH(int, key);
+    auto f = make(3, 3);
+    forControl& c = *f->console;
+    c.SwitchTab(2);
+    chooseInformation(*f, kind);
+    f->find<ThemedButton>(kind == 1 ? u"cmdShowEvents"_s : u"cmdShowVerses"_s)->click();
+    auto* hold = f->find<ThemedButton>(u"cmdHold"_s);
+    if (pausedFirst) {
+        hold->click();
+        QCOMPARE(hold->text(), InformationDisplay::ResumeCaption);
+    }
+    f->console->cboText->setFocus();
+    if (kind == 1)
+        c.SwitchTab(0); // Alt+B and Alt+K reach the screen buttons, not Skip
+    this->key(key, Qt::AltModifier);
+    QTRY_VERIFY(!f->projection.backPresses.empty());
+    // Stopped, and it says so: nothing left to pause, resume or skip until a Show starts it again.
+    QVERIFY(!f->timer.enabled);
+    QVERIFY(!hold->isEnabled());
+    QVERIFY(!f->find<ThemedButton>(u"cmdSkip"_s)->isEnabled());
+    QCOMPARE(hold->text(), InformationDisplay::PauseCaption);
+    const std::size_t shown = f->projection.changes.size();
+    hold->click();
+    QVERIFY(!f->timer.enabled);
+    QCOMPARE(f->projection.changes.size(), shown);
+    // Show starts it again, with Pause working.
+    c.SwitchTab(2);
+    f->find<ThemedButton>(kind == 1 ? u"cmdShowEvents"_s : u"cmdShowVerses"_s)->click();
+    QVERIFY(f->timer.enabled);
+    QVERIFY(hold->isEnabled());
 }
 
 void tst_ConsolePanels::crossReferenceViewSurvivesPanelSwitch()

@@ -667,8 +667,7 @@ void forControl::ShowControlPanel(bool startAutomaticDisplay)
 
 void forControl::stopAutomaticDisplay()
 {
-    m_information->EventCalendarState(false);
-    m_information->EventScriptureState(false);
+    m_information->stopRotation();
 }
 
 QString forControl::messageText() const
@@ -789,6 +788,8 @@ void forControl::cmdBack_Click(int index)
         if (ProjectionPort* projection = m_services.projection) {
             if (projection->automaticDisplayRunning())
                 projection->stopAutomaticDisplay();
+            // A paused rotation stops too: its Resume must not bring a verse back onto a blank or black screen.
+            stopAutomaticDisplay();
             projection->cmdBack_Click(index);
         }
         if (ActivePanel == Panel::Song)

@@ -108,6 +108,12 @@ InformationPanel::InformationPanel(InformationDisplay& display, QWidget* parent,
     // Until the console chooses, the message controls show and nothing can be pressed.
     m_display.cboText_Click(InformationDisplay::MessageKind);
     applyControls();
+    m_display.controlsChanged = [this] { applyControls(); };
+}
+
+InformationPanel::~InformationPanel()
+{
+    m_display.controlsChanged = nullptr;
 }
 
 void InformationPanel::applyControls()

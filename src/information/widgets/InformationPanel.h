@@ -19,6 +19,7 @@ class InformationPanel : public QFrame {
 public:
     // cboText sits beside the panel's tab button, so it gets its own parent (the panel when null).
     InformationPanel(InformationDisplay& display, QWidget* parent, QWidget* cboTextParent = nullptr);
+    ~InformationPanel() override;
 
     QComboBox* cboText;
     QPlainTextEdit* txtMessage;
