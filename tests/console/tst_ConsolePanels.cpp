@@ -89,6 +89,9 @@ private slots:
     void toolTips();
     void informationThroughTheDispatcher();
     void altKSkipsWhileSkipCanAct();
+    void altChordsNeverType_data();
+    void altChordsNeverType();
+    void shiftAltPressesLikeAShiftClick();
     void blankOrBlackStopsTheRotationForGood_data();
     void blankOrBlackStopsTheRotationForGood();
     void crossReferenceViewSurvivesPanelSwitch();
@@ -458,6 +461,54 @@ void tst_ConsolePanels::altKSkipsWhileSkipCanAct()
     key(Qt::Key_K, Qt::AltModifier);
     QTRY_COMPARE(f->projection.backPresses, std::vector<int> {1});
     QCOMPARE(f->projection.changes.size(), std::size_t(2));
+}
+
+void tst_ConsolePanels::altChordsNeverType_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("panel"); // the active panel: the box's own buttons may be off
+    QTest::addColumn<int>("key");
+    QTest::newRow("message box, Alt+M on another panel") << u"txtMessage"_s << 0 << int(Qt::Key_M);
+    QTest::newRow("song search box, Alt+W without results") << u"txtSearch"_s << 0 << int(Qt::Key_W);
+    QTest::newRow("quick select, Alt+M") << u"txtInput"_s << 1 << int(Qt::Key_M);
+    QTest::newRow("message box, Alt+Z bound to nothing") << u"txtMessage"_s << 2 << int(Qt::Key_Z);
+}
+
+void tst_ConsolePanels::altChordsNeverType()
+{
+    QFETCH(QString, box);
+    QFETCH(int, panel);
+    QFETCH(int, key);
+    auto f = make(1, 1);
+    forControl& c = *f->console;
+    c.SwitchTab(panel);
+    QWidget* target = f->find<QWidget>(box);
+    target->setFocus();
+    QTest::keyClicks(target, u"abc"_s);
+    auto text = [target] {
+        if (auto* line = qobject_cast<QLineEdit*>(target))
+            return line->text();
+        return qobject_cast<QPlainTextEdit*>(target)->toPlainText();
+    };
+    const QString before = text();
+    QVERIFY(before.endsWith(u"abc"_s));
+    this->key(key, Qt::AltModifier);
+    this->key(key, Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(text(), before);
+}
+
+void tst_ConsolePanels::shiftAltPressesLikeAShiftClick()
+{
+    auto f = make(1, 1);
+    forControl& c = *f->console;
+    c.SwitchTab(2);
+    chooseInformation(*f, 0);
+    auto* box = f->find<QPlainTextEdit>(u"txtMessage"_s);
+    box->setFocus();
+    QTest::keyClicks(box, u"Welcome"_s);
+    this->key(Qt::Key_M, Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(f->projection.changes, (Changes {{0, 3}}));
+    QCOMPARE(box->toPlainText(), u"Welcome"_s);
 }
 
 void tst_ConsolePanels::blankOrBlackStopsTheRotationForGood_data()

@@ -21,6 +21,7 @@
 #include "scripture/modBible.h"
 #include "scripture/widgets/ScripturePanel.h"
 #include "scripture/widgets/forAb.h"
+#include "ui/AltChords.h"
 #include "ui/MsgBoxEx.h"
 #include "ui/ThemedButton.h"
 
@@ -861,6 +862,12 @@ bool forControl::eventFilter(QObject* watched, QEvent* event)
                 return false;
             }
             if (handleFormKey(key))
+                return true;
+            if (AltChords::handleKeyPress(this, w, key, [this](QAbstractButton* button) {
+                    ShiftDown = true;
+                    button->click();
+                    ShiftDown = false;
+                }))
                 return true;
         }
     }
