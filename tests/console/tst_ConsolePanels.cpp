@@ -80,6 +80,7 @@ private slots:
     void messageAndPrayersRestoredAndGiven();
     void scriptureThroughTheConsole();
     void historyDoubleClickShowsTheVerse();
+    void historyDropDownIsNarrowAndStaysOpen();
     void verseFromTheOutsideBibleProgram();
     void headingLabels();
     void menuItemEnableStates_data();
@@ -267,6 +268,32 @@ void tst_ConsolePanels::historyDoubleClickShowsTheVerse()
     QCOMPARE(f->projection.changes.size(), shown + 1);
     QCOMPARE(f->navigation->projectedText(0, 2)->title, u"Genesis 1:1"_s);
     QVERIFY(!view->isVisible());
+}
+
+void tst_ConsolePanels::historyDropDownIsNarrowAndStaysOpen()
+{
+    auto f = make(0, 1, true);
+    forControl& c = *f->console;
+    ScripturePanel& s = *c.scripturePanel();
+    c.SwitchTab(1);
+    pick(s.lstBook, 18); // Psalms
+    pick(s.lstChap, 118);
+    s.cmdUpdate->click(); // Psalms 119:1, a long verse
+    s.cmdUpdate->click();
+    QComboBox* history = s.cboVerseHistory;
+    QVERIFY(history->count() >= 1);
+    QVERIFY(history->itemData(0, Qt::ToolTipRole).toString().contains(u"undefiled"_s));
+    history->showPopup();
+    QAbstractItemView* view = history->view();
+    QVERIFY(view->isVisible());
+    // As wide as the box (its frame aside), not as wide as the verse text.
+    QVERIFY2(view->window()->width() <= history->width() + 8, qPrintable(QString::number(view->window()->width())));
+    // The release of the click that opened it is no pick: the list stays open.
+    const QPoint first = view->visualRect(view->model()->index(0, 0)).center();
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, first);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QVERIFY(view->isVisible());
+    history->hidePopup();
 }
 
 void tst_ConsolePanels::verseFromTheOutsideBibleProgram()

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,10 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -247,8 +251,17 @@ void ScripturePanel::fillHistory()
 {
     const QSignalBlocker block(cboVerseHistory);
     cboVerseHistory->clear();
-    for (const VerseHistoryEntry& entry : navigation.history())
-        cboVerseHistory->addItem(entry.text, entry.itemData);
+    // Each entry holds its verse's text: shown on one line cut to the box's width, so the drop-down stays as
+    // wide as the box (on the console's monitor, never over the projector); the whole entry is its tool tip.
+    const QFontMetrics metrics(cboVerseHistory->view()->font());
+    const int room = cboVerseHistory->width() - cboVerseHistory->view()->verticalScrollBar()->sizeHint().width()
+        - 2 * metrics.averageCharWidth();
+    for (const VerseHistoryEntry& entry : navigation.history()) {
+        QString line = entry.text;
+        line.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ');
+        cboVerseHistory->addItem(metrics.elidedText(line, Qt::ElideRight, qMax(room, 40)), entry.itemData);
+        cboVerseHistory->setItemData(cboVerseHistory->count() - 1, entry.text, Qt::ToolTipRole);
+    }
     cboVerseHistory->setCurrentIndex(navigation.historyIndex());
 }
 
@@ -477,8 +490,10 @@ void ScripturePanel::historyChosen(int index)
 bool ScripturePanel::historyPopupEvent(QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress)
+    if (type == QEvent::MouseButtonPress) {
         m_historyDoubled = false;
+        m_historyPressed = true;
+    }
     if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -486,6 +501,10 @@ bool ScripturePanel::historyPopupEvent(QEvent* event)
         return false;
     const QModelIndex index = cboVerseHistory->view()->indexAt(mouse->position().toPoint());
     if (type == QEvent::MouseButtonRelease) {
+        // The release of the click that opened the drop-down lands on it too: that is no pick, the list stays
+        // open for the next click, as every drop-down does.
+        if (!std::exchange(m_historyPressed, false))
+            return false;
         if (m_historyDoubled) { // the release that ends a double-click
             m_historyDoubled = false;
             return true;

@@ -134,4 +134,5 @@ private:
     QTimer m_historyClick;
     int m_historyRow = -1;
     bool m_historyDoubled = false;
+    bool m_historyPressed = false; // a press on the open drop-down: its release picks
 };
