@@ -18,7 +18,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -81,6 +83,7 @@ private slots:
     void scriptureThroughTheConsole();
     void historyDoubleClickShowsTheVerse();
     void historyDropDownIsNarrowAndStaysOpen();
+    void keystrokesShowWholeLines();
     void verseFromTheOutsideBibleProgram();
     void headingLabels();
     void menuItemEnableStates_data();
@@ -294,6 +297,18 @@ void tst_ConsolePanels::historyDropDownIsNarrowAndStaysOpen()
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     QVERIFY(view->isVisible());
     history->hidePopup();
+}
+
+void tst_ConsolePanels::keystrokesShowWholeLines()
+{
+    QTemporaryDir dir;
+    writeFile(dir.path() + u"/"_s + forKeys::KeysFile,
+        "Keys\r\n  Alt+K               skip to the next event while Skip is shown; otherwise Black Screen\r\n");
+    forKeys keys;
+    keys.Form_Load(dir.path() + u"/"_s);
+    keys.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&keys));
+    QCOMPARE(keys.txtKeys->horizontalScrollBar()->maximum(), 0);
 }
 
 void tst_ConsolePanels::verseFromTheOutsideBibleProgram()
