@@ -165,6 +165,8 @@ void ScripturePanel::buildControls()
     lstVerse = named(new QListWidget(this), u"lstVerse"_s);
     placeTw(lstVerse, 3130, 360, 1000, 3000);
     lstVerse->setWordWrap(false);
+    lstVerse->setTextElideMode(Qt::ElideRight);
+    lstVerse->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     heading(this, u"lblBibleHistory"_s, u"History"_s, 120, 3420, 1000);
     cboVerseHistory = named(new QComboBox(this), u"cboVerseHistory"_s);
@@ -222,6 +224,11 @@ void ScripturePanel::fillList(QListWidget* list, const QStringList& entries)
     const QSignalBlocker block(list);
     list->clear();
     list->addItems(entries);
+    // The verse column is narrow: its entries end in "…" where they are cut, and the whole verse is the tool tip.
+    if (list == lstVerse) {
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setToolTip(entries.at(row));
+    }
 }
 
 void ScripturePanel::setRow(QListWidget* list, int row)
