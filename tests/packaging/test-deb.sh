@@ -35,7 +35,7 @@ echo "== contents (dpkg-deb -c)"
 dpkg-deb -c "$DEB" >"$WORK/contents"
 # Owner and path of each entry; a link shows as "path -> target".
 awk '{ print $2 }' "$WORK/contents" >"$WORK/owners"
-awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' "$WORK/contents" >"$WORK/names"
+sed -E 's/^([^ ]+ +){5}//' "$WORK/contents" >"$WORK/names"
 expected=(
     "./usr/bin/versalum -> ../lib/versalum/versalum"
     "./usr/lib/versalum/versalum"
