@@ -20,7 +20,8 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     set -eu
     '$build/bin/versalum' > '$home/versalum.log' 2>&1 &
     app=\$!
-    window() { xdotool search --sync --onlyvisible --name \"\$1\" | head -1; }
+    # A window that never comes (a message box in the way) fails the run instead of waiting for ever.
+    window() { timeout 20 xdotool search --sync --onlyvisible --name \"\$1\" | head -1; }
     menu() {
         console=\$(window '^Versalum\$')
         xdotool windowfocus --sync \$console
@@ -40,7 +41,8 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     xdotool key Tab space
     sleep 4
 
-    # The calendar editor: File, New Event; today stays; past the predefined list into the details.
+    # The calendar editor: File, New Event; today stays (Tab walks the date's three parts), past the
+    # predefined list into the details.
     menu
     xdotool key e
     calendar=\$(window '^Calendar Events\$')
@@ -49,7 +51,7 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     import -window root '$out/calendar-open.png'
     xdotool key alt+f n
     sleep 0.3
-    xdotool key Tab Tab
+    xdotool key Tab Tab Tab Tab
     xdotool type --delay 60 'Youth car wash in the church yard'
     sleep 0.3
     import -window root '$out/calendar-edit.png'

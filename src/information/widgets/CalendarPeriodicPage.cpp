@@ -33,11 +33,11 @@ void label(const QString& text, QWidget* parent, int left, int top, int width)
 // "starting on" and "and ending on" with their pickers, named name0 and name1, on one row.
 std::array<QDateEdit*, 2> datePickers(const QString& name, QWidget* parent, int top)
 {
-    label(u"starting on"_s, parent, 480, top + 45, 900);
-    label(u"and ending on"_s, parent, 3360, top + 45, 1140);
+    label(u"starting on"_s, parent, 480, top + 45, 1080);
+    label(u"and ending on"_s, parent, 3480, top + 45, 1380);
     std::array<QDateEdit*, 2> pair {datePicker(name + u'0', parent), datePicker(name + u'1', parent)};
-    place(pair[0], 1440, top, 1800, 375);
-    place(pair[1], 4560, top, 1800, 375);
+    place(pair[0], 1560, top, 1800, 375);
+    place(pair[1], 4860, top, 1800, 375);
     return pair;
 }
 } // namespace

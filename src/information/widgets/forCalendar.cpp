@@ -114,6 +114,7 @@ void forCalendar::buildMainPage()
     dtPick = named(new QDateEdit(fraMain), u"dtPick"_s);
     dtPick->setCalendarPopup(true);
     dtPick->setDisplayFormat(u"MM/dd/yyyy"_s);
+    dtPick->setDate(m_today());
     place(dtPick, 720, 3255, 1800, 375);
     place(new QLabel(u"Predefined Event:"_s, fraMain), 2760, 3300, 1500, 300);
     lstRegular = named(new QComboBox(fraMain), u"lstRegular"_s);
