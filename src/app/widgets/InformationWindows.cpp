@@ -35,36 +35,33 @@ void InformationWindows::showConsole()
     m_console.activateWindow();
 }
 
-void InformationWindows::openCalendar()
+template <typename Window, typename Make>
+void InformationWindows::open(QPointer<Window>& window, Make make, void (InformationPanel::*edited)())
 {
-    if (!m_calendarWindow) {
-        m_calendarWindow = new forCalendar(m_calendar, m_messages, m_today);
-        m_calendarWindow->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_calendarWindow, &forCalendar::closed, this, [this] {
+    if (!window) {
+        window = make();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        connect(window, &Window::closed, this, [this, edited] {
             showConsole();
-            m_console.informationPanel()->calendarEdited();
+            (m_console.informationPanel()->*edited)();
         });
     }
-    present(m_calendarWindow);
-}
-
-void InformationWindows::openScripture()
-{
-    if (!m_scriptureWindow) {
-        m_scriptureWindow = new forScripture(m_verses, m_messages, m_dataFolder);
-        m_scriptureWindow->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_scriptureWindow, &forScripture::closed, this, [this] {
-            showConsole();
-            m_console.informationPanel()->versesEdited();
-        });
-    }
-    present(m_scriptureWindow);
-}
-
-void InformationWindows::present(QWidget* window)
-{
     window->move(m_console.pos());
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void InformationWindows::openCalendar()
+{
+    open(
+        m_calendarWindow, [this] { return new forCalendar(m_calendar, m_messages, m_today); },
+        &InformationPanel::calendarEdited);
+}
+
+void InformationWindows::openScripture()
+{
+    open(
+        m_scriptureWindow, [this] { return new forScripture(m_verses, m_messages, m_dataFolder); },
+        &InformationPanel::versesEdited);
 }

@@ -12,7 +12,7 @@ class forControl;
 class modCalendar;
 class modVerses;
 class UserMessages;
-class QWidget;
+class InformationPanel;
 
 // The calendar editor and the scripture rotation window, opened from the console's main menu: each is
 // placed at the console's top-left corner while the console is hidden, and on closing shows the
@@ -31,8 +31,10 @@ public:
 
 private:
     void showConsole();
-    // At the console's top-left corner, in front.
-    void present(QWidget* window);
+    // Made at the first call and deleted when closed; shown at the console's top-left corner. Closing
+    // shows the console and tells the information panel through `edited`.
+    template <typename Window, typename Make>
+    void open(QPointer<Window>& window, Make make, void (InformationPanel::*edited)());
 
     forControl& m_console;
     modCalendar& m_calendar;
