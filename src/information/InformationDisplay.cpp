@@ -192,6 +192,22 @@ void InformationDisplay::cboText_Click(int index)
     }
 }
 
+void InformationDisplay::calendarEdited()
+{
+    if (m_kind != EventsKind)
+        return;
+    cboText_Click(EventsKind);
+    controls.cmdShowEvents.enabled = m_panelActive && m_calendar.hasEventWithinLimit();
+}
+
+void InformationDisplay::versesEdited()
+{
+    if (m_kind != VersesKind)
+        return;
+    m_verses.LoadScriptures(rotation);
+    refreshEnabled();
+}
+
 void InformationDisplay::startRotation(int kind)
 {
     m_stopped = false;

@@ -127,6 +127,13 @@ public:
     bool showButtonEnabled(int index) const;
     void pressShowButton(int index);
 
+    // The calendar editor closed: with "Events" chosen the list and the rotation follow the store, and
+    // "Show Events" is enabled when an event lies within the calendar limit.
+    void calendarEdited();
+    // The rotation window closed: with "Verses" chosen the rotation takes the theme's verses. Another
+    // kind keeps its own items (the event rotation counts the listed events, not the verses).
+    void versesEdited();
+
     std::optional<ProjectedText> projectedText(int part, int kind) const override;
 
     // The stores behind the panel: the console reads them when it loads and adds rotation verses.

@@ -1,6 +1,7 @@
 #include "app/widgets/VersalumApp.h"
 
 #include "app/SongBookLibrary.h"
+#include "app/widgets/InformationWindows.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/StandInWindows.h"
 #include "app/widgets/TopLevelWindows.h"
@@ -154,6 +155,9 @@ void VersalumApp::UpdateFormColors()
         m_console->attachProjection(dispatcher, projectionState);
         m_songLibrary = std::make_unique<SongBookLibrary>(songs, messages, waitWindow());
         m_console->setSongLibrary(m_songLibrary.get());
+        // The calendar editor and the rotation window join the main menu; the console owns them.
+        new InformationWindows(
+            *m_console, calendar, verses, messages, [] { return QDate::currentDate(); }, folders.ProgramDataFolder);
         connect(m_console, &forControl::closing, this, &VersalumApp::consoleUnload);
         m_console->StartupDelayMinutes = screens.StartupDelayMinutes;
         QStringList words = QCoreApplication::arguments();

@@ -190,6 +190,20 @@ void InformationPanel::cboText_Click()
     applyControls();
 }
 
+void InformationPanel::calendarEdited()
+{
+    m_display.calendarEdited();
+    if (cboText->currentIndex() == InformationDisplay::EventsKind)
+        fillEvents();
+    applyControls();
+}
+
+void InformationPanel::versesEdited()
+{
+    m_display.versesEdited();
+    applyControls();
+}
+
 void InformationPanel::cleanBox(QPlainTextEdit* box, const QString& cleaned)
 {
     m_applying = true;

@@ -57,6 +57,10 @@ public:
     bool pressShowButton(int index);
     bool showButtonEnabled(int index) const;
 
+    // The calendar editor or the rotation window closed: the chosen kind shows what they left.
+    void calendarEdited();
+    void versesEdited();
+
     // Applies the module's control states to the widgets.
     void applyControls();
     void setToolTipsOn(bool on);
