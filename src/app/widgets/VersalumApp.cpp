@@ -4,9 +4,12 @@
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/StandInWindows.h"
 #include "app/widgets/TopLevelWindows.h"
+#include "base/ErrorReport.h"
 #include "base/VbConvert.h"
 #include "base/modFileOps.h"
+#include "console/widgets/MainMenu.h"
 #include "console/widgets/forControl.h"
+#include "console/widgets/forInterface.h"
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/forCover.h"
 #include "projection/widgets/forProjection.h"
@@ -14,6 +17,7 @@
 #include "ui/forWait.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -155,6 +159,16 @@ void VersalumApp::UpdateFormColors()
         m_songLibrary = std::make_unique<SongBookLibrary>(songs, messages, waitWindow());
         m_console->setSongLibrary(m_songLibrary.get());
         connect(m_console, &forControl::closing, this, &VersalumApp::consoleUnload);
+        m_console->mainMenu()->actions().interfaceSettings = [this] {
+            InterfaceDialogServices s {settings, folders, messages, interfaceColors, interfaceSettings};
+            s.crossRefsAvailable = bible.CrossRefsAvailable;
+            s.makeLink = [this] {
+                if (!QFileInfo(main.DesktopFolder).isDir())
+                    throw VersalumError(ErrorNumber::PathNotFound, u"there is no desktop folder."_s);
+                modFileOps::MakeLink(main.DesktopFolder, main.ProgramFile);
+            };
+            GetInterfaceSettings(*m_console, std::move(s));
+        };
         m_console->StartupDelayMinutes = screens.StartupDelayMinutes;
         QStringList words = QCoreApplication::arguments();
         if (!words.isEmpty())
