@@ -1,0 +1,91 @@
+#!/bin/sh
+# Takes the manual's pictures from the real program under Xvfb: a fresh home folder, the first start with its
+# projector settings, the console, a hymn found and shown, the projection, the main menu, the Keystrokes
+# window, the interface settings and the console in the Dark Monochrome theme.
+# Usage: docs/manual/screenshots.sh <build-folder> [output-folder]   (default: docs/manual/screenshots)
+set -eu
+build=$(cd "${1:?build folder}" && pwd)
+out=${2:-$(dirname "$0")/screenshots}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null \
+    || { echo "needs xvfb-run, import (imagemagick) and xdotool"; exit 77; }
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/Documents" "$home/.config"
+
+# One wide X screen: the computer screen is its left 1920 pixels, the projector (1280 x 720) lies beside it.
+xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
+    set -eu
+    '$build/bin/versalum' > '$home/versalum.log' 2>&1 &
+    app=\$!
+    window() { xdotool search --sync --onlyvisible --name \"\$1\" | head -1; }
+    shot() { import -window \"\$1\" '$out/'\"\$2\"; }
+    sleep 3
+    xdotool windowfocus --sync \$(window '^Versalum\$')
+    xdotool key Return
+    settings=\$(window '^Projector Settings\$')
+    xdotool windowfocus --sync \$settings
+    xdotool key ctrl+a; xdotool type --delay 40 1920
+    xdotool key Tab Tab ctrl+a; xdotool type --delay 40 1920
+    xdotool key Tab Tab ctrl+a; xdotool type --delay 40 1280
+    xdotool key Tab ctrl+a; xdotool type --delay 40 720
+    sleep 0.5
+    shot \$settings first-run.png
+    xdotool key Tab space
+    sleep 4
+    console=\$(window '^Versalum\$')
+    xdotool windowfocus --sync \$console
+    sleep 1
+    shot \$console console.png
+    # A hymn by a remembered line, its first verse, then the cycle to the chorus and verse 2.
+    xdotool key alt+c
+    xdotool type --delay 60 'sweet the sound'
+    xdotool key Return Return
+    sleep 0.5
+    xdotool key alt+1
+    sleep 1.5
+    xdotool key alt+n alt+n
+    sleep 2
+    shot \$console song-shown.png
+    shot \$(window 'Projection') projection.png
+    # The main menu, by the menu button; the picture takes the console and the menu beside it.
+    eval \$(xdotool getwindowgeometry --shell \$console)
+    xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
+    sleep 1
+    import -window root -crop \$((WIDTH + 160))x\$((HEIGHT))+\$X+\$Y +repage '$out/menu.png'
+    # In&formation: the Keystrokes window.
+    xdotool key f
+    sleep 1
+    shot \$(window '^Keystrokes\$') keystrokes.png
+    xdotool key Escape
+    xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
+    sleep 0.5
+    xdotool key f
+    sleep 0.5
+    # &Interface Settings: the dialog, then the Dark Monochrome theme applied.
+    xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
+    sleep 0.5
+    xdotool key i
+    dialog=\$(window '^Interface Settings\$')
+    sleep 1
+    xdotool mousemove --window \$dialog 80 134 click 1
+    sleep 1
+    shot \$dialog interface-settings.png
+    xdotool windowfocus --sync \$dialog
+    xdotool key alt+f Return
+    sleep 2
+    console=\$(window '^Versalum\$')
+    shot \$console dark-console.png
+    xdotool windowfocus --sync \$console
+    eval \$(xdotool getwindowgeometry --shell \$console)
+    xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
+    sleep 0.5
+    xdotool key x
+    for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \$app 2>/dev/null || break; sleep 0.5; done
+    kill \$app 2>/dev/null || true
+"
+# Smaller files for the repository: the pictures keep their size, with fewer colours.
+for f in "$out"/*.png; do convert "$f" -strip -colors 256 "PNG8:$f"; done
+ls -l "$out"
