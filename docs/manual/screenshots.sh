@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes the manual's pictures from the real program under Xvfb: a fresh home folder, the first start with its
-# projector settings, the console, a hymn found and shown, the projection, the main menu, the Keystrokes
-# window, the interface settings and the console in the Dark Monochrome theme.
+# projector settings, the console, a hymn found and shown, the projection, the main menu, the interface
+# settings and the console in the Dark Monochrome theme.
 # Usage: docs/manual/screenshots.sh <build-folder> [output-folder]   (default: docs/manual/screenshots)
 set -eu
 build=$(cd "${1:?build folder}" && pwd)
@@ -50,20 +50,12 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     sleep 2
     shot \$console song-shown.png
     shot \$(window 'Projection') projection.png
-    # The main menu, by the menu button; the picture takes the console and the menu beside it.
+    # The main menu, by the menu button; the picture takes the console's right half, where the menu opens.
     eval \$(xdotool getwindowgeometry --shell \$console)
     xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
     sleep 1
-    import -window root -crop \$((WIDTH + 160))x\$((HEIGHT))+\$X+\$Y +repage '$out/menu.png'
-    # In&formation: the Keystrokes window.
-    xdotool key f
-    sleep 1
-    shot \$(window '^Keystrokes\$') keystrokes.png
+    import -window root -crop 432x360+\$((X + 400))+\$Y +repage '$out/menu.png'
     xdotool key Escape
-    xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
-    sleep 0.5
-    xdotool key f
-    sleep 0.5
     # &Interface Settings: the dialog, then the Dark Monochrome theme applied.
     xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
     sleep 0.5

@@ -64,11 +64,15 @@ struct DialogFixture {
             names << d.lstTheme->item(i)->text();
         return names;
     }
-    void select(forInterface& d, const QString& name)
+    // The operator clicks a theme (also the one selected already).
+    static void select(forInterface& d, const QString& name)
     {
         const QList<QListWidgetItem*> items = d.lstTheme->findItems(name, Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
-        d.lstTheme->setCurrentItem(items.front());
+        d.show();
+        d.lstTheme->scrollToItem(items.front());
+        QTest::mouseClick(
+            d.lstTheme->viewport(), Qt::LeftButton, {}, d.lstTheme->visualItemRect(items.front()).center());
     }
 
     QTemporaryDir dir;
@@ -392,8 +396,7 @@ void tst_forInterface::appliedChangesReachTheConsole()
     s.exec = [&](QDialog* dialog) {
         auto& d = static_cast<forInterface&>(*dialog);
         hiddenWhileOpen = !c.console->isVisible();
-        const QList<QListWidgetItem*> dark = d.lstTheme->findItems(Dark, Qt::MatchExactly);
-        d.lstTheme->setCurrentItem(dark.front());
+        DialogFixture::select(d, Dark);
         d.chkTT->setChecked(false);
         d.chkBlack->setChecked(true);
         d.hscFontSize->setValue(12);

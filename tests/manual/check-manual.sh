@@ -13,7 +13,8 @@ if [ "$pages" -lt 15 ] || [ "$pages" -gt 60 ]; then
 fi
 text=$(mktemp)
 trap 'rm -f "$text"' EXIT
-pdftotext "$pdf" "$text"
+# The fonts join "fi" and "fl" into one glyph; the text is compared with them apart.
+pdftotext "$pdf" - | sed 's/\xef\xac\x81/fi/g; s/\xef\xac\x82/fl/g' > "$text"
 chapters=$(sed -n 's/^# //p' "$md")
 [ -n "$chapters" ] || { echo "no chapters in $md"; exit 1; }
 missing=$(printf '%s\n' "$chapters" | while IFS= read -r title; do

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
 #include <cstdio>
@@ -122,7 +123,7 @@ Layout styleDocument(QTextDocument& doc)
             QTextCursor(block).setBlockFormat(bf);
         }
     }
-    // Pictures shrink to the text width, never grow. Collected first: changing formats moves fragments.
+    // Pictures shrink to four fifths of the text width, never grow. Collected first: changing formats moves fragments.
     std::vector<std::pair<int, QTextImageFormat>> images;
     for (const QTextBlock& block : blocks)
         for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -134,13 +135,22 @@ Layout styleDocument(QTextDocument& doc)
             std::fprintf(stderr, "picture missing: %s\n", qPrintable(image.name()));
             continue;
         }
-        const qreal width = std::min<qreal>(picture.width(), TextWidth);
+        const qreal width = std::min<qreal>(picture.width(), TextWidth * 0.8);
         image.setWidth(width);
         image.setHeight(width * picture.height() / picture.width());
         QTextCursor cursor(&doc);
         cursor.setPosition(position);
         cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
         cursor.setCharFormat(image);
+        // A picture in a paragraph of its own stands centred.
+        if (cursor.block().length() == 2) {
+            QTextBlockFormat centred = cursor.blockFormat();
+            centred.setAlignment(Qt::AlignHCenter);
+            centred.setLineHeight(100, QTextBlockFormat::SingleHeight);
+            centred.setTopMargin(6);
+            centred.setBottomMargin(10);
+            cursor.setBlockFormat(centred);
+        }
     }
     // Tables: thin grey rules, the contents table without any.
     for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
@@ -184,6 +194,30 @@ void keepTablesWhole(QTextDocument& doc)
             QTextTableFormat format = table->format();
             format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             table->setFormat(format);
+        }
+    }
+}
+
+// A section heading at the foot of a page goes over to the next page with the text it heads.
+void keepHeadingsWithText(QTextDocument& doc)
+{
+    const qreal page = doc.pageSize().height();
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() < 2 || !block.next().isValid())
+            continue;
+        const QTextBlock next = block.next();
+        QTextTable* table = QTextCursor(next).currentTable();
+        // A line pushed over a page break moves inside its block: the first line's place counts.
+        qreal afterTop = table ? layout->frameBoundingRect(table).top() : layout->blockBoundingRect(next).top();
+        if (!table && next.layout() && next.layout()->lineCount() > 0)
+            afterTop += next.layout()->lineAt(0).position().y();
+        const QRectF heading = layout->blockBoundingRect(block);
+        if (int(heading.top() / page) != int((afterTop + 1) / page)) {
+            QTextCursor cursor(block);
+            QTextBlockFormat format = block.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            cursor.setBlockFormat(format);
         }
     }
 }
@@ -245,6 +279,7 @@ int main(int argc, char** argv)
         return 1;
     }
     keepTablesWhole(doc);
+    keepHeadingsWithText(doc);
     for (size_t i = 0; i < layout.chapters.size(); ++i) {
         QTextCursor c = layout.contents->cellAt(int(i) + 1, 1).firstCursorPosition();
         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
