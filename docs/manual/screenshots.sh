@@ -15,12 +15,13 @@ trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/Documents" "$home/.config"
 
 # One wide X screen: the computer screen is its left 1920 pixels, the projector (1280 x 720) lies beside it.
+session=$(cd "$(dirname "$0")/../../tests/common" && pwd)/xvfb-session.sh
 xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
     VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
     set -eu
+    . '$session'
     '$build/bin/versalum' > '$home/versalum.log' 2>&1 &
     app=\$!
-    window() { xdotool search --sync --onlyvisible --name \"\$1\" | head -1; }
     shot() { import -window \"\$1\" '$out/'\"\$2\"; }
     sleep 3
     xdotool windowfocus --sync \$(window '^Versalum\$')
@@ -39,7 +40,7 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     xdotool windowfocus --sync \$console
     sleep 1
     shot \$console console.png
-    # A hymn by a remembered line, its first verse, then the cycle to the chorus and verse 2.
+    # A hymn by a remembered line, its first verse, then the cycle on to verse 2.
     xdotool key alt+c
     xdotool type --delay 60 'sweet the sound'
     xdotool key Return Return
@@ -50,33 +51,13 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     sleep 2
     shot \$console song-shown.png
     shot \$(window 'Projection') projection.png
-    # The main menu, by the menu button; the picture takes the console's right half, where the menu opens.
-    eval \$(xdotool getwindowgeometry --shell \$console)
-    xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
-    sleep 1
+    # The main menu; the picture takes the console's right half, where the menu opens.
+    open_menu
     import -window root -crop 432x360+\$((X + 400))+\$Y +repage '$out/menu.png'
     xdotool key Escape
-    # &Interface Settings: the dialog, then the Dark Monochrome theme applied.
-    xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
-    sleep 0.5
-    xdotool key i
-    dialog=\$(window '^Interface Settings\$')
-    sleep 1
-    xdotool mousemove --window \$dialog 80 134 click 1
-    sleep 1
-    shot \$dialog interface-settings.png
-    xdotool windowfocus --sync \$dialog
-    xdotool key alt+f Return
-    sleep 2
-    console=\$(window '^Versalum\$')
-    shot \$console dark-console.png
-    xdotool windowfocus --sync \$console
-    eval \$(xdotool getwindowgeometry --shell \$console)
-    xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
-    sleep 0.5
-    xdotool key x
-    for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \$app 2>/dev/null || break; sleep 0.5; done
-    kill \$app 2>/dev/null || true
+    interface_theme_dark '$out/interface-settings.png'
+    shot \$(window '^Versalum\$') dark-console.png
+    exit_program \$app
 "
 # Smaller files for the repository: the pictures keep their size, with fewer colours.
 for f in "$out"/*.png; do convert "$f" -strip -colors 256 "PNG8:$f"; done

@@ -16,40 +16,19 @@ ini="$home/.config/Orvanel/Versalum.ini"
 printf '[Computer%%20Settings]\nFirst%%20Run=False\nX=0\nY=0\nW=1920\nH=1080\n' > "$ini"
 printf '[Projector%%20Settings]\nX=1920\nY=0\nW=1280\nH=720\n' >> "$ini"
 
+session=$(cd "$(dirname "$0")/../common" && pwd)/xvfb-session.sh
 xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
     VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
     set -eu
+    . '$session'
     '$build/bin/versalum' > '$home/versalum.log' 2>&1 &
     app=\$!
-    window() { xdotool search --sync --onlyvisible --name \"\$1\" | head -1; }
     sleep 4
-    console=\$(window '^Versalum\$')
-    xdotool windowfocus --sync \$console
-    import -window \$console '$out/interface-before.png'
-    eval \$(xdotool getwindowgeometry --shell \$console)
-    # The menu button, then &Interface Settings by its access key.
-    xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
-    sleep 0.5
-    xdotool key i
-    dialog=\$(window '^Interface Settings\$')
-    sleep 1
-    # The first theme of the list, Dark Monochrome\$, is selected already: a click loads it.
-    xdotool mousemove --window \$dialog 80 134 click 1
-    sleep 1
-    import -window \$dialog '$out/interface-dialog.png'
-    xdotool windowfocus --sync \$dialog
-    xdotool key alt+f Return
-    sleep 2
-    console=\$(window '^Versalum\$')
-    import -window \$console '$out/interface-dark.png'
+    import -window \$(window '^Versalum\$') '$out/interface-before.png'
+    interface_theme_dark '$out/interface-dialog.png'
+    import -window \$(window '^Versalum\$') '$out/interface-dark.png'
     import -window root '$out/interface-screen.png'
-    xdotool windowfocus --sync \$console
-    eval \$(xdotool getwindowgeometry --shell \$console)
-    xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
-    sleep 0.5
-    xdotool key x
-    for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \$app 2>/dev/null || break; sleep 0.5; done
-    if kill -0 \$app 2>/dev/null; then echo 'still running after Exit'; kill \$app; exit 1; fi
+    exit_program \$app
 "
 grep -q '^Form%20Color=2105376' "$ini" || { echo "the theme's form colour was not stored"; exit 1; }
 pixel=$(convert "$out/interface-dark.png" -format '%[pixel:p{1,1}]' info:)

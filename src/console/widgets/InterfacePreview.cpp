@@ -63,19 +63,14 @@ InterfacePreview::InterfacePreview(QWidget* parent)
     }
 
     // Each sample opens the chooser of the colour it shows; the blank and black samples their text colour.
-    clicks(cmdTab[0], ActiveColor);
-    clicks(cmdTab[1], InactiveColor);
-    clicks(cmdCurrent[0], ActiveButton);
-    clicks(cmdPlayed[0], InactiveButton);
-    clicks(lblHeading[0], ActiveColorText);
-    clicks(lblHeading[1], InactiveColorText);
-    clicks(txtSample[0], TextColor);
-    clicks(txtSample[1], TextBackgroundColor);
-    clicks(cmdButton[0], ButtonBackgroundColor);
-    clicks(cmdButton[2], BlankButtonForegroundColor);
-    clicks(cmdButton[3], BlackButtonForegroundColor);
-    clicks(cmdButton[4], CrossReferenceButtonBackgroundColor);
-    clicks(cmdButton[5], InfoButtonsBackgroundColor);
+    const std::pair<QWidget*, int> samples[]
+        = {{cmdTab[0], ActiveColor}, {cmdTab[1], InactiveColor}, {cmdCurrent[0], ActiveButton},
+            {cmdPlayed[0], InactiveButton}, {lblHeading[0], ActiveColorText}, {lblHeading[1], InactiveColorText},
+            {txtSample[0], TextColor}, {txtSample[1], TextBackgroundColor}, {cmdButton[0], ButtonBackgroundColor},
+            {cmdButton[2], BlankButtonForegroundColor}, {cmdButton[3], BlackButtonForegroundColor},
+            {cmdButton[4], CrossReferenceButtonBackgroundColor}, {cmdButton[5], InfoButtonsBackgroundColor}};
+    for (const auto& [sample, n] : samples)
+        clicks(sample, n);
 }
 
 void InterfacePreview::buildPanel(int side)
