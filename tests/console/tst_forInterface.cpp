@@ -203,6 +203,7 @@ void tst_forInterface::saveTheme_data()
     QTest::newRow("name leaving the folder")
         << u"../Escape"_s << 0 << QStringList {InterfaceThemes::invalidNameText()} << QString();
     QTest::newRow("trimmed new name") << u" Lent "_s << 0 << QStringList() << u"Lent"_s;
+    QTest::newRow("small letters sort among the others") << u"evening"_s << 0 << QStringList() << u"evening"_s;
 }
 
 void tst_forInterface::saveTheme()
@@ -233,6 +234,8 @@ void tst_forInterface::saveTheme()
     if (!written.isEmpty()) {
         QCOMPARE(InterfaceThemes::ReadTheme(f.folders.ProgramDataFolder, written)[FormColor], vbRgb(1, 2, 3));
         QVERIFY(f.listed(*d).contains(written));
+        // The list keeps the folder's order.
+        QCOMPARE(f.listed(*d), InterfaceThemes::ReadAllThemes(f.folders.ProgramDataFolder));
     } else {
         QCOMPARE(f.listed(*d), before);
         QVERIFY(InterfaceThemes::ReadTheme(f.folders.ProgramDataFolder, u"Windows$"_s)[FormColor] != vbRgb(1, 2, 3));

@@ -367,8 +367,11 @@ void forInterface::cmdSaveTheme_Click()
     }
     if (same.isEmpty()) {
         m_filling = true;
-        lstTheme->addItem(name);
-        lstTheme->sortItems();
+        // In the list's order, which ignores letter case as the folder's listing does.
+        int row = 0;
+        while (row < lstTheme->count() && QString::compare(lstTheme->item(row)->text(), name, Qt::CaseInsensitive) < 0)
+            ++row;
+        lstTheme->insertItem(row, name);
         m_filling = false;
         setThemeButtons();
     }
