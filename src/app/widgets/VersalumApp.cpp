@@ -5,9 +5,12 @@
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/StandInWindows.h"
 #include "app/widgets/TopLevelWindows.h"
+#include "base/ErrorReport.h"
 #include "base/VbConvert.h"
 #include "base/modFileOps.h"
+#include "console/widgets/MainMenu.h"
 #include "console/widgets/forControl.h"
+#include "console/widgets/forInterface.h"
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/forCover.h"
 #include "projection/widgets/forProjection.h"
@@ -15,6 +18,7 @@
 #include "ui/forWait.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -159,6 +163,16 @@ void VersalumApp::UpdateFormColors()
         new InformationWindows(
             *m_console, calendar, verses, messages, [] { return QDate::currentDate(); }, folders.ProgramDataFolder);
         connect(m_console, &forControl::closing, this, &VersalumApp::consoleUnload);
+        m_console->mainMenu()->actions().interfaceSettings = [this] {
+            InterfaceDialogServices s {settings, folders, messages, interfaceColors, interfaceSettings};
+            s.crossRefsAvailable = bible.CrossRefsAvailable;
+            s.makeLink = [this] {
+                if (!QFileInfo(main.DesktopFolder).isDir())
+                    throw VersalumError(ErrorNumber::PathNotFound, u"there is no desktop folder."_s);
+                modFileOps::MakeLink(main.DesktopFolder, main.ProgramFile);
+            };
+            GetInterfaceSettings(*m_console, std::move(s));
+        };
         m_console->StartupDelayMinutes = screens.StartupDelayMinutes;
         QStringList words = QCoreApplication::arguments();
         if (!words.isEmpty())
