@@ -45,7 +45,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The scripture panel's way to the projection: through whatever projection the console has at the time.
-class PortProjection : public InformationProjection {
+class PortProjection : public ProjectionPort {
 public:
     explicit PortProjection(ConsoleServices& services)
         : m_services(services)
@@ -56,16 +56,14 @@ public:
         if (m_services.projection)
             m_services.projection->ProjectionChange(part, kind);
     }
-    void HideAllText() override { }
 
 private:
     ConsoleServices& m_services;
 };
 
-class NoProjection : public InformationProjection {
+class NoProjection : public ProjectionPort {
 public:
     void ProjectionChange(int, int) override { }
-    void HideAllText() override { }
 };
 
 bool openDocument(const QString& path)

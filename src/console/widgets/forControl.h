@@ -17,7 +17,6 @@
 
 class QComboBox;
 class QDialog;
-class InformationProjection;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -188,7 +187,7 @@ private:
     std::function<void(QDialog*)> m_runAbout;
     struct OwnModules;
     std::unique_ptr<OwnModules> m_own; // the empty Bible and information module when none is supplied
-    std::unique_ptr<InformationProjection> m_panelProjection; // the scripture panel's way to kind 2
+    std::unique_ptr<ProjectionPort> m_panelProjection; // the scripture panel's way to kind 2
     InformationDisplay* m_information = nullptr;
     std::unique_ptr<SongSelection> m_songSelection;
     SongPanel* m_songPanel;
