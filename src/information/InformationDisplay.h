@@ -2,6 +2,7 @@
 
 #include "information/RotationState.h"
 #include "projection/ProjectionContent.h"
+#include "projection/ProjectionPort.h"
 
 #include <QString>
 #include <QTimer>
@@ -37,13 +38,8 @@ private:
     std::function<void()> m_step;
 };
 
-// What the information module asks of the projection.
-class InformationProjection {
-public:
-    virtual ~InformationProjection() = default;
-    virtual void ProjectionChange(int part, int kind) = 0;
-    virtual void HideAllText() = 0;
-};
+// What the information module asks of the projection (ProjectionChange, HideAllText).
+using InformationProjection = ProjectionPort;
 
 // The state of one control of the information panel, which the panel applies after each call.
 struct ControlState {

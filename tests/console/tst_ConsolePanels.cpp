@@ -211,7 +211,7 @@ void tst_ConsolePanels::scriptureThroughTheConsole()
     chooseInformation(*f, 2);
     f->find<ThemedButton>(u"cmdShowVerses"_s)->click();
     QVERIFY(f->timer.enabled);
-    f->panel().SongPartKind = u"V"_s;
+    f->song().selection.setShownPart(u'V', f->song().selection.SongVersePosition());
 
     c.SwitchTab(1);
     f->find<QLineEdit>(u"txtInput"_s)->setFocus();
@@ -222,7 +222,7 @@ void tst_ConsolePanels::scriptureThroughTheConsole()
     QCOMPARE(f->projection.changes.back(), (std::pair<int, int> {0, 2}));
     QCOMPARE(f->navigation->projectedText(0, 2)->title, u"John 3:36"_s);
     QVERIFY(!f->timer.enabled);
-    QVERIFY(f->panel().SongPartKind.isEmpty());
+    QVERIFY(f->song().selection.SongPartKind().isEmpty());
 
     // Alt+N: the next verse, across the chapter's end.
     key(Qt::Key_N, Qt::AltModifier);
@@ -354,7 +354,7 @@ void tst_ConsolePanels::headingLabels()
     QCOMPARE(readFile(f->folders.ProgramDataFolder + modVerses::DefaultTheme), "Psalms 23:1|Verse 1\r\n" + line + line);
     QCOMPARE(f->verses.RotationVerseCount, 3);
     // The song title heading copies the selected title.
-    f->panel().lstTitle->setCurrentRow(0);
+    f->song().lstTitle->setCurrentRow(0);
     QTest::mouseClick(f->find<QLabel>(u"lblSongTitleHead"_s), Qt::LeftButton);
     QCOMPARE(clipboard->text(), u"Amazing Grace"_s);
 }
@@ -481,8 +481,8 @@ void tst_ConsolePanels::informationThroughTheDispatcher()
     QCOMPARE(f.dispatcher.contentFor(2, ContentKind::CalendarEvent).text, u"Event 2"_s);
     // A song verse stops the rotation through the projection's hooks.
     c.SwitchTab(0);
-    f.panel().lstTitle->setCurrentRow(0);
-    f.panel().cmdV[1]->click();
+    f.song().lstTitle->setCurrentRow(0);
+    f.song().cmdV[1]->click();
     QVERIFY(!f.projectionState.rotationRunning());
     QVERIFY(!f.timer.enabled);
 }

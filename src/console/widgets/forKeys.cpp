@@ -3,6 +3,7 @@
 #include "base/ErrorReport.h"
 #include "base/TextLines.h"
 #include "base/Twips.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -51,15 +52,12 @@ void forKeys::Form_Load(const QString& programDataFolder)
 
 int forKeys::leftBeside(const QRect& console, int abbreviationWidth, int keysWidth, bool singleMonitorMode)
 {
-    if (singleMonitorMode)
-        return console.left() - abbreviationWidth - keysWidth;
-    return console.left() + console.width() + abbreviationWidth;
+    return leftBesideConsole(console, abbreviationWidth, keysWidth, singleMonitorMode);
 }
 
 void forKeys::placeBeside(const QRect& console, int abbreviationWidth, bool singleMonitorMode)
 {
-    setFixedHeight(console.height());
-    move(leftBeside(console, abbreviationWidth, width(), singleMonitorMode), console.top());
+    placeBesideConsole(this, console, abbreviationWidth, singleMonitorMode);
 }
 
 void forKeys::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 #include "base/Twips.h"
 #include "information/InformationDisplay.h"
 #include "ui/ThemedButton.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -14,17 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T> T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-void placeTw(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
 
 // The boxes show lines ending in LF; the module keeps CR LF, as the settings store them.
 QString toStored(const QString& boxText)

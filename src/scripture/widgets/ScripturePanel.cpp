@@ -6,6 +6,7 @@
 #include "scripture/modBible.h"
 #include "scripture/widgets/forAb.h"
 #include "ui/ThemedButton.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,35 +28,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename T> T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-void placeTw(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
-
 QLabel* heading(QWidget* parent, const QString& name, const QString& caption, int l, int t, int w)
 {
     auto* label = named(new QLabel(caption, parent), name);
     placeTw(label, l, t, w, 240);
     return label;
-}
-
-void setColors(QWidget* w, const QColor& text, const QColor& back)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Base, back);
-    w->setPalette(p);
-}
-
-QColor fromVb(int value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
 } // namespace
@@ -362,9 +339,9 @@ void ScripturePanel::applyCrossReferences()
 void ScripturePanel::paintCrossExit()
 {
     if (crossReferences.blinkSwapped)
-        setColors(lstCrossExit, m_crossBack, m_crossText);
+        setBoxColors(lstCrossExit, m_crossBack, m_crossText);
     else
-        setColors(lstCrossExit, m_crossText, m_crossBack);
+        setBoxColors(lstCrossExit, m_crossText, m_crossBack);
 }
 
 void ScripturePanel::setTypingColors(int vbText, int vbBackground)
@@ -372,8 +349,8 @@ void ScripturePanel::setTypingColors(int vbText, int vbBackground)
     // Both 0 means never chosen: black on white.
     if (vbText == 0 && vbBackground == 0)
         vbBackground = 0xFFFFFF;
-    m_typingText = fromVb(vbText);
-    m_typingBack = fromVb(vbBackground);
+    m_typingText = vbColor(vbText);
+    m_typingBack = vbColor(vbBackground);
     ExpandInput();
 }
 
@@ -381,9 +358,9 @@ void ScripturePanel::ExpandInput()
 {
     lblVerseSearchReason->clear();
     if (quickSelect.ExpandInput(txtInput->text()))
-        setColors(txtInput, m_typingBack, m_typingText);
+        setBoxColors(txtInput, m_typingBack, m_typingText);
     else
-        setColors(txtInput, m_typingText, m_typingBack);
+        setBoxColors(txtInput, m_typingText, m_typingBack);
 }
 
 void ScripturePanel::cmdSHelp_Click()

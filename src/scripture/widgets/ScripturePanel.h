@@ -16,7 +16,7 @@
 #include <vector>
 
 class modBible;
-class InformationProjection;
+class ProjectionPort;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +28,7 @@ class forAb;
 
 // What the scripture panel reaches outside itself.
 struct ScriptureHooks {
-    InformationProjection* projection = nullptr; // kind 2 when a verse is shown
+    ProjectionPort* projection = nullptr; // kind 2 when a verse is shown
     UserMessages* messages = nullptr;
     std::function<bool()> automaticDisplayRunning;
     std::function<void()> stopAutomaticDisplay;
