@@ -1,6 +1,7 @@
 #include "console/widgets/InterfacePreview.h"
 
 #include "ui/ThemedButton.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -23,12 +24,6 @@ void paintSample(QWidget* w, int vbText, int vbBack)
     pal.setColor(QPalette::Base, vbColor(vbBack));
     w->setPalette(pal);
     w->setAutoFillBackground(true);
-}
-
-template <typename T> T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
 }
 
 QLineEdit* sampleBox(const QString& name, const QString& text, QWidget* parent)

@@ -12,6 +12,7 @@
 #include "console/widgets/ToolTips.h"
 #include "console/widgets/forControl.h"
 #include "ui/ThemedButton.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -32,12 +33,6 @@ namespace {
 using namespace InterfaceColor;
 
 constexpr const char16_t* Module = u"forInterface";
-
-template <typename T> T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 // A frame of colour buttons, each with its swatch: caption and colour number per row.
 struct ColorFrame {

@@ -2,7 +2,7 @@
 
 #include "information/CalendarRules.h"
 #include "information/modCalendar.h"
-#include "ui/TwipsPlacement.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,8 +13,6 @@
 #include <QRadioButton>
 
 using namespace Qt::StringLiterals;
-using TwipsPlacement::named;
-using TwipsPlacement::place;
 
 namespace {
 QDateEdit* datePicker(const QString& name, QWidget* parent)
@@ -27,7 +25,7 @@ QDateEdit* datePicker(const QString& name, QWidget* parent)
 
 void label(const QString& text, QWidget* parent, int left, int top, int width)
 {
-    place(new QLabel(text, parent), left, top, width, 300);
+    placeTw(new QLabel(text, parent), left, top, width, 300);
 }
 
 // "starting on" and "and ending on" with their pickers, named name0 and name1, on one row.
@@ -36,8 +34,8 @@ std::array<QDateEdit*, 2> datePickers(const QString& name, QWidget* parent, int 
     label(u"starting on"_s, parent, 480, top + 45, 1080);
     label(u"and ending on"_s, parent, 3480, top + 45, 1380);
     std::array<QDateEdit*, 2> pair {datePicker(name + u'0', parent), datePicker(name + u'1', parent)};
-    place(pair[0], 1560, top, 1800, 375);
-    place(pair[1], 4860, top, 1800, 375);
+    placeTw(pair[0], 1560, top, 1800, 375);
+    placeTw(pair[1], 4860, top, 1800, 375);
     return pair;
 }
 } // namespace
@@ -52,24 +50,24 @@ CalendarPeriodicPage::CalendarPeriodicPage(
     setObjectName(u"fraPeriodic"_s);
     label(u"Event:"_s, this, 120, 165, 700);
     lstPerRegular = named(new QComboBox(this), u"lstPerRegular"_s);
-    place(lstPerRegular, 840, 120, 9525, 375);
+    placeTw(lstPerRegular, 840, 120, 9525, 375);
 
     optPeriod[0] = named(new QRadioButton(u"Specific day of the month: the"_s, this), u"optPeriod0"_s);
-    place(optPeriod[0], 120, 660, 3000, 330);
+    placeTw(optPeriod[0], 120, 660, 3000, 330);
     lstNum = named(new QComboBox(this), u"lstNum"_s);
     lstNum->addItems({u"1st"_s, u"2nd"_s, u"3rd"_s, u"4th"_s});
-    place(lstNum, 3180, 630, 900, 375);
+    placeTw(lstNum, 3180, 630, 900, 375);
     lstDay = named(new QComboBox(this), u"lstDay"_s);
     lstDay->addItems(
         {u"Sunday"_s, u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s, u"Thursday"_s, u"Friday"_s, u"Saturday"_s});
-    place(lstDay, 4140, 630, 1650, 375);
+    placeTw(lstDay, 4140, 630, 1650, 375);
     dtPickDay = datePickers(u"dtPickDay"_s, this, 1080);
 
     optPeriod[1] = named(new QRadioButton(u"Regular weekly periods: every"_s, this), u"optPeriod1"_s);
-    place(optPeriod[1], 120, 1665, 3000, 330);
+    placeTw(optPeriod[1], 120, 1665, 3000, 330);
     lstWeek = named(new QComboBox(this), u"lstWeek"_s);
     lstWeek->addItems({u"Week"_s, u"Two Weeks"_s, u"Three Weeks"_s, u"Four Weeks"_s});
-    place(lstWeek, 3180, 1635, 1650, 375);
+    placeTw(lstWeek, 3180, 1635, 1650, 375);
     dtPickWeek = datePickers(u"dtPickWeek"_s, this, 2085);
 
     label(u"New Events:"_s, this, 120, 2610, 2000);
@@ -78,20 +76,20 @@ CalendarPeriodicPage::CalendarPeriodicPage(
     txtResults->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    place(txtResults, 120, 2910, 4900, 2100);
+    placeTw(txtResults, 120, 2910, 4900, 2100);
     label(u"Current Events:"_s, this, 5160, 2610, 2000);
     lstCurrent = named(new QListWidget(this), u"lstCurrent"_s);
     lstCurrent->setSortingEnabled(true);
-    place(lstCurrent, 5160, 2910, 5205, 2100);
+    placeTw(lstCurrent, 5160, 2910, 5205, 2100);
 
     cmdPeriodCreate = named(new QPushButton(u"&Create"_s, this), u"cmdPeriodCreate"_s);
     cmdPeriodReset = named(new QPushButton(u"&Reset"_s, this), u"cmdPeriodReset"_s);
     cmdPeriodSave = named(new QPushButton(u"&Save"_s, this), u"cmdPeriodSave"_s);
     cmdPeriodDone = named(new QPushButton(u"D&one"_s, this), u"cmdPeriodDone"_s);
-    place(cmdPeriodCreate, 120, 5130, 1200, 390);
-    place(cmdPeriodReset, 1440, 5130, 1200, 390);
-    place(cmdPeriodSave, 2760, 5130, 1200, 390);
-    place(cmdPeriodDone, 9165, 5130, 1200, 390);
+    placeTw(cmdPeriodCreate, 120, 5130, 1200, 390);
+    placeTw(cmdPeriodReset, 1440, 5130, 1200, 390);
+    placeTw(cmdPeriodSave, 2760, 5130, 1200, 390);
+    placeTw(cmdPeriodDone, 9165, 5130, 1200, 390);
     cmdPeriodSave->setEnabled(false);
 
     for (QRadioButton* option : optPeriod)

@@ -4,7 +4,7 @@
 #include "information/CalendarRules.h"
 #include "information/modCalendar.h"
 #include "information/widgets/CalendarPeriodicPage.h"
-#include "ui/TwipsPlacement.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,8 +21,6 @@
 #include <QTextCursor>
 
 using namespace Qt::StringLiterals;
-using TwipsPlacement::named;
-using TwipsPlacement::place;
 
 namespace {
 constexpr int PageWidthTw = 10485;
@@ -106,26 +104,26 @@ void forCalendar::buildMainPage()
     lstDelete->setSortingEnabled(true);
     txtRecurring = named(new QPlainTextEdit(fraMain), u"txtRecurring"_s);
     for (QWidget* w : std::initializer_list<QWidget*> {lstEvent, lstDelete, txtRecurring})
-        place(w, 120, 120, 10245, 3000);
+        placeTw(w, 120, 120, 10245, 3000);
     lstDelete->hide();
     txtRecurring->hide();
 
-    place(new QLabel(u"Date:"_s, fraMain), 120, 3300, 600, 300);
+    placeTw(new QLabel(u"Date:"_s, fraMain), 120, 3300, 600, 300);
     dtPick = named(new QDateEdit(fraMain), u"dtPick"_s);
     dtPick->setCalendarPopup(true);
     dtPick->setDisplayFormat(u"MM/dd/yyyy"_s);
     dtPick->setDate(m_today());
-    place(dtPick, 720, 3255, 1800, 375);
-    place(new QLabel(u"Predefined Event:"_s, fraMain), 2760, 3300, 1500, 300);
+    placeTw(dtPick, 720, 3255, 1800, 375);
+    placeTw(new QLabel(u"Predefined Event:"_s, fraMain), 2760, 3300, 1500, 300);
     lstRegular = named(new QComboBox(fraMain), u"lstRegular"_s);
-    place(lstRegular, 4260, 3255, 6105, 375);
-    place(new QLabel(u"Event Details:"_s, fraMain), 120, 3720, 2000, 300);
+    placeTw(lstRegular, 4260, 3255, 6105, 375);
+    placeTw(new QLabel(u"Event Details:"_s, fraMain), 120, 3720, 2000, 300);
     txtEvent = named(new QPlainTextEdit(fraMain), u"txtEvent"_s);
-    place(txtEvent, 120, 4020, 10245, 960);
+    placeTw(txtEvent, 120, 4020, 10245, 960);
     lblEvent = named(new QLabel(fraMain), u"lblEvent"_s);
-    place(lblEvent, 120, 5100, 5000, 300);
+    placeTw(lblEvent, 120, 5100, 5000, 300);
     chkShow = named(new QCheckBox(u"Always show this event"_s, fraMain), u"chkShow"_s);
-    place(chkShow, 7200, 5085, 3165, 330);
+    placeTw(chkShow, 7200, 5085, 3165, 330);
 
     for (QWidget* box : {txtEvent, txtRecurring})
         box->installEventFilter(this);

@@ -2,7 +2,7 @@
 
 #include "base/ErrorReport.h"
 #include "information/modVerses.h"
-#include "ui/TwipsPlacement.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,8 +16,6 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-using TwipsPlacement::named;
-using TwipsPlacement::place;
 
 namespace {
 constexpr int WidthTw = 10605;
@@ -66,9 +64,9 @@ forScripture::forScripture(modVerses& verses, UserMessages& messages, const QStr
     page->setGeometry(0, top, Twips::toPixels(WidthTw), Twips::toPixels(PageHeightTw));
     lblCurrentTheme = named(new QLabel(page), u"lblCurrentTheme"_s);
     lblCurrentTheme->setAlignment(Qt::AlignCenter);
-    place(lblCurrentTheme, 120, 120, 10365, 300);
+    placeTw(lblCurrentTheme, 120, 120, 10365, 300);
     lstScripture = named(new QListWidget(page), u"lstScripture"_s);
-    place(lstScripture, 120, 480, 10365, 4515);
+    placeTw(lstScripture, 120, 480, 10365, 4515);
     cmdMove[0] = named(new QPushButton(u"Move Selected Verse &Up"_s, page), u"cmdMove0"_s);
     cmdMove[1] = named(new QPushButton(u"Move Selected Verse &Down"_s, page), u"cmdMove1"_s);
     cmdMove[0]->setToolTip(u" Move the selected verse up "_s);
@@ -76,10 +74,10 @@ forScripture::forScripture(modVerses& verses, UserMessages& messages, const QStr
     cmdRandom = named(new QPushButton(u"Randomi&ze Scriptures"_s, page), u"cmdRandom"_s);
     cmdDelete = named(new QPushButton(u"&Remove Selected Verse"_s, page), u"cmdDelete"_s);
     cmdDelete->setEnabled(false);
-    place(cmdMove[0], 120, 5145, 2490, 420);
-    place(cmdMove[1], 2745, 5145, 2490, 420);
-    place(cmdRandom, 5370, 5145, 2490, 420);
-    place(cmdDelete, 7995, 5145, 2490, 420);
+    placeTw(cmdMove[0], 120, 5145, 2490, 420);
+    placeTw(cmdMove[1], 2745, 5145, 2490, 420);
+    placeTw(cmdRandom, 5370, 5145, 2490, 420);
+    placeTw(cmdDelete, 7995, 5145, 2490, 420);
     setFixedSize(Twips::toPixels(WidthTw), top + Twips::toPixels(PageHeightTw));
 
     connect(lstScripture, &QListWidget::currentRowChanged, this, &forScripture::lstScripture_Click);
