@@ -79,6 +79,7 @@ private slots:
     void numberLists();
     void searchByNumberAndWords();
     void searchEscapeTwiceReturnsToSongBefore();
+    void searchArrowsAndNoHits();
     void letterButtonsWrap();
     void favouritesAndHistory();
     void usageBeforeEachPart();
@@ -405,6 +406,40 @@ void tst_forControl::searchEscapeTwiceReturnsToSongBefore()
     // The arrow keys do nothing in the box.
     QTest::keyClick(p.txtSearch, Qt::Key_Down);
     QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
+}
+
+void tst_forControl::searchArrowsAndNoHits()
+{
+    auto f = make();
+    SongPanelControls p = f->song();
+    // One line per title, the whole title as tool tip.
+    QVERIFY(!p.lstTitle->wordWrap());
+    QCOMPARE(p.lstTitle->item(0)->toolTip(), p.lstTitle->item(0)->text());
+    p.txtSearch->setFocus();
+    QTest::keyClicks(p.txtSearch, u"o"_s);
+    const int hits = p.lstSearch->count();
+    QVERIFY(hits >= 2);
+    QCOMPARE(p.lstSearch->currentRow(), 0);
+    // Up and Down in the box move through the results, each viewed as it is reached; the focus stays.
+    QTest::keyClick(p.txtSearch, Qt::Key_Down);
+    QCOMPARE(p.lstSearch->currentRow(), 1);
+    QCOMPARE(p.selection.CurrentSong(), p.lstSearch->item(1)->data(Qt::UserRole).toInt());
+    QCOMPARE(QApplication::focusWidget(), p.txtSearch);
+    QTest::keyClick(p.txtSearch, Qt::Key_Up);
+    QTest::keyClick(p.txtSearch, Qt::Key_Up);
+    QCOMPARE(p.lstSearch->currentRow(), 0);
+    // Narrowed to nothing: said plainly, the menu usable, and Backspace brings the hits back.
+    QTest::keyClicks(p.txtSearch, u"zz"_s);
+    QCOMPARE(p.lstSearch->count(), 1);
+    QCOMPARE(p.lstSearch->item(0)->text(), SongPanel::NoSongsFound);
+    QVERIFY(f->console->cmdMenu->isEnabled());
+    QTest::keyClick(p.txtSearch, Qt::Key_Down);
+    QCOMPARE(p.lstSearch->currentRow(), -1);
+    QTest::keyClick(p.txtSearch, Qt::Key_Backspace);
+    QTest::keyClick(p.txtSearch, Qt::Key_Backspace);
+    QCOMPARE(p.txtSearch->text(), u"o"_s);
+    QCOMPARE(p.lstSearch->count(), hits);
+    QVERIFY(!f->console->cmdMenu->isEnabled());
 }
 
 void tst_forControl::letterButtonsWrap()

@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -191,11 +193,17 @@ void SongPanel::buildControls()
     placeTw(lstChoruses, 4110, 7020, 3660, 2235);
     connect(lstChoruses, &QListWidget::itemClicked, this, [this] { lstChoruses_Click(); });
 
-    // Long lines wrap instead of scrolling sideways: the operator reads the whole line at a glance.
-    for (QListWidget* list : {lstTitle, lstSearch, lstVerses, lstChoruses}) {
+    // Lyric lines wrap instead of scrolling sideways: the operator reads the whole line at a glance.
+    for (QListWidget* list : {lstVerses, lstChoruses}) {
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setWordWrap(true);
         list->setResizeMode(QListView::Adjust);
+    }
+    // A wrapped title looked like two songs: one line per song, cut with "…", the whole title as tool tip.
+    for (QListWidget* list : {lstTitle, lstSearch}) {
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setWordWrap(false);
+        list->setTextElideMode(Qt::ElideRight);
     }
     for (QLabel* label : findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TranslucentBackground);
@@ -233,6 +241,7 @@ void SongPanel::FillSongNumberLists()
             for (const auto& [title, record] : titles) {
                 auto* item = new QListWidgetItem(title);
                 item->setData(Qt::UserRole, record);
+                item->setToolTip(title);
                 lstTitle->addItem(item);
             }
             for (int b = 0; b < 3; ++b) {
@@ -586,11 +595,21 @@ void SongPanel::SearchLyrics()
             for (const auto& [title, record] : lib->searchLyrics(txtSearch->text())) {
                 auto* item = new QListWidgetItem(VbConvert::rtrim(title));
                 item->setData(Qt::UserRole, record);
+                item->setToolTip(item->text());
                 lstSearch->addItem(item);
             }
-        lstSearch->blockSignals(false);
-        if (lstSearch->count() == 0)
+        if (lstSearch->count() == 0) {
+            if (searchMode()) {
+                // A search narrowed to nothing says so and leaves the menu usable; Backspace brings the hits back.
+                auto* none = new QListWidgetItem(NoSongsFound);
+                none->setFlags(Qt::NoItemFlags);
+                lstSearch->addItem(none);
+                emit searchModeChanged(false);
+            }
+            lstSearch->blockSignals(false);
             return;
+        }
+        lstSearch->blockSignals(false);
         showSearchResults(true);
         m_selection.clearTexts();
         emit searchModeChanged(true);
@@ -952,8 +971,14 @@ bool SongPanel::eventFilter(QObject* watched, QEvent* event)
                     lstSearch->setFocus();
                 return true;
             }
-            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                // Up and Down move through the results (each one viewed as it is reached), as the help says.
+                if (searchMode() && lstSearch->count() > 0 && lstSearch->item(0)->data(Qt::UserRole).isValid()) {
+                    const int step = key->key() == Qt::Key_Down ? 1 : -1;
+                    lstSearch->setCurrentRow(std::clamp(lstSearch->currentRow() + step, 0, lstSearch->count() - 1));
+                }
                 return true;
+            }
             if (key->matches(QKeySequence::Paste)) {
                 QClipboard* clipboard = QGuiApplication::clipboard();
                 txtSearch->setText(clipboard->text());

@@ -25,6 +25,7 @@ struct ConsoleServices;
 class SongPanel : public QFrame, public ContentSource {
     Q_OBJECT
 public:
+    static inline const QString NoSongsFound = QStringLiteral("No songs found");
     SongPanel(ConsoleServices& services, SongSelection& selection, QWidget* parent);
 
     SongSelection& selection() const { return m_selection; }

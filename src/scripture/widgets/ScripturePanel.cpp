@@ -435,7 +435,7 @@ bool ScripturePanel::inputKey(QKeyEvent* key)
         txtInput->clear();
     if (!result.reason.isEmpty()) {
         // A reference that selected nothing must be plain to see: the box turns red and says why.
-        setColors(txtInput, Qt::white, QColor(0xB0, 0x1C, 0x1C));
+        setBoxColors(txtInput, Qt::white, QColor(0xB0, 0x1C, 0x1C));
         lblVerseSearchReason->setText(result.reason);
     }
     if (result.selectBoxText) {
