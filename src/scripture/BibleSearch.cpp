@@ -28,27 +28,6 @@ constexpr int verseOf(quint32 posting)
     return int(posting >> PositionBits);
 }
 
-// Case, accents and punctuation go as the song search drops them; lower case first so that a capital
-// without its own plain form still meets its small letter.
-QString foldOne(QChar c)
-{
-    if (c.isSpace())
-        return QStringLiteral(" ");
-    return StripPunc(QString(c.toLower())).toLower();
-}
-
-QString foldChar(QChar c)
-{
-    // The characters of the code page are folded once.
-    static const std::array<QString, 256> latin1 = [] {
-        std::array<QString, 256> t;
-        for (int k = 0; k < 256; ++k)
-            t[size_t(k)] = foldOne(QChar(k));
-        return t;
-    }();
-    return c.unicode() < 256 ? latin1[c.unicode()] : foldOne(c);
-}
-
 enum class CharKind : quint8 { Separator, Dropped, Word };
 struct FoldedByte {
     CharKind kind = CharKind::Separator;
@@ -69,6 +48,33 @@ int encodeByte(QChar c)
     return it == reverse.constEnd() ? -1 : int(*it);
 }
 
+// Case, accents and punctuation go as the song search drops them; lower case first so that a capital
+// without its own plain form still meets its small letter. A word character becomes its folded
+// Windows-1252 byte; one the code page lacks is a word character no verse holds (byte -1).
+std::pair<CharKind, int> foldOne(QChar c)
+{
+    if (c.isSpace())
+        return {CharKind::Separator, 0};
+    const QString f = StripPunc(QString(c.toLower())).toLower();
+    if (f.isEmpty())
+        return {CharKind::Dropped, 0};
+    if (f.size() == 1 && f[0].isLetterOrNumber())
+        return {CharKind::Word, encodeByte(f[0])};
+    return {CharKind::Separator, 0};
+}
+
+std::pair<CharKind, int> foldChar(QChar c)
+{
+    // The first 256 characters are folded once.
+    static const std::array<std::pair<CharKind, int>, 256> latin1 = [] {
+        std::array<std::pair<CharKind, int>, 256> t;
+        for (int k = 0; k < 256; ++k)
+            t[size_t(k)] = foldOne(QChar(k));
+        return t;
+    }();
+    return c.unicode() < 256 ? latin1[c.unicode()] : foldOne(c);
+}
+
 // What each byte of the text becomes: the folding of its character, through the same rule as a query.
 const std::array<FoldedByte, 256>& foldTable()
 {
@@ -76,14 +82,11 @@ const std::array<FoldedByte, 256>& foldTable()
         std::array<FoldedByte, 256> t {};
         const char16_t* decode = LineTable::decodeTable();
         for (int b = 0; b < 256; ++b) {
-            const QString f = foldChar(QChar(decode[b]));
-            if (f.isEmpty()) {
+            const auto [kind, folded] = foldChar(QChar(decode[b]));
+            if (kind == CharKind::Dropped)
                 t[size_t(b)].kind = CharKind::Dropped;
-            } else if (f.size() == 1 && f[0].isLetterOrNumber()) {
-                const int folded = encodeByte(f[0]);
-                if (folded >= 0)
-                    t[size_t(b)] = {CharKind::Word, char(folded)};
-            }
+            else if (kind == CharKind::Word && folded >= 0)
+                t[size_t(b)] = {CharKind::Word, char(folded)};
         }
         return t;
     }();
@@ -150,7 +153,7 @@ struct BibleSearch::Index {
 };
 
 // A parsed query: its words in the order typed.
-struct BibleSearch::Query {
+struct BibleQuery {
     struct Term {
         std::string word; // folded
         bool prefix = false;
@@ -160,9 +163,11 @@ struct BibleSearch::Query {
     };
     std::vector<Term> terms;
 
-    explicit Query(const QString& text)
+    explicit BibleQuery(const QString& text)
     {
-        const QString q = text.normalized(QString::NormalizationForm_C);
+        // Accents typed as combining marks join their letters first.
+        const bool combining = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x300; });
+        const QString q = combining ? text.normalized(QString::NormalizationForm_C) : text;
         bool quoted = false, phraseStart = false;
         QString raw;
         const auto flush = [&] {
@@ -203,16 +208,13 @@ struct BibleSearch::Query {
             terms.push_back(std::move(term));
             term = {};
         };
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            const QString f = foldChar(raw[i]);
-            if (f.isEmpty())
-                continue;
-            if (f.size() == 1 && f[0].isLetterOrNumber()) {
-                const int b = encodeByte(f[0]);
+        for (QChar c : std::as_const(raw)) {
+            const auto [kind, b] = foldChar(c);
+            if (kind == CharKind::Word) {
                 if (b < 0)
                     term.possible = false;
                 term.word += char(b < 0 ? '?' : b);
-            } else {
+            } else if (kind == CharKind::Separator) {
                 finish(false);
             }
         }
@@ -236,7 +238,7 @@ bool holds(Range r, quint32 posting)
 
 // The verse's postings for each term, in query order: nullopt when a quoted run is broken, else how
 // many neighbouring terms stand side by side.
-std::optional<int> evaluate(const BibleSearch::Query& query, const std::vector<Range>& ranges)
+std::optional<int> evaluate(const BibleQuery& query, const std::vector<Range>& ranges)
 {
     const auto& terms = query.terms;
     int adjacency = 0;
@@ -400,8 +402,7 @@ struct Matches {
 };
 
 // The verses of [first, end) that hold every term, with their adjacency.
-Matches matchWithIndex(
-    const BibleSearch::Index& index, const BibleSearch::Query& query, int first, int end, size_t listed)
+Matches matchWithIndex(const BibleSearch::Index& index, const BibleQuery& query, int first, int end, size_t listed)
 {
     const auto& terms = query.terms;
     std::vector<Range> lists(terms.size());
@@ -483,7 +484,7 @@ Matches matchWithIndex(
     return out;
 }
 
-Matches matchByReading(const modBible& bible, const BibleSearch::Query& query, int first, int end)
+Matches matchByReading(const modBible& bible, const BibleQuery& query, int first, int end)
 {
     const auto& terms = query.terms;
     for (const auto& t : terms)
@@ -524,7 +525,7 @@ int abbreviatedBook(const modBible& bible, const std::string& word)
     for (const BookAbbreviation& record : bible.BookAbbreviations) {
         if (record.ListPosition <= 0 || record.ListPosition > bible.bookCount())
             continue;
-        const BibleSearch::Query abbreviation(record.Abbreviation);
+        const BibleQuery abbreviation(record.Abbreviation);
         if (abbreviation.terms.size() == 1 && abbreviation.terms[0].word == word)
             return bible.BookOrder[size_t(record.ListPosition)];
     }
@@ -536,21 +537,21 @@ int abbreviatedBook(const modBible& bible, const std::string& word)
 BibleSearchResult BibleSearch::run(const QString& text, int maxListed, bool useIndex) const
 {
     const Index* index = useIndex ? m_index.load(std::memory_order_acquire) : nullptr;
-    Query query(text);
+    BibleQuery query(text);
     BibleSearchResult result;
     if (query.terms.empty())
         return result;
     result.emptyQuery = false;
 
     const size_t limit = size_t(std::max(maxListed, 0));
-    const auto matchIn = [&](const Query& q, int first, int end) {
+    const auto matchIn = [&](const BibleQuery& q, int first, int end) {
         return index ? matchWithIndex(*index, q, first, end, limit) : matchByReading(m_bible, q, first, end);
     };
     const int whole = m_bible.totalVerses() + 1;
     Matches matches = matchIn(query, 1, whole);
     if (matches.total == 0 && query.terms.size() >= 2 && query.terms[0].loose) {
         if (const int book = abbreviatedBook(m_bible, query.terms[0].word)) {
-            Query narrowed = query;
+            BibleQuery narrowed = query;
             narrowed.terms.erase(narrowed.terms.begin());
             const auto [first, end] = m_bible.bookVerses(book);
             matches = matchIn(narrowed, first, end);
@@ -569,7 +570,6 @@ BibleSearchResult BibleSearch::run(const QString& text, int maxListed, bool useI
     if (std::any_of(found.begin(), found.end(), [](const Match& m) { return m.adjacency > 0; }))
         std::partial_sort(found.begin(), found.begin() + qsizetype(listed), found.end(), better);
 
-    std::string folded;
     result.hits.reserve(listed);
     for (size_t k = 0; k < listed; ++k) {
         BibleSearchHit hit;
@@ -580,16 +580,26 @@ BibleSearchResult BibleSearch::run(const QString& text, int maxListed, bool useI
         hit.chapter = place.chapter;
         hit.verse = place.verse;
         hit.text = m_bible.VerseTexts.string(hit.running);
-        forEachWord(m_bible.VerseTexts.bytes(hit.running), folded,
-            [&](qsizetype start, qsizetype length, std::string_view word) {
-                for (const Query::Term& t : query.terms) {
-                    if (query.matches(t, word)) {
-                        hit.marks.emplace_back(int(start), int(length));
-                        break;
-                    }
-                }
-            });
         result.hits.push_back(std::move(hit));
     }
+    result.query = std::make_shared<const BibleQuery>(std::move(query));
     return result;
+}
+
+void BibleSearch::markWords(const BibleSearchResult& result, BibleSearchHit& hit) const
+{
+    hit.marks.clear();
+    if (!result.query)
+        return;
+    const BibleQuery& query = *result.query;
+    std::string folded;
+    forEachWord(
+        m_bible.VerseTexts.bytes(hit.running), folded, [&](qsizetype start, qsizetype length, std::string_view word) {
+            for (const BibleQuery::Term& t : query.terms) {
+                if (query.matches(t, word)) {
+                    hit.marks.emplace_back(int(start), int(length));
+                    break;
+                }
+            }
+        });
 }

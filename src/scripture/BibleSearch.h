@@ -8,6 +8,7 @@
 #include <vector>
 
 class modBible;
+struct BibleQuery;
 
 // One verse found by a word search.
 struct BibleSearchHit {
@@ -17,7 +18,7 @@ struct BibleSearchHit {
     int verse = 0;
     int adjacency = 0; // neighbouring query words that stand side by side in the verse
     QString text;
-    std::vector<std::pair<int, int>> marks; // start and length in text of each matched word
+    std::vector<std::pair<int, int>> marks; // start and length in text of each matched word, once marked
 };
 
 struct BibleSearchResult {
@@ -25,6 +26,7 @@ struct BibleSearchResult {
     int total = 0; // every verse that matched
     int book = 0; // the book a leading abbreviation narrowed the search to; 0 for the whole Bible
     bool emptyQuery = true; // nothing to look for
+    std::shared_ptr<const BibleQuery> query; // the words looked for
 };
 
 // Finds verses by their words. Words are compared after the song search's normalising (case, accents
@@ -59,9 +61,10 @@ public:
     BibleSearchResult search(const QString& query, int maxListed = MaxListed) const;
     // The same answer from reading the text, whether or not the index is ready.
     BibleSearchResult scan(const QString& query, int maxListed = MaxListed) const;
+    // Fills a listed verse's marks: apart from the search, since only what is shown needs them.
+    void markWords(const BibleSearchResult& result, BibleSearchHit& hit) const;
 
     struct Index;
-    struct Query;
 
 private:
     BibleSearchResult run(const QString& query, int maxListed, bool useIndex) const;

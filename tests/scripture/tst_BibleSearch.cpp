@@ -207,8 +207,9 @@ void tst_BibleSearch::marksAndRanking()
     const BibleSearchResult r = search.search(u"mustard seed"_s, 2);
     QCOMPARE(r.total, 5);
     QCOMPARE(int(r.hits.size()), 2);
-    const BibleSearchHit& hit = r.hits.front();
+    BibleSearchHit hit = r.hits.front();
     QCOMPARE(hit.adjacency, 1);
+    search.markWords(r, hit);
     QStringList marked;
     for (const auto& [start, length] : hit.marks)
         marked << hit.text.mid(start, length);

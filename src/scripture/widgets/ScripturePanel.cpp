@@ -510,10 +510,11 @@ void ScripturePanel::runSearch()
     m_searchExpand.stop();
     if (!m_searchMode)
         return;
-    const BibleSearchResult result = bibleSearch.search(txtInput->text().mid(1));
+    BibleSearchResult result = bibleSearch.search(txtInput->text().mid(1));
     m_fillingResults = true;
     lstBibleSearch->clear();
-    for (const BibleSearchHit& hit : result.hits) {
+    for (BibleSearchHit& hit : result.hits) {
+        bibleSearch.markWords(result, hit);
         const QString display = ScriptureNavigation::historyEntryText(
             m_bible.BookRecords[size_t(hit.book)].Name, QString::number(hit.chapter), hit.verse, hit.text);
         const int offset = int(display.size() - hit.text.size());
