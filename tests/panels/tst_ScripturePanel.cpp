@@ -265,9 +265,10 @@ void tst_ScripturePanel::wordSearchMode()
     QVERIFY(f.panel->searchMode());
     QVERIFY(f.list(u"lstBibleSearch"_s)->isVisible());
     QVERIFY(!f.panel->txtVerse->isVisible());
-    // The box wears the cross-reference colours while it searches.
-    QCOMPARE(input->palette().color(QPalette::Base), QColor(0, 0, 128));
-    QVERIFY(input->palette().color(QPalette::Base) != quickBack);
+    // The box's colour tells word search from quick select, plain or inverted.
+    const QColor searchBack = input->palette().color(QPalette::Base);
+    QVERIFY(searchBack != quickBack && searchBack != input->palette().color(QPalette::Text));
+    QVERIFY(searchBack.red() > searchBack.blue()); // amber
 
     QTest::keyClick(input, Qt::Key_Escape);
     QVERIFY(!f.panel->searchMode());

@@ -12,9 +12,11 @@ command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdo
     || { echo "needs xvfb-run, import and xdotool"; exit 77; }
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/Documents/Orvanel/Versalum" "$home/.config/Orvanel"
+mkdir -p "$home/Documents/Orvanel/Versalum" "$home/.config/Orvanel" "$home/runtime"
+# A runtime folder of its own, so another copy running for the same user elsewhere is not asked to take over.
+chmod 700 "$home/runtime"
 
-xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runtime" \
     VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
     set -eu
     '$build/bin/versalum' > '$home/versalum.log' 2>&1 &

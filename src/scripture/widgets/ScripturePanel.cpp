@@ -60,6 +60,16 @@ QColor fromVb(int value)
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+// Word search tints the box's own background amber, so it stands apart from quick select (plain or
+// inverted) in any theme while the typed text keeps its colour.
+QColor searchBackground(const QColor& typingBack)
+{
+    const QColor amber(255, 196, 0);
+    const auto mix = [](int a, int b) { return (a * 65 + b * 35) / 100; };
+    return QColor(mix(typingBack.red(), amber.red()), mix(typingBack.green(), amber.green()),
+        mix(typingBack.blue(), amber.blue()));
+}
+
 bool startsSearch(const QString& text)
 {
     return text.startsWith(u'?') || text.startsWith(u'/');
@@ -465,7 +475,6 @@ void ScripturePanel::setCrossRefColors(const QColor& background, const QColor& t
     m_crossBack = background;
     m_crossText = text;
     paintCrossExit();
-    ExpandInput();
 }
 
 void ScripturePanel::txtInput_Change()
@@ -631,7 +640,7 @@ void ScripturePanel::setTypingColors(int vbText, int vbBackground)
 void ScripturePanel::ExpandInput()
 {
     if (m_searchMode)
-        setColors(txtInput, m_crossText, m_crossBack); // word search wears the cross-reference colours
+        setColors(txtInput, m_typingText, searchBackground(m_typingBack));
     else if (quickSelect.ExpandInput(txtInput->text()))
         setColors(txtInput, m_typingBack, m_typingText);
     else
