@@ -15,26 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Loaded {
-    QTemporaryDir dir;
-    DataFolders folders;
-    std::unique_ptr<modBible> bible;
-
-    explicit Loaded(const BibleFixture* fixture)
-    {
-        folders.ProgramFolder = fixture ? dir.path() + u"/none/"_s : modFileOps::AddLastSlash(sourceDataFolder());
-        folders.BibleFolder = dir.path() + u"/"_s;
-        if (fixture)
-            fixture->write(folders.BibleFolder);
-        bible = std::make_unique<modBible>(folders);
-        NoProgress progress;
-        bible->LoadBible(progress);
-    }
-};
-
-Loaded& shipped()
+LoadedBible& shipped()
 {
-    static Loaded loaded(nullptr);
+    static LoadedBible loaded(nullptr, modFileOps::AddLastSlash(sourceDataFolder()));
     return loaded;
 }
 
@@ -226,7 +209,7 @@ void tst_BibleSearch::anyBibleFiles()
     verses[1] = u"Le pain du ciel, et Noël."_s;
     verses[2] = (u"mot "_s.repeated(2100) + u"fin depart"_s);
     fixture.kjv = TextLines::join(verses);
-    Loaded loaded(&fixture);
+    LoadedBible loaded(&fixture);
     BibleSearch search(*loaded.bible);
     search.buildIndex();
     const auto first = [&](const QString& q) {
