@@ -575,6 +575,8 @@ void ScripturePanel::lstBibleSearch_Click(int row)
 
 void ScripturePanel::lstBibleSearch_DblClick(int row)
 {
+    if (!lstBibleSearch->item(row))
+        return; // without a result, "Show Verse" would show whatever the lists hold
     lstBibleSearch_Click(row);
     // "Show Verse" projects it; next and previous go on from it.
     cmdUpdate_Click();
