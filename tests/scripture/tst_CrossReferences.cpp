@@ -25,22 +25,14 @@ BibleFixture crossRefFixture()
     return fixture;
 }
 
-struct Loaded {
-    QTemporaryDir dir;
-    DataFolders folders;
-    std::unique_ptr<modBible> bible;
+struct Loaded : LoadedBible {
     std::unique_ptr<ScriptureNavigation> nav;
     std::unique_ptr<CrossReferences> xref;
     QStringList shown;
 
     explicit Loaded(const BibleFixture& fixture = crossRefFixture())
+        : LoadedBible(&fixture)
     {
-        folders.ProgramFolder = dir.path() + u"/none/"_s;
-        folders.BibleFolder = dir.path() + u"/"_s;
-        fixture.write(folders.BibleFolder);
-        bible = std::make_unique<modBible>(folders);
-        NoProgress progress;
-        bible->LoadBible(progress);
         nav = std::make_unique<ScriptureNavigation>(*bible);
         xref = std::make_unique<CrossReferences>(*bible, *nav);
         QObject::connect(

@@ -13,21 +13,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A loaded fixture Bible and a navigation on the scripture panel, with every projection recorded.
-struct Loaded {
-    QTemporaryDir dir;
-    DataFolders folders;
-    std::unique_ptr<modBible> bible;
+struct Loaded : LoadedBible {
     std::unique_ptr<ScriptureNavigation> nav;
     QStringList shown;
 
     explicit Loaded(const BibleFixture& fixture = BibleFixture())
+        : LoadedBible(&fixture)
     {
-        folders.ProgramFolder = dir.path() + u"/none/"_s;
-        folders.BibleFolder = dir.path() + u"/"_s;
-        fixture.write(folders.BibleFolder);
-        bible = std::make_unique<modBible>(folders);
-        NoProgress progress;
-        bible->LoadBible(progress);
         nav = std::make_unique<ScriptureNavigation>(*bible);
         QObject::connect(nav.get(), &ScriptureNavigation::showVerseRequested, nav.get(),
             [this] { shown << nav->projectedText(0, ContentKind::Scripture)->title; });

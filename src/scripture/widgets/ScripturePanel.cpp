@@ -17,10 +17,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <cmath>
 
 #include <utility>
 
@@ -34,6 +40,117 @@ QLabel* heading(QWidget* parent, const QString& name, const QString& caption, in
     placeTw(label, l, t, w, 240);
     return label;
 }
+
+// Word search tints the box's own background amber, so it stands apart from quick select (plain or
+// inverted) in any theme while the typed text keeps its colour.
+QColor searchBackground(const QColor& typingBack)
+{
+    const QColor amber(255, 196, 0);
+    const auto mix = [](int a, int b) { return (a * 65 + b * 35) / 100; };
+    return QColor(mix(typingBack.red(), amber.red()), mix(typingBack.green(), amber.green()),
+        mix(typingBack.blue(), amber.blue()));
+}
+
+bool startsSearch(const QString& text)
+{
+    return text.startsWith(u'?') || text.startsWith(u'/');
+}
+
+// Draws a search result: the reference in bold and the matched words marked. The current row, once
+// marked whole, shows the verse wrapped as its preview; the others one line.
+class SearchHitDelegate : public QStyledItemDelegate {
+public:
+    static constexpr int RunningRole = Qt::UserRole; // running verse number
+    static constexpr int MarksRole = Qt::UserRole + 1; // QList<QPoint>: start and length in the display text
+    static constexpr int ReferenceRole = Qt::UserRole + 2; // characters of the reference at the start
+    static constexpr int WholeRole = Qt::UserRole + 3; // true: drawn wrapped, up to MaxLines
+    static constexpr int Margin = 2;
+    static constexpr int MaxLines = 3;
+
+    explicit SearchHitDelegate(QListWidget* list)
+        : QStyledItemDelegate(list)
+        , m_list(list)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        QTextLayout layout;
+        lay(layout, index, opt.font, opt.rect.width());
+        layout.draw(painter, QPointF(opt.rect.left() + Margin, opt.rect.top() + Margin));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QTextLayout layout;
+        const int width = m_list->viewport()->width();
+        const qreal height = lay(layout, index, option.font, width);
+        return QSize(width, int(std::ceil(height)) + 2 * Margin);
+    }
+
+private:
+    // Lays the row's text out for the width; returns its height.
+    qreal lay(QTextLayout& layout, const QModelIndex& index, const QFont& font, int width) const
+    {
+        const bool whole = index.data(WholeRole).toBool();
+        QString text = index.data(Qt::DisplayRole).toString();
+        const int reference = index.data(ReferenceRole).toInt();
+        const QList<QPoint> marks = index.data(MarksRole).value<QList<QPoint>>();
+        // A long verse starts a little before its first matched word, so that the word is in sight.
+        int cut = 0;
+        const int lead = whole ? 60 : 12; // characters kept before the first matched word
+        if (!marks.isEmpty() && marks.front().x() - reference > lead + 8) {
+            const qsizetype space = text.lastIndexOf(u' ', marks.front().x() - lead);
+            if (space > reference) {
+                cut = int(space + 1) - reference - 1; // the "…" takes one character
+                text = text.left(reference) + QChar(0x2026) + text.mid(space + 1);
+            }
+        }
+        QList<QTextLayout::FormatRange> formats;
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        formats.append({0, std::max(reference - 3, 0), bold}); // the reference before " - "
+        QTextCharFormat marked = bold;
+        marked.setBackground(QColor(255, 221, 87));
+        marked.setForeground(Qt::black);
+        for (const QPoint& m : marks) {
+            const int start = m.x() - cut;
+            if (m.x() >= reference && start > reference)
+                formats.append({start, m.y(), marked});
+        }
+        layout.setText(text);
+        layout.setFont(font);
+        layout.setFormats(formats);
+        QTextOption wrap;
+        wrap.setWrapMode(whole ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        qreal height = 0;
+        // Three lines at most, so that the neighbouring results stay in sight.
+        for (int n = 0; n < MaxLines; ++n) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(std::max(width - 2 * Margin, 1));
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        layout.endLayout();
+        return height;
+    }
+
+    QListWidget* m_list;
+};
 
 } // namespace
 
@@ -55,6 +172,7 @@ ScripturePanel::ScripturePanel(const modBible& bible, std::unique_ptr<ScriptureN
     , navigation(external ? *external : *m_ownNavigation)
     , quickSelect(bible)
     , crossReferences(bible, navigation)
+    , bibleSearch(bible)
     , m_bible(bible)
     , m_hooks(std::move(hooks))
 {
@@ -107,7 +225,38 @@ ScripturePanel::ScripturePanel(const modBible& bible, std::unique_ptr<ScriptureN
     connect(cmdScroll[0], &QPushButton::clicked, this, [this] { cmdScroll_Click(0); });
     connect(cmdScroll[1], &QPushButton::clicked, this, [this] { cmdScroll_Click(1); });
     connect(cmdSHelp, &QPushButton::clicked, this, [this] { cmdSHelp_Click(); });
-    connect(txtInput, &QLineEdit::textChanged, this, [this] { ExpandInput(); });
+    connect(txtInput, &QLineEdit::textChanged, this, [this] { txtInput_Change(); });
+    m_searchDelay.setSingleShot(true);
+    m_searchDelay.setInterval(SearchDelayMs);
+    connect(&m_searchDelay, &QTimer::timeout, this, [this] { runSearch(); });
+    // The current result grows to show its whole verse, but only after a double-click could have come:
+    // rows moving under the mouse between its two clicks would show another verse.
+    m_searchExpand.setSingleShot(true);
+    m_searchExpand.setInterval(QApplication::doubleClickInterval());
+    connect(&m_searchExpand, &QTimer::timeout, this, [this] {
+        const int current = lstBibleSearch->currentRow();
+        for (int row = 0; row < lstBibleSearch->count(); ++row) {
+            QListWidgetItem* item = lstBibleSearch->item(row);
+            if (item->data(SearchHitDelegate::WholeRole).toBool() != (row == current))
+                item->setData(SearchHitDelegate::WholeRole, row == current);
+        }
+        lstBibleSearch->doItemsLayout();
+        if (QListWidgetItem* item = lstBibleSearch->currentItem())
+            lstBibleSearch->scrollToItem(item);
+    });
+    connect(lstBibleSearch, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_fillingResults)
+            return;
+        m_searchExpand.start();
+        lstBibleSearch_Click(row);
+    });
+    connect(lstBibleSearch, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { lstBibleSearch_Click(lstBibleSearch->row(item)); });
+    connect(lstBibleSearch, &QListWidget::itemDoubleClicked, this,
+        [this](QListWidgetItem* item) { lstBibleSearch_DblClick(lstBibleSearch->row(item)); });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] { enterSearchMode(); });
     connect(lstCross, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { crossReferences.lstCrossClick(lstCross->row(item)); });
     connect(lstCross, &QListWidget::itemDoubleClicked, this,
@@ -118,7 +267,7 @@ ScripturePanel::ScripturePanel(const modBible& bible, std::unique_ptr<ScriptureN
     });
     for (QObject* o : {static_cast<QObject*>(lstBook), static_cast<QObject*>(lstVerse), static_cast<QObject*>(txtInput),
              static_cast<QObject*>(lstCrossExit), static_cast<QObject*>(lblVerseSearch),
-             static_cast<QObject*>(cmdUpdate)})
+             static_cast<QObject*>(cmdUpdate), static_cast<QObject*>(lstBibleSearch)})
         o->installEventFilter(this);
     setShowCrossReferences(false);
     ExpandInput();
@@ -176,6 +325,13 @@ void ScripturePanel::buildControls()
     cmdScroll[1] = named(new ThemedButton(u"\u25B6"_s, this), u"cmdScroll1"_s);
     placeTw(cmdScroll[1], 3740, 6080, 390, 360);
 
+    lstBibleSearch = named(new QListWidget(this), u"lstBibleSearch"_s);
+    placeTw(lstBibleSearch, 120, 4350, 4010, 1380);
+    lstBibleSearch->setItemDelegate(new SearchHitDelegate(lstBibleSearch));
+    lstBibleSearch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstBibleSearch->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    lstBibleSearch->hide();
+
     tmrXRef = new QTimer(this);
     tmrXRef->setObjectName(u"tmrXRef"_s);
     tmrXRef->setInterval(500);
@@ -194,6 +350,8 @@ void ScripturePanel::fillBookList()
         }
     }
     syncLists();
+    // Built once the console runs, so start-up does not wait for it; a search meanwhile reads the text.
+    QTimer::singleShot(IndexDelayMs, this, [this] { bibleSearch.startIndexing(); });
 }
 
 void ScripturePanel::fillList(QListWidget* list, const QStringList& entries)
@@ -292,12 +450,23 @@ void ScripturePanel::cmdScroll_Click(int index)
 void ScripturePanel::setShowCrossReferences(bool on)
 {
     m_showCrossReferences = on && m_bible.CrossRefsAvailable;
-    txtVerse->setVisible(!m_showCrossReferences);
-    lstCross->setVisible(m_showCrossReferences);
-    lstCrossExit->setVisible(m_showCrossReferences);
-    lblBibleScriptureHead->setText(m_showCrossReferences ? u"Cross Ref."_s : u"Verse"_s);
+    layoutScriptureArea();
     if (m_showCrossReferences)
         crossReferences.FillXRef();
+}
+
+// The area under the history shows the search results in word search, else the cross references or
+// the preview.
+void ScripturePanel::layoutScriptureArea()
+{
+    txtVerse->setVisible(!m_searchMode && !m_showCrossReferences);
+    lstCross->setVisible(!m_searchMode && m_showCrossReferences);
+    lstCrossExit->setVisible(!m_searchMode && m_showCrossReferences);
+    lstBibleSearch->setVisible(m_searchMode);
+    // The result count needs the area's whole width.
+    placeTw(lblBibleScriptureHead, 120, 4110, m_searchMode ? 4010 : 2000, 240);
+    if (!m_searchMode)
+        lblBibleScriptureHead->setText(m_showCrossReferences ? u"Cross Ref."_s : u"Verse"_s);
 }
 
 void ScripturePanel::setCrossRefColors(const QColor& background, const QColor& text)
@@ -305,6 +474,121 @@ void ScripturePanel::setCrossRefColors(const QColor& background, const QColor& t
     m_crossBack = background;
     m_crossText = text;
     paintCrossExit();
+}
+
+void ScripturePanel::txtInput_Change()
+{
+    const bool search = startsSearch(txtInput->text());
+    if (search != m_searchMode) {
+        m_searchMode = search;
+        if (search) {
+            lstBibleSearch->setFont(lstCross->font());
+            lblBibleScriptureHead->setText(u"Word Search"_s);
+            bibleSearch.startIndexing();
+        } else {
+            m_searchDelay.stop();
+            lstBibleSearch->clear();
+        }
+        layoutScriptureArea();
+    }
+    ExpandInput();
+    if (m_searchMode)
+        m_searchDelay.start();
+}
+
+void ScripturePanel::enterSearchMode()
+{
+    m_keepInputOnFocus = true;
+    txtInput->setFocus();
+    m_keepInputOnFocus = false;
+    if (!m_searchMode)
+        txtInput->setText(u"?"_s);
+    txtInput->setCursorPosition(int(txtInput->text().size()));
+}
+
+void ScripturePanel::leaveSearchMode()
+{
+    txtInput->clear();
+    txtInput->setFocus();
+}
+
+void ScripturePanel::runSearch()
+{
+    m_searchDelay.stop();
+    m_searchExpand.stop();
+    if (!m_searchMode)
+        return;
+    BibleSearchResult result = bibleSearch.search(txtInput->text().mid(1));
+    m_fillingResults = true;
+    lstBibleSearch->clear();
+    for (BibleSearchHit& hit : result.hits) {
+        bibleSearch.markWords(result, hit);
+        const QString display = ScriptureNavigation::historyEntryText(
+            m_bible.BookRecords[size_t(hit.book)].Name, QString::number(hit.chapter), hit.verse, hit.text);
+        const int offset = int(display.size() - hit.text.size());
+        QList<QPoint> marks;
+        for (const auto& [start, length] : hit.marks)
+            marks.append(QPoint(start + offset, length));
+        auto* item = new QListWidgetItem(display, lstBibleSearch);
+        item->setData(SearchHitDelegate::RunningRole, hit.running);
+        item->setData(SearchHitDelegate::ReferenceRole, offset);
+        item->setData(SearchHitDelegate::MarksRole, QVariant::fromValue(marks));
+    }
+    m_fillingResults = false;
+    QString caption;
+    if (result.emptyQuery)
+        caption = u"Word Search"_s;
+    else if (result.total == 0)
+        caption = u"No verse found"_s;
+    else
+        caption = u"Found "_s + QString::number(result.total) + (result.total == 1 ? u" verse"_s : u" verses"_s);
+    if (result.book)
+        caption += u" in "_s + m_bible.BookRecords[size_t(result.book)].Name;
+    if (result.total > int(result.hits.size()))
+        caption += u", first "_s + QString::number(result.hits.size()) + u" listed"_s;
+    lblBibleScriptureHead->setText(caption);
+}
+
+void ScripturePanel::lstBibleSearch_Click(int row)
+{
+    const QListWidgetItem* item = lstBibleSearch->item(row);
+    if (!item)
+        return;
+    const modBible::Place place = m_bible.versePlace(item->data(SearchHitDelegate::RunningRole).toInt());
+    if (place.book == 0)
+        return;
+    // The click that ends a double-click must not select the verse again: that would forget it was shown.
+    if (crossReferences.CrossRefFollow && navigation.CurrentBook == place.book
+        && navigation.CurrentChapter == place.chapter && navigation.CurrentVerse == place.verse)
+        return;
+    // A cross reference being viewed locks the lists: leave it quietly, without projecting.
+    if (!crossReferences.CrossRefFollow) {
+        crossReferences.CrossRefClicked = false;
+        crossReferences.lstCrossExitClick();
+    }
+    navigation.selectBook(m_bible.BookRecords[size_t(place.book)].ListPosition - 1);
+    navigation.selectChapter(place.chapter - 1);
+    navigation.selectVerse(place.verse - 1);
+    syncLists();
+}
+
+void ScripturePanel::lstBibleSearch_DblClick(int row)
+{
+    if (!lstBibleSearch->item(row))
+        return; // without a result, "Show Verse" would show whatever the lists hold
+    lstBibleSearch_Click(row);
+    // "Show Verse" projects it; next and previous go on from it.
+    cmdUpdate_Click();
+}
+
+bool ScripturePanel::searchListKey(QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: lstBibleSearch_DblClick(lstBibleSearch->currentRow()); return true;
+    case Qt::Key_Escape: leaveSearchMode(); return true;
+    default: return false;
+    }
 }
 
 void ScripturePanel::applyCrossReferences()
@@ -357,7 +641,9 @@ void ScripturePanel::setTypingColors(int vbText, int vbBackground)
 void ScripturePanel::ExpandInput()
 {
     lblVerseSearchReason->clear();
-    if (quickSelect.ExpandInput(txtInput->text()))
+    if (m_searchMode)
+        setBoxColors(txtInput, m_typingText, searchBackground(m_typingBack));
+    else if (quickSelect.ExpandInput(txtInput->text()))
         setBoxColors(txtInput, m_typingBack, m_typingText);
     else
         setBoxColors(txtInput, m_typingText, m_typingBack);
@@ -417,6 +703,30 @@ void ScripturePanel::lblVerseSearch_Click()
 
 bool ScripturePanel::inputKey(QKeyEvent* key)
 {
+    if (m_searchMode) {
+        // Word search takes any text; Enter lists at once and moves to the results.
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            runSearch();
+            if (lstBibleSearch->count() > 0) {
+                lstBibleSearch->setFocus();
+                if (lstBibleSearch->currentRow() < 0)
+                    lstBibleSearch->setCurrentRow(0);
+            }
+            return true;
+        case Qt::Key_Down:
+            if (lstBibleSearch->count() > 0)
+                lstBibleSearch->setFocus();
+            return lstBibleSearch->count() > 0;
+        case Qt::Key_Escape: leaveSearchMode(); return true;
+        default: return false;
+        }
+    }
+    // "?" or "/" typed as the first character starts word search.
+    if ((key->text() == u"?"_s || key->text() == u"/"_s)
+        && (txtInput->hasSelectedText() ? txtInput->selectionStart() == 0 : txtInput->cursorPosition() == 0))
+        return false;
     int code = 0;
     switch (key->key()) {
     case Qt::Key_Return:
@@ -526,8 +836,12 @@ bool ScripturePanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtInput) {
         if (type == QEvent::KeyPress)
             return inputKey(static_cast<QKeyEvent*>(event));
-        if (type == QEvent::FocusIn && !m_keepInputOnFocus)
-            txtInput->clear(); // a new reference replaces the old
+        // A new reference replaces the old; a word search keeps its query.
+        if (type == QEvent::FocusIn && !m_keepInputOnFocus && !m_searchMode)
+            txtInput->clear();
+    } else if (type == QEvent::KeyPress && watched == lstBibleSearch) {
+        if (searchListKey(static_cast<QKeyEvent*>(event)))
+            return true;
     } else if (type == QEvent::KeyPress && watched == cmdUpdate) {
         // Enter on "Show Verse" shows, so a typed reference takes Enter, Enter.
         const int k = static_cast<QKeyEvent*>(event)->key();
