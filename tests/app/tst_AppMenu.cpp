@@ -89,8 +89,8 @@ void tst_AppMenu::itemOpensItsWindow_data()
     QTest::newRow("manage hymnals") << int(MainMenu::ManageHymnals) << false << QString();
     QTest::newRow("display text") << int(MainMenu::DisplayText) << false << QString();
     QTest::newRow("display file") << int(MainMenu::DisplayFile) << false << QString();
-    QTest::newRow("event calendar") << int(MainMenu::EventCalendar) << false << QString();
-    QTest::newRow("scripture rotation") << int(MainMenu::ScriptureRotation) << false << QString();
+    QTest::newRow("event calendar") << int(MainMenu::EventCalendar) << true << u"forCalendar"_s;
+    QTest::newRow("scripture rotation") << int(MainMenu::ScriptureRotation) << true << u"forScripture"_s;
     QTest::newRow("information: keystrokes") << int(MainMenu::Information) << true << u"forKeys"_s;
     QTest::newRow("about") << int(MainMenu::About) << true << u"forAbout"_s;
     QTest::newRow("help: the manual through the desktop") << int(MainMenu::Help) << true << QString();
@@ -124,14 +124,27 @@ void tst_AppMenu::itemOpensItsWindow()
     poll.start();
     m_viewer.opened.clear();
     action->trigger();
+    // The window it opened: a child of the console, or a window of its own.
+    const auto shown = [&window]() -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == window && w->isVisible())
+                return w;
+        return nullptr;
+    };
     if (!window.isEmpty())
-        QTRY_VERIFY(
-            !seen.isEmpty() || QApplication::topLevelWidgets().contains(m_console->findChild<QWidget*>(window)));
+        QTRY_VERIFY(!seen.isEmpty() || shown());
     poll.stop();
     if (!seen.isEmpty())
         QCOMPARE(seen, window);
 
     switch (item) {
+    case MainMenu::EventCalendar:
+    case MainMenu::ScriptureRotation:
+        // A window of its own beside the console: closing it brings the console back.
+        if (QWidget* opened = shown())
+            opened->close();
+        QTRY_VERIFY(m_console->isVisible());
+        break;
     case MainMenu::Information:
         QTRY_VERIFY(m_console->KeystrokesOpen);
         action->trigger();

@@ -11,6 +11,7 @@
 #include "console/widgets/SongPanel.h"
 #include "console/widgets/ToolTips.h"
 #include "console/widgets/forControl.h"
+#include "songs/SongSelection.h"
 #include "ui/ThemedButton.h"
 #include "ui/WidgetHelpers.h"
 
@@ -497,7 +498,7 @@ void GetInterfaceSettings(forControl& console, InterfaceDialogServices services)
         console.UpdateFormColors();
         // The part buttons' marks were drawn in the old colours: the cycle starts again.
         console.songPanel()->ResetSongButtons();
-        console.songPanel()->SongPartKind.clear();
+        console.songSelection().clearMarking();
     }
     SetTTT(&console, console.services().settings.ToolTips);
     console.ChangeFontSize();
