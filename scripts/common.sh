@@ -4,7 +4,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${VERSALUM_BUILD:-$ROOT/build}
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libzip-dev zlib1g-dev
-          libbenchmark-dev libgl-dev libxcb1-dev xvfb xauth fonts-dejavu-core)
+          libbenchmark-dev libgl-dev libxcb1-dev xvfb xauth fonts-dejavu-core fonts-open-sans fonts-noto-core
+          fonts-liberation2)
 
 install_missing() {
     local missing=()

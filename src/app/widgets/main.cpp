@@ -1,3 +1,4 @@
+#include "app/widgets/FontSubstitutes.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/VersalumApp.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    registerFontSubstitutes();
     // The program folder may be pointed elsewhere for tests of the default files.
     VersalumApp versalum(qEnvironmentVariable("VERSALUM_PROGRAM_FOLDER"));
     versalum.listenTo(guard);
