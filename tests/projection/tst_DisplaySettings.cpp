@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -247,6 +248,20 @@ void tst_DisplaySettings::resetAndResetAll()
 void tst_DisplaySettings::fontAndColoursReachTheProjection()
 {
     Fixture f;
+    // Only the size changed in the dialog, which opened at the font drawn for the missing Candara: the
+    // stored name stays.
+    QString offered;
+    f.dialog->chooseFont = [&](const QFont& start, QWidget*) {
+        offered = start.family();
+        QFont same = start;
+        same.setPointSize(30);
+        return std::optional<QFont>(same);
+    };
+    f.dialog->cmdFont->click();
+    QCOMPARE(offered, QFontInfo(QFont(u"Candara"_s)).family());
+    QCOMPARE(f.settings.ProjectionFont.Name, u"Candara"_s);
+    QCOMPARE(f.settings.ProjectionFont.Size, 30.0);
+    f.dialog->chooseFont = [&f](const QFont&, QWidget*) { return f.nextFont; };
     QFont chosen(u"Liberation Sans"_s, 36);
     chosen.setBold(false);
     f.nextFont = chosen;

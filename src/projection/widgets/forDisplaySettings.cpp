@@ -292,10 +292,15 @@ void forDisplaySettings::cmdFont_Click()
     start.setPointSizeF(f.Size);
     start.setBold(f.Bold);
     start.setItalic(f.Italic);
+    // A stored font this machine lacks opens the dialog at the font really drawn; keeping that family keeps
+    // the stored name, so the settings still ask for the original font where it exists.
+    const QString drawn = QFontInfo(start).family();
+    start.setFamily(drawn);
     const std::optional<QFont> chosen = chooseFont ? chooseFont(start, this) : std::nullopt;
     if (!chosen)
         return;
-    f.Name = chosen->family();
+    if (chosen->family() != drawn)
+        f.Name = chosen->family();
     f.Size = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : f.Size;
     f.Bold = chosen->bold();
     f.Italic = chosen->italic();
