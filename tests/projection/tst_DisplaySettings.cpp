@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,7 @@ private slots:
     void firstRunRoad_data();
     void firstRunRoad();
     void typedKeysAreFiltered();
+    void pictureButtons();
 
 private:
     struct Fixture {
@@ -430,6 +432,37 @@ void tst_DisplaySettings::typedKeysAreFiltered()
     QCOMPARE(left->text(), u"1234"_s); // four characters at most
     QTest::keyClick(left, Qt::Key_Backspace);
     QCOMPARE(left->text(), u"123"_s);
+}
+
+void tst_DisplaySettings::pictureButtons()
+{
+    Fixture f;
+    QTemporaryDir elsewhere;
+    QImage picture(64, 36, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(elsewhere.filePath(u"cross.png"_s)));
+    f.dialog->choosePictureFile = [&](QWidget*) { return elsewhere.filePath(u"cross.png"_s); };
+    f.dialog->cmdImport->click();
+    QCOMPARE(f.settings.BackgroundFile, f.folders.ProgramDataFolder + u"cross.png"_s);
+    QVERIFY(QFile::exists(f.settings.BackgroundFile));
+
+    QString offered;
+    f.dialog->pickBackground = [&](const QString& folder, QWidget*) {
+        offered = folder;
+        return folder + u"cross.png"_s;
+    };
+    f.dialog->cmdBackground->click();
+    QCOMPARE(offered, f.folders.ProgramDataFolder);
+    QVERIFY(f.dialog->imgBack->isVisibleTo(f.dialog));
+    QVERIFY(!f.dialog->imgBack->pixmap().isNull());
+    // A cancelled picker keeps the picture.
+    f.dialog->pickBackground = [](const QString&, QWidget*) { return QString(); };
+    f.dialog->cmdBackground->click();
+    QCOMPARE(f.settings.BackgroundFile, f.folders.ProgramDataFolder + u"cross.png"_s);
+
+    f.dialog->cmdClearImage->click();
+    QVERIFY(f.settings.BackgroundFile.isEmpty());
+    QVERIFY(!f.dialog->imgBack->isVisibleTo(f.dialog));
 }
 
 QTEST_MAIN(tst_DisplaySettings)

@@ -28,6 +28,7 @@ private slots:
     void fadeStepsAndTiming();
     void midFadeShowsBothPicturesBlended();
     void monitorTableFromQtScreens();
+    void backgroundPictureScaledOncePerSize();
     void disconnectedProjectorHidesAndReturns_data();
     void disconnectedProjectorHidesAndReturns();
 
@@ -207,6 +208,30 @@ void tst_ProjectionWindows::monitorTableFromQtScreens()
     QCOMPARE(monitors.MonitorCount, 3);
     QCOMPARE(monitors.Monitor1Rect, (std::array<int, 4> {0, 1920, 0, 1080}));
     QCOMPARE(monitors.Monitor2Rect, (std::array<int, 4> {0, 1280, 0, 720}));
+}
+
+void tst_ProjectionWindows::backgroundPictureScaledOncePerSize()
+{
+    QTemporaryDir dir;
+    QImage photo(600, 400, QImage::Format_RGB32);
+    photo.fill(QColor(200, 30, 30));
+    QVERIFY(photo.save(dir.filePath(u"photo.png"_s)));
+    ScaledPicture picture;
+    QVERIFY(picture.load(dir.filePath(u"photo.png"_s)));
+    const qint64 scaled = picture.scaledTo({320, 180}).cacheKey();
+    QCOMPARE(picture.scaledTo({320, 180}).cacheKey(), scaled);
+    QCOMPARE(picture.scaledTo({100, 50}).size(), QSize(100, 50));
+    QVERIFY(!picture.load(dir.filePath(u"missing.png"_s)));
+    QVERIFY(picture.isNull());
+
+    // The projection stretches it over the whole window, behind the text.
+    Fixture f;
+    f.settings.BackgroundFile = dir.filePath(u"photo.png"_s);
+    f.screens.RestartProjectionScreen();
+    f.dispatcher.ProjectionChange(0, ContentKind::TestVerse);
+    const QImage shown = f.window().renderPicture();
+    QCOMPARE(shown.pixelColor(2, 2), QColor(200, 30, 30));
+    QCOMPARE(shown.pixelColor(1277, 717), QColor(200, 30, 30));
 }
 
 void tst_ProjectionWindows::disconnectedProjectorHidesAndReturns_data()

@@ -4,6 +4,7 @@
 #include "base/ErrorReport.h"
 #include "base/SettingsStore.h"
 #include "base/Twips.h"
+#include "projection/BackgroundPictures.h"
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ProjectorMonitor.h"
 #include "projection/ScreenSettings.h"
@@ -13,12 +14,15 @@
 #include "projection/widgets/forCover.h"
 #include "projection/widgets/forProjection.h"
 #include "projection/widgets/forTest.h"
+#include "projection/widgets/forThumbs.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCursor>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -57,6 +61,14 @@ forDisplaySettings::forDisplaySettings(DisplaySettingsContext context)
         const QColor color = QColorDialog::getColor(start, parent);
         return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
     };
+    choosePictureFile = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(
+            parent, BackgroundPictures::ImportTitle, QString(), BackgroundPictures::ImportFilter());
+    };
+    pickBackground = [this](const QString& folder, QWidget* parent) {
+        forThumbs picker(folder, m_ctx.messages, parent);
+        return picker.exec() == QDialog::Accepted ? picker.chosen() : QString();
+    };
     buildControls();
     connectHandlers();
 }
@@ -92,9 +104,9 @@ void forDisplaySettings::connectHandlers()
     connect(chkFade, &QCheckBox::clicked, this, &forDisplaySettings::chkFade_Click);
     connect(chkFadeBlank, &QCheckBox::clicked, this, &forDisplaySettings::chkFade_Click);
     connect(txtInput[ShadowOffsetField], &QLineEdit::textChanged, this, &forDisplaySettings::txtShadow_Change);
-    // The picture buttons belong to the background pictures, which are not part of this dialog yet.
-    for (QPushButton* button : {cmdImport, cmdBackground, cmdClearImage})
-        button->setEnabled(false);
+    connect(cmdImport, &QPushButton::clicked, this, &forDisplaySettings::cmdImport_Click);
+    connect(cmdBackground, &QPushButton::clicked, this, &forDisplaySettings::cmdBackground_Click);
+    connect(cmdClearImage, &QPushButton::clicked, this, &forDisplaySettings::cmdClearImage_Click);
 }
 
 void forDisplaySettings::placeDialog(int widthTw)
@@ -307,6 +319,35 @@ void forDisplaySettings::cmdFont_Click()
     m_ctx.state.FontChanged = true;
     lblFontName->setText(currentFontText(f.Name, f.Bold, f.Italic));
     cmdColor[8]->setFocus();
+}
+
+// ImportBackgroundImage: the picture is copied into the data folder (a same-named one there is kept) and
+// becomes the background. A cancelled dialog or a failed copy changes nothing.
+void forDisplaySettings::cmdImport_Click()
+{
+    const QString file = choosePictureFile ? choosePictureFile(this) : QString();
+    if (file.isEmpty())
+        return;
+    const QString stored = BackgroundPictures::ImportBackgroundImage(file, m_ctx.folders.ProgramDataFolder);
+    if (!stored.isEmpty())
+        m_ctx.settings.BackgroundFile = stored;
+}
+
+// SelectBackgroundImage: the picker chooses from the data folder; the pointer comes back where it was.
+void forDisplaySettings::cmdBackground_Click()
+{
+    const QPoint pointer = QCursor::pos();
+    const QString picked = pickBackground ? pickBackground(m_ctx.folders.ProgramDataFolder, this) : QString();
+    QCursor::setPos(pointer);
+    if (!picked.isEmpty())
+        m_ctx.settings.BackgroundFile = picked;
+    showPreview();
+}
+
+void forDisplaySettings::cmdClearImage_Click()
+{
+    m_ctx.settings.BackgroundFile.clear();
+    showPreview();
 }
 
 void forDisplaySettings::readStoredValues()

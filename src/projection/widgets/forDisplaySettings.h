@@ -76,6 +76,9 @@ public:
     // The platform dialogs; tests replace them. An empty result means cancelled.
     std::function<std::optional<QFont>(const QFont& start, QWidget* parent)> chooseFont;
     std::function<std::optional<QColor>(const QColor& start, QWidget* parent)> chooseColor;
+    // The picture to import (empty: cancelled) and the picker's choice from the data folder (empty: none).
+    std::function<QString(QWidget* parent)> choosePictureFile;
+    std::function<QString(const QString& folder, QWidget* parent)> pickBackground;
 
     bool InterfaceChanged = false;
     static constexpr int WidthTw = 17640;
@@ -147,6 +150,9 @@ public:
     void cmdTestFont_Click(int index);
     void cmdBest_Click();
     void cmdTest_Click();
+    void cmdImport_Click();
+    void cmdBackground_Click();
+    void cmdClearImage_Click();
     void cmdSize_Click(int index);
     // One of the position panel's step buttons: which value ("Top", "Width", "Height", "Left", "Right",
     // "TopPad", "BottomPad") and the step.
