@@ -186,6 +186,7 @@ void tst_DisplaySettings::saveStoresEveryKeyAndTheMonitor()
     QCOMPARE(value(SettingsSection::Projector, u"Y"_s), u"4"_s);
     QCOMPARE(value(SettingsSection::Display, u"Calendar Limit"_s), u"14"_s);
     QCOMPARE(value(SettingsSection::Display, u"Fade Steps"_s), u"30"_s);
+    QCOMPARE(value(SettingsSection::Display, u"Auto Load Image"_s), u"True"_s); // nothing stored: the default
     QCOMPARE(value(SettingsSection::Projector, u"Monitor Name"_s), u"B"_s);
     QCOMPARE(value(SettingsSection::Projector, u"Monitor Model"_s), u"EB-X51"_s);
     QCOMPARE(value(SettingsSection::Projector, u"Monitor Serial Number"_s), u"PJ-1"_s);

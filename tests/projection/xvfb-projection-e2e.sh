@@ -1,6 +1,7 @@
 #!/bin/sh
 # The projector settings as an operator meets them, on a real X server: a verse on the projector, the dialog
-# opened from the console's menu, the position test shown and discarded, the test verse, a smaller screen font
+# opened from the console's menu, the position test shown and discarded, the test verse, a background picture
+# chosen in the picker, a smaller screen font
 # chosen in the font dialog and saved; the same verse again must look different. Saves screenshots for review.
 # One wide screen stands for the two monitors: the console at 0..1919, the projector stored at x = 1920.
 # Usage: tests/projection/xvfb-projection-e2e.sh <build-folder> [output-folder]
@@ -12,12 +13,16 @@ command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdo
     && command -v compare >/dev/null || { echo "needs xvfb-run, import, compare and xdotool"; exit 77; }
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/Documents" "$home/.config/Orvanel"
+mkdir -p "$home/Documents/Orvanel/Versalum" "$home/.config/Orvanel" "$home/run"
+# A runtime folder of its own: another copy running for the same user (another test) would take the start.
+chmod 700 "$home/run"
+# One picture in the data folder for the picker.
+cp "$build/bin/background.bmp" "$home/Documents/Orvanel/Versalum/cross.bmp"
 printf '[Computer%%20Settings]\r\nFirst%%20Run=False\r\nW=1920\r\nH=1080\r\n[Projector%%20Settings]\r\nX=1920\r\nY=0\r\nW=1280\r\nH=720\r\n' \
     > "$home/.config/Orvanel/Versalum.ini"
 projector=1280x720+1920+0
 
-xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run" \
     VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
     set -u
     '$build/bin/versalum' > '$home/versalum.log' 2>&1 &
@@ -55,6 +60,14 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     click \$dialog 588 329
     sleep 1.5
     import -window root -crop $projector '$out/projection-test-verse.png'
+    # Select Image: the picker with its thumbnail; a double click on it chooses it.
+    click \$dialog 1115 124
+    thumbs=\$(window '^Thumbnails\$')
+    sleep 1.5
+    import -window root '$out/picker.png'
+    eval \$(xdotool getwindowgeometry --shell \$thumbs)
+    xdotool mousemove \$((X + 100)) \$((Y + 60)) click --repeat 2 --delay 80 1
+    sleep 1
     # Set Font: the size field by its access key, 30 points, OK.
     click \$dialog 486 93
     sleep 1.5
@@ -75,6 +88,6 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
 "
 grep -i 'Font%20Size' "$home/.config/Orvanel/Versalum.ini" || true
 difference=$(compare -metric AE "$out/projection-before.png" "$out/projection-after.png" /dev/null 2>&1 || true)
-echo "screenshots in $out: projection-before settings-dialog position-test projection-test-verse font-dialog" \
+echo "screenshots in $out: projection-before settings-dialog position-test projection-test-verse picker font-dialog" \
     "settings-font-chosen projection-after after-save (.png); pixels changed by the new font size: $difference"
 [ "${difference%% *}" != 0 ] || { echo "the projection did not change"; exit 1; }

@@ -201,8 +201,9 @@ void forDisplaySettings::SetForm()
     chkScreen->setChecked(s.SingleMonitorMode);
     chkFade->setChecked(s.UseTransition);
     chkFadeBlank->setChecked(s.UseTransitionToBlank);
-    // The box shows what is stored, not the value the open dialog uses meanwhile.
-    chkAuto->setChecked(m_ctx.store.read(SettingsSection::Display, ScreenKeys::AutoLoadImage) == u"True"_s);
+    // The box shows what is stored, not the value the open dialog uses meanwhile; nothing stored means the
+    // default (on), so a first save does not switch the pictures off unasked.
+    chkAuto->setChecked(m_ctx.store.read(SettingsSection::Display, ScreenKeys::AutoLoadImage, u"True"_s) == u"True"_s);
     cboDelay->setCurrentIndex(std::clamp(s.FadeInterval, 0, cboDelay->count() - 1));
     cboSteps->setCurrentIndex(StepsIndex(s.FadeSteps));
     lstAuto->setCurrentRow(std::clamp(s.AutoShow, 0, lstAuto->count() - 1));
