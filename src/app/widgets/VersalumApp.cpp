@@ -148,6 +148,7 @@ void VersalumApp::openDisplaySettings()
     context.primaryScreen = [this] { return monitorRect(1).size(); };
     context.consoleGeometry = [this] { return m_console ? m_console->frameGeometry() : QRect(); };
     context.firstRunSaved = [this] {
+        main.FirstRunSetup = false;
         if (main.MainContinue() == modMain::Outcome::Ended)
             QCoreApplication::quit();
     };
