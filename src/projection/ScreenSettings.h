@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projection/modMonitors.h"
+
 #include <QSize>
 #include <QString>
 #include <array>
@@ -37,6 +39,8 @@ class ScreenSettings {
 public:
     ScreenRect ComputerScreen;
     ScreenRect ProjectorScreen {0, 0, 1024, 768};
+    // The monitor the projector rectangle was saved on; empty in settings written before it was kept.
+    MonitorIdentity ProjectorMonitorId;
     bool SingleMonitorMode = false;
     int TopOffset = 300; // twips, like the other three bands
     int BottomOffset = 300;
@@ -93,4 +97,9 @@ public:
 // Settings keys the projection reads again outside the read procedures.
 namespace ScreenKeys {
 inline const QString AutoLoadImage = QStringLiteral("Auto Load Image");
+// The projector's monitor, beside "X", "Y", "W", "H" of "Projector Settings".
+inline const QString MonitorName = QStringLiteral("Monitor Name");
+inline const QString MonitorManufacturer = QStringLiteral("Monitor Manufacturer");
+inline const QString MonitorModel = QStringLiteral("Monitor Model");
+inline const QString MonitorSerialNumber = QStringLiteral("Monitor Serial Number");
 } // namespace ScreenKeys
