@@ -12,7 +12,7 @@ bool SongBookLibrary::loadLibrary()
         m_book.RebuildDatabase = false;
         if (m_book.ReadSongLibrary(m_progress) == modSongBook::LoadResult::EndProgram)
             return false;
-        m_book.ImportSong();
+        m_book.ImportSong(m_progress);
         m_book.BuildSongSearch(m_progress);
     } catch (const std::exception& error) {
         m_messages.report(u"ReadSongLibrary"_s, u"modSongBook"_s, error);
