@@ -351,9 +351,7 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
     // Nothing changed since the last full check: its records are trusted without opening every song.
     if (!RebuildDatabase && !QFileInfo::exists(importJournalFile()) && QFileInfo::exists(fingerprintFile())) {
         const QByteArray current = libraryFingerprint();
-        QFile stored(fingerprintFile());
-        if (!current.isEmpty() && stored.open(QIODevice::ReadOnly) && stored.readAll() == current
-            && readUnchangedLibrary(progress)) {
+        if (!current.isEmpty() && storedFingerprint().value(0) == current && readUnchangedLibrary(progress)) {
             LibraryUnchanged = true;
             return LoadResult::Loaded;
         }
@@ -582,6 +580,57 @@ QByteArray modSongBook::libraryFingerprint() const
     if (!trusted || songFiles == 0)
         return {};
     return hash.result().toHex();
+}
+
+// fingerprint.dta: the library's fingerprint, and the stamp of the search file built for it.
+QList<QByteArray> modSongBook::storedFingerprint() const
+{
+    QFile file(fingerprintFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().split('\n');
+}
+
+// lyrics.dta as built for the library of the given fingerprint: its size, time and identity.
+QByteArray modSongBook::searchStamp(const QByteArray& fingerprint) const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(fingerprint);
+#if defined(Q_OS_UNIX)
+    struct stat st { };
+    if (::stat(QFile::encodeName(lyricsFile()).constData(), &st) != 0)
+        return {};
+    const qint64 numbers[]
+        = {st.st_size, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, qint64(st.st_ino)};
+#else
+    const QFileInfo info(lyricsFile());
+    if (!info.exists())
+        return {};
+    const qint64 numbers[] = {info.size(), info.lastModified().toMSecsSinceEpoch(), 0};
+#endif
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(numbers), sizeof numbers));
+    return hash.result().toHex();
+}
+
+void modSongBook::stampSearchFile() const
+{
+    const QByteArray fingerprint = storedFingerprint().value(0);
+    const QByteArray stamp = searchStamp(fingerprint);
+    if (fingerprint.isEmpty() || stamp.isEmpty())
+        return;
+    try {
+        writeUnsynced(fingerprintFile(), fingerprint + '\n' + stamp);
+    } catch (const VersalumError&) {
+        // without the stamp the next start builds the search file again
+    }
+}
+
+bool modSongBook::SongSearchCurrent() const
+{
+    if (!LibraryUnchanged)
+        return false;
+    const QList<QByteArray> stored = storedFingerprint();
+    return stored.size() >= 2 && !stored[1].isEmpty() && stored[1] == searchStamp(stored[0]);
 }
 
 // Kept after every full check, so that the next start can skip it when nothing changed.

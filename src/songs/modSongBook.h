@@ -92,6 +92,9 @@ public:
     // --- Search.
     // Writes lyrics.dta anew from the song files.
     void BuildSongSearch(Progress& progress);
+    // Whether lyrics.dta is the search file built for the library as the last load found it unchanged:
+    // then building it again would write the same bytes.
+    bool SongSearchCurrent() const;
     // Number search over the books in use, else title matches then lyric matches. A missing or
     // stale lyrics.dta is rebuilt first.
     std::vector<SongHit> SearchLyrics(const QString& searchText, const std::array<bool, 3>& useBook);
@@ -140,7 +143,10 @@ private:
     bool readUnchangedLibrary(Progress& progress);
     void readRecords(const QByteArray& records, Progress& progress);
     QByteArray libraryFingerprint() const;
+    QList<QByteArray> storedFingerprint() const;
     void storeFingerprint() const;
+    QByteArray searchStamp(const QByteArray& fingerprint) const;
+    void stampSearchFile() const;
     void rebuildRecords(const QStringList& files);
     void writeRecords() const;
     void writeIndex(int skipLine) const;

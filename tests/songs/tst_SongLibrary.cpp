@@ -640,18 +640,21 @@ void tst_SongLibrary::unchangedLibrary_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("trusted");
-    QTest::newRow("untouched") << QString() << true;
-    QTest::newRow("a song's title changed") << u"title"_s << false;
-    QTest::newRow("a song file deleted") << u"delete"_s << false;
-    QTest::newRow("a song file added") << u"add"_s << false;
-    QTest::newRow("songV2.dta touched") << u"touch"_s << false;
-    QTest::newRow("an import stopped short") << u"journal"_s << false;
+    QTest::addColumn<bool>("searchKept");
+    QTest::newRow("untouched") << QString() << true << true;
+    QTest::newRow("lyrics.dta changed") << u"lyrics"_s << true << false;
+    QTest::newRow("a song's title changed") << u"title"_s << false << false;
+    QTest::newRow("a song file deleted") << u"delete"_s << false << false;
+    QTest::newRow("a song file added") << u"add"_s << false << false;
+    QTest::newRow("songV2.dta touched") << u"touch"_s << false << false;
+    QTest::newRow("an import stopped short") << u"journal"_s << false << false;
 }
 
 void tst_SongLibrary::unchangedLibrary()
 {
     QFETCH(QString, change);
     QFETCH(bool, trusted);
+    QFETCH(bool, searchKept);
     SongLibraryFixture lib;
     lib.threeSongs();
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded); // builds the record file
@@ -659,6 +662,9 @@ void tst_SongLibrary::unchangedLibrary()
     ageLibrary(lib);
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded); // the full check, kept
     QVERIFY(!lib.book->LibraryUnchanged);
+    NoProgress none;
+    lib.book->BuildSongSearch(none);
+    QVERIFY(!lib.book->SongSearchCurrent()); // only a load that finds the library unchanged keeps it
 
     // Each change leaves its file older than the check, so only its size or time can tell.
     if (change == u"title"_s) {
@@ -673,10 +679,13 @@ void tst_SongLibrary::unchangedLibrary()
         setAge(lib.book->songIndexFile(), 1800);
     } else if (change == u"journal"_s) {
         writeFile(lib.book->importJournalFile(), "new_song.txt");
+    } else if (change == u"lyrics"_s) {
+        setAge(lib.book->lyricsFile(), 1800);
     }
 
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
     QCOMPARE(lib.book->LibraryUnchanged, trusted);
+    QCOMPARE(lib.book->SongSearchCurrent(), searchKept);
     const QStringList loaded = loadedLibrary(lib);
     // The full check on the same folder finds the same library.
     QFile::remove(lib.book->fingerprintFile());
