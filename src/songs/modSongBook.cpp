@@ -204,6 +204,12 @@ modSongBook::modSongBook(DataFolders& folders, SettingsStore& settings, UserMess
     IndexLines.resize(1);
 }
 
+modSongBook::~modSongBook()
+{
+    for (std::thread& remover : m_removers)
+        remover.join();
+}
+
 QString modSongBook::songDataFile() const
 {
     return m_folders.SongBookFolder + m_folders.FileNames[9];
@@ -1104,6 +1110,7 @@ bool modSongBook::ImportSong(Progress& progress)
         } catch (const VersalumError&) {
         }
     }
+    removeRetiredInboxes();
     const QStringList files = textFiles(inbox);
     if (files.isEmpty()) {
         RebuildDatabase = false;
@@ -1115,11 +1122,8 @@ bool modSongBook::ImportSong(Progress& progress)
     for (qsizetype i = 0; i < files.size(); ++i)
         items[size_t(i)].fileName = files[i];
     importFiles(inbox, items, progress);
-    // The inbox files were the journal until the library was committed; now they go.
     for (const ImportItem& item : items) {
-        if (item.outcome == ImportItem::Outcome::Imported) {
-            QFile::remove(inbox + item.fileName);
-        } else if (item.outcome == ImportItem::Outcome::Failed) {
+        if (item.outcome == ImportItem::Outcome::Failed) {
             // A file that cannot be imported is kept aside for the operator instead of being lost.
             const QString failed = inbox + u"Failed/"_s;
             try {
@@ -1130,10 +1134,67 @@ bool modSongBook::ImportSong(Progress& progress)
             }
         }
     }
+    retireImported(inbox, items);
     const bool imported = NewSongCount > 0 || ReplacedSongCount > 0;
     if (imported)
         RebuildDatabase = true;
     return imported;
+}
+
+namespace {
+const QString RetiredPrefix = u".imported-"_s;
+}
+
+// The inbox files were the journal until the library was committed; now they go. The inbox folder
+// leaves in one rename, and what was not imported comes back, so the start does not wait for
+// thousands of deletions: the retired folder is deleted alongside.
+void modSongBook::retireImported(const QString& inbox, const std::vector<ImportItem>& items)
+{
+    QSet<QString> imported;
+    for (const ImportItem& item : items) {
+        if (item.outcome == ImportItem::Outcome::Imported)
+            imported.insert(item.fileName);
+    }
+    if (imported.isEmpty())
+        return;
+    const QString retired
+        = m_folders.SongBookFolder + RetiredPrefix + QString::number(QDateTime::currentMSecsSinceEpoch()) + u'/';
+    const QString folder = inbox.endsWith(u'/') ? inbox.chopped(1) : inbox;
+    if (imported.size() < 100 || QFileInfo::exists(retired) || !QDir().rename(folder, retired.chopped(1))) {
+        for (const QString& name : std::as_const(imported))
+            QFile::remove(inbox + name);
+        return;
+    }
+    QDir().mkpath(folder);
+    const QStringList left
+        = QDir(retired).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : left) {
+        if (!imported.contains(name))
+            QDir().rename(retired + name, inbox + name);
+    }
+    removeRetiredInboxes();
+}
+
+// Deletes every retired inbox folder, also one a stopped program left behind: its songs are committed.
+void modSongBook::removeRetiredInboxes()
+{
+    const QStringList retired
+        = QDir(m_folders.SongBookFolder)
+              .entryList({RetiredPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (retired.isEmpty())
+        return;
+    QStringList paths;
+    for (const QString& name : retired) {
+        if (!m_removing.contains(name))
+            paths.append(m_folders.SongBookFolder + name);
+        m_removing.insert(name);
+    }
+    if (paths.isEmpty())
+        return;
+    m_removers.emplace_back([paths] {
+        for (const QString& path : paths)
+            QDir(path).removeRecursively();
+    });
 }
 
 void modSongBook::ExportAll(const QString& targetFolder)

@@ -6,11 +6,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class DataFolders;
@@ -30,6 +32,9 @@ struct SongHit {
 class modSongBook {
 public:
     modSongBook(DataFolders& folders, SettingsStore& settings, UserMessages& messages);
+    ~modSongBook();
+    modSongBook(const modSongBook&) = delete;
+    modSongBook& operator=(const modSongBook&) = delete;
 
     // --- Library state. Arrays count from 1; entry 0 is unused.
     std::vector<SongRecord> SongRecords;
@@ -167,6 +172,8 @@ private:
     };
     ImportItem readImport(const QString& folder, const QString& fileName) const;
     void importFiles(const QString& folder, std::vector<ImportItem>& items, Progress& progress);
+    void retireImported(const QString& inbox, const std::vector<ImportItem>& items);
+    void removeRetiredInboxes();
     void planSongFiles(std::vector<ImportItem>& items, QStringList& created) const;
     bool commitImport(const std::vector<ImportItem>& items, int firstRecord);
 
@@ -180,4 +187,6 @@ private:
     std::vector<MatchEntry> m_matchTable;
     QHash<QString, QString> m_firstLines; // file name -> first line, for one load
     std::shared_ptr<LyricsIndex> m_lyrics;
+    std::vector<std::thread> m_removers; // delete imported inbox files while the program goes on
+    QSet<QString> m_removing;
 };

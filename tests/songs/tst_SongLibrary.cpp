@@ -139,6 +139,7 @@ private slots:
     void import();
     void importFromNetDrive();
     void batchImportMatchesOneByOne();
+    void largeBatchLeavesOnlyWhatWasNotImported();
     void crashDuringImport_data();
     void crashDuringImport();
     void unchangedLibrary_data();
@@ -594,6 +595,28 @@ void tst_SongLibrary::batchImportMatchesOneByOne()
     QCOMPARE(QDir(batch.folders.newSongsFolder()).entryList({u"*.txt"_s}, QDir::Files), QStringList());
     QCOMPARE(QDir(batch.folders.newSongsFolder() + u"Failed"_s).entryList(QDir::Files), QStringList {u"d.txt"_s});
     QVERIFY(!QFile::exists(batch.book->importJournalFile()));
+}
+
+// A large batch leaves the inbox in one step; what was not imported stays in it.
+void tst_SongLibrary::largeBatchLeavesOnlyWhatWasNotImported()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    const QString inbox = lib.folders.newSongsFolder();
+    for (int i = 1; i <= 150; ++i)
+        writeFile(inbox + u"song%1.txt"_s.arg(i), u"Song %1\r\n1. verse\r\nline\r\n"_s.arg(i).toLatin1());
+    writeFile(inbox + u"broken.txt"_s, "Broken\r\n[12]\r\n1. x\r\n");
+    writeFile(inbox + u"notes.doc"_s, "not a song");
+    QVERIFY(lib.book->ImportSong());
+    QCOMPARE(lib.book->NewSongCount, 150);
+    QCOMPARE(QDir(inbox).entryList(QDir::Files), QStringList {u"notes.doc"_s});
+    QCOMPARE(QDir(inbox + u"Failed"_s).entryList(QDir::Files), QStringList {u"broken.txt"_s});
+    lib.book.reset(); // waits for the imported files' deletion
+    QCOMPARE(QDir(lib.songBook()).entryList({u".imported-*"_s}, QDir::Dirs | QDir::Hidden), QStringList());
+    lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.book->SongCount, 153);
 }
 
 void tst_SongLibrary::crashDuringImport_data()
