@@ -984,14 +984,18 @@ void modSongBook::importFiles(const QString& folder, std::vector<ImportItem>& it
         }
         progress.setValue(count + i + 1, QString::number(i + 1));
     }
-    try {
-        syncFolder(common);
-    } catch (const VersalumError& e) {
-        m_messages.report(u"ReadImportSong"_s, Module, e);
+    // Without a committed library the written files wait in the inbox for the next start.
+    auto keepInInbox = [&items] {
         for (ImportItem& item : items) {
             if (item.outcome == Outcome::Imported)
                 item.outcome = Outcome::Waiting;
         }
+    };
+    try {
+        syncFolder(common);
+    } catch (const VersalumError& e) {
+        m_messages.report(u"ReadImportSong"_s, Module, e);
+        keepInInbox();
         return;
     }
     if (importCrashPoint)
@@ -999,10 +1003,7 @@ void modSongBook::importFiles(const QString& folder, std::vector<ImportItem>& it
 
     // 3. The library, once.
     if (!commitImport(items, firstRecord)) {
-        for (ImportItem& item : items) {
-            if (item.outcome == Outcome::Imported)
-                item.outcome = Outcome::Waiting;
-        }
+        keepInInbox();
         return;
     }
     if (importCrashPoint)
