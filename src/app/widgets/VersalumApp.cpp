@@ -161,7 +161,7 @@ void VersalumApp::openDisplaySettings()
         if (!m_console)
             return;
         m_console->show();
-        m_console->cmdBack_Click(0);
+        m_console->cmdBack[0]->click(); // Blank Screen
     };
     context.firstRunCancelStays = [this] { return main.confirmFirstRunCancel(); };
     context.quit = [] { QCoreApplication::quit(); };
