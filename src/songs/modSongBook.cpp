@@ -94,13 +94,13 @@ void appendLine(const QString& path, const QString& line)
 
 // The song file name for a title: the given name, or "name_2.txt", "name_3.txt" ... when the file of
 // that name holds another song (titles that differ only in punctuation or accents share a name).
-QString songFileFor(const QString& folder, const QString& name, const QString& title)
+QString songFileFor(const QString& folder, const QString& name, const QString& title, const QString& ownFile = {})
 {
     const QString base = name.left(name.size() - 4); // without ".txt"
     QString candidate = name;
     for (int n = 2;; ++n) {
         const QString path = folder + candidate;
-        if (!QFileInfo::exists(path))
+        if (!QFileInfo::exists(path) || path == ownFile)
             return candidate;
         try {
             const QStringList lines = songLines(TextLines::readBytes(path));
@@ -462,6 +462,12 @@ void modSongBook::writeRecords() const
 // ---------------------------------------------------------------------------------------------
 // Writers
 
+void modSongBook::saveLibraryFiles() const
+{
+    writeRecords();
+    writeIndex(0);
+}
+
 QString modSongBook::indexLineFor(const SongRecord& record, const QString& key)
 {
     return record.title() + u"\t["_s + QString::number(record.BookNumber(1)) + u','
@@ -585,12 +591,7 @@ void modSongBook::readImport(const QString& folder, const QString& fileName)
     QString title = lines[0];
     title.replace(u'\t', u' ');
     const QString T = VbConvert::rtrim(ConvertTitle(title).left(SongRecord::TitleWidth));
-    QString F = StripPunc(T).toLower();
-    if (F.trimmed().isEmpty())
-        throw VersalumError(ErrorNumber::InvalidCall, u"The song has no title: "_s + fileName);
-    F += u".txt"_s;
-    F.replace(u' ', u'_').replace(u'/', u'_').replace(u'\\', u'_');
-    F = songFileFor(m_folders.CommonSongFolder, F, T);
+    const QString F = songFileNameFor(T);
 
     int existing = 0;
     const QString lowerTitle = T.toLower();
@@ -651,6 +652,16 @@ void modSongBook::readImport(const QString& folder, const QString& fileName)
     SongRecords.push_back(record);
     if (!UpdateSongData() || !AppendSongBook())
         RebuildDatabase = true;
+}
+
+QString modSongBook::songFileNameFor(const QString& title, const QString& ownFile) const
+{
+    QString F = StripPunc(title).toLower();
+    if (F.trimmed().isEmpty())
+        throw VersalumError(ErrorNumber::InvalidCall, u"The song has no title: "_s + title);
+    F += u".txt"_s;
+    F.replace(u' ', u'_').replace(u'/', u'_').replace(u'\\', u'_');
+    return songFileFor(m_folders.CommonSongFolder, F, title, ownFile);
 }
 
 bool modSongBook::ReadImportSong(const QString& folder, const QString& fileName)
