@@ -2,10 +2,12 @@
 
 #include "app/SongBookLibrary.h"
 #include "app/widgets/SingleInstance.h"
+#include "app/widgets/SongWindows.h"
 #include "app/widgets/StandInWindows.h"
 #include "app/widgets/TopLevelWindows.h"
 #include "base/VbConvert.h"
 #include "base/modFileOps.h"
+#include "console/widgets/MainMenu.h"
 #include "console/widgets/forControl.h"
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/forCover.h"
@@ -46,6 +48,7 @@ VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
 VersalumApp::~VersalumApp()
 {
     m_projection.reset();
+    m_songWindows.reset();
     delete m_displaySettings;
     delete m_wait;
     delete m_console;
@@ -154,6 +157,9 @@ void VersalumApp::UpdateFormColors()
         m_console->attachProjection(dispatcher, projectionState);
         m_songLibrary = std::make_unique<SongBookLibrary>(songs, messages, waitWindow());
         m_console->setSongLibrary(m_songLibrary.get());
+        m_songWindows = std::make_unique<SongWindows>(SongWindows::Services {songs, folders, settings, screens,
+            interfaceSettings, messages, [this]() -> Progress& { return waitWindow(); }});
+        m_songWindows->attach(m_console, m_console->mainMenu()->actions());
         connect(m_console, &forControl::closing, this, &VersalumApp::consoleUnload);
         m_console->StartupDelayMinutes = screens.StartupDelayMinutes;
         QStringList words = QCoreApplication::arguments();

@@ -26,6 +26,7 @@ class forWait;
 class ProjectionScreens;
 class SingleInstance;
 class SongBookLibrary;
+class SongWindows;
 class forControl;
 class StandInDisplaySettings;
 
@@ -90,6 +91,7 @@ private:
 
     QPointer<forControl> m_console;
     std::unique_ptr<SongBookLibrary> m_songLibrary;
+    std::unique_ptr<SongWindows> m_songWindows;
     std::unique_ptr<ProjectionScreens> m_projection;
     QPointer<StandInDisplaySettings> m_displaySettings;
     QPointer<forWait> m_wait;
