@@ -122,9 +122,9 @@ void forSongBookInfo::buildControls()
     placeTw(lblNotes, 5300, 3480, 3550, 2400);
 
     chkTrackSong = named(new QCheckBox(u"Record song usage log file"_s, area), u"chkTrackSong"_s);
-    placeTw(chkTrackSong, 120, 4000, 3000, 300);
+    placeTw(chkTrackSong, 120, 4000, 2700, 300);
     cmdView = named(new QPushButton(u"&View Song Usage Log Files"_s, area), u"cmdView"_s);
-    placeTw(cmdView, 3150, 3950, 2000, 400);
+    placeTw(cmdView, 2850, 3950, 2300, 400);
     chkKey = named(new QCheckBox(u"Show the key of the song on the control screen"_s, area), u"chkKey"_s);
     placeTw(chkKey, 120, 4500, 5000, 300);
     chkKeyProjector

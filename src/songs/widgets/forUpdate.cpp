@@ -136,6 +136,12 @@ void forUpdate::buildControls()
     for (QLineEdit* box : txtNum)
         box->installEventFilter(this);
 
+    // Typing a song goes down the form: title, numbers, key, verses, chorus, then Save.
+    const std::array<QWidget*, 11> order {lstTitle, txtTitle, txtNum[0], txtNum[1], txtNum[2], txtKey, txtSong,
+        txtChorus, cmdSave[0], cmdSave[1], cmdKeyHelp};
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     const QSize size(Twips::toPixels(WidthTw), Twips::toPixels(HeightTw));
     setFixedSize(size.width(), size.height() - menuBar()->sizeHint().height());
     ResetForm();
@@ -281,6 +287,7 @@ void forUpdate::mnuNew_Click()
     txtKey->clear();
     txtSong->clear();
     txtChorus->clear();
+    txtTitle->setFocus(); // a new song starts with its title
     ManagerMode = int(SongManager::Mode::New);
 }
 
@@ -362,7 +369,11 @@ void forUpdate::mnuDelete_Click()
     const int record = selectedRecord();
     if (record < 1)
         return;
-    if (!m_manager.DeleteSong(record, selectedTitle()))
+    const bool deleted = m_manager.DeleteSong(record, selectedTitle());
+    // The question box may have taken the activation: the keys come back here.
+    activateWindow();
+    lstTitle->setFocus();
+    if (!deleted)
         return;
     fillTitles(0);
     if (lstTitle->count() == 0) {
