@@ -3,6 +3,7 @@
 #include "base/Twips.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -101,6 +102,17 @@ void forWait::apply()
     pb->setRange(m_minimum, m_maximum);
     pb->setValue(m_value);
     pb->setFormat(m_caption);
+    // Wide enough for the longest text it has been given, never narrower than the classic size: a caption
+    // wider than the bar was cut at both ends ("eading Cross References").
+    const int needed = qMax(QFontMetrics(lbl->font()).horizontalAdvance(m_label),
+                           QFontMetrics(pb->font()).horizontalAdvance(m_caption))
+        + 2 * QFontMetrics(pb->font()).averageCharWidth() + 20;
+    if (needed > width()) {
+        const QPoint centre = geometry().center();
+        setFixedWidth(needed);
+        if (isVisible())
+            move(centre - rect().center());
+    }
     setUpdatesEnabled(updates);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/forWait.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -26,6 +27,7 @@ class tst_forWait : public QObject {
     Q_OBJECT
 private slots:
     void repaintsAtMostEveryInterval();
+    void longCaptionIsShownWhole();
 };
 
 // A loading step that reports thousands of times paints the bar a few times, and always ends up
@@ -59,6 +61,18 @@ void tst_forWait::repaintsAtMostEveryInterval()
     QCOMPARE(wait.pb->value(), 3050);
     QCOMPARE(wait.pb->format(), u"3050"_s);
     QVERIFY2(counter.paints >= 1 && counter.paints <= 2, qPrintable(QString::number(counter.paints)));
+}
+
+void tst_forWait::longCaptionIsShownWhole()
+{
+    forWait wait(nullptr, [] { return qint64(0); });
+    wait.setLabel(u"Reading Cross References ..."_s);
+    const QString caption = u"Reading Cross References: 279,700 of 279,700 (100 %)"_s;
+    wait.setValue(50, caption);
+    wait.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wait));
+    QVERIFY(wait.pb->width() > QFontMetrics(wait.pb->font()).horizontalAdvance(caption));
+    QVERIFY(wait.lbl->width() >= QFontMetrics(wait.lbl->font()).horizontalAdvance(wait.lbl->text()));
 }
 
 QTEST_MAIN(tst_forWait)
