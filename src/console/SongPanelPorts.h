@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projection/ProjectionContent.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -75,7 +77,7 @@ public:
 class ProjectionPort {
 public:
     virtual ~ProjectionPort() = default;
-    virtual void ProjectionChange(int part, int kind) = 0;
+    virtual void ProjectionChange(int part, ContentKind kind) = 0;
     // The screen buttons: 0 "Blank Screen", 1 "Black Screen" (or a second blank button).
     virtual void cmdBack_Click(int index) = 0;
     // True while the information panel's automatic display runs.

@@ -41,7 +41,7 @@ private:
 class InformationProjection {
 public:
     virtual ~InformationProjection() = default;
-    virtual void ProjectionChange(int part, int kind) = 0;
+    virtual void ProjectionChange(int part, ContentKind kind) = 0;
     virtual void HideAllText() = 0;
 };
 
@@ -120,14 +120,14 @@ public:
     bool showButtonEnabled(int index) const;
     void pressShowButton(int index);
 
-    std::optional<ProjectedText> projectedText(int part, int kind) const override;
+    std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override;
 
     // The stores behind the panel: the console reads them when it loads and adds rotation verses.
     modCalendar& calendar() const { return m_calendar; }
     modVerses& verses() const { return m_verses; }
 
 private:
-    void startRotation(int kind);
+    void startRotation(ContentKind kind);
     void refreshEnabled();
 
     modCalendar& m_calendar;

@@ -1,4 +1,4 @@
-#include "BibleFixture.h"
+#include "LoadedBible.h"
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/Progress.h"
@@ -16,26 +16,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Loaded {
-    QTemporaryDir dir;
-    DataFolders folders;
-    std::unique_ptr<modBible> bible;
-    std::unique_ptr<ScriptureNavigation> nav;
+struct Loaded : LoadedBible {
     std::unique_ptr<QuickSelect> quick;
 
     // From a fixture, or copied from a data folder as from the program folder.
     explicit Loaded(const BibleFixture* fixture, const QString& programFolder = QString())
+        : LoadedBible(fixture, programFolder)
     {
-        folders.ProgramFolder = programFolder.isEmpty() ? dir.path() + u"/none/"_s : programFolder;
-        folders.BibleFolder = dir.path() + u"/"_s;
-        if (fixture)
-            fixture->write(folders.BibleFolder);
-        bible = std::make_unique<modBible>(folders);
-        NoProgress progress;
-        bible->LoadBible(progress);
-        nav = std::make_unique<ScriptureNavigation>(*bible);
-        nav->fillBookList();
-        nav->setActivePanel(ScriptureNavigation::ScripturePanel);
+        open();
         quick = std::make_unique<QuickSelect>(*bible);
     }
 

@@ -35,7 +35,7 @@ public:
         : m_dispatcher(dispatcher)
     {
     }
-    void ProjectionChange(int part, int kind) override { m_dispatcher.ProjectionChange(part, kind); }
+    void ProjectionChange(int part, ContentKind kind) override { m_dispatcher.ProjectionChange(part, kind); }
     void HideAllText() override { m_dispatcher.HideAllText(); }
 
 private:

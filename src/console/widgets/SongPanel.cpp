@@ -497,7 +497,7 @@ void SongPanel::showPart(QChar kind, int index)
             colourPartButton(100 + index, PartButtonLook::Current);
         }
         if (projection)
-            projection->ProjectionChange(index, kind == u'V' ? 0 : 1);
+            projection->ProjectionChange(index, kind == u'V' ? ContentKind::SongVerse : ContentKind::SongChorus);
         UpdateSongButton(kind == u'V' ? index : 100 + index);
         UpdateListHistory();
         cmdCycle->setFocus();
@@ -875,7 +875,7 @@ void SongPanel::ShowKeyHelp()
         UserMessages::Buttons::Ok, u"Song Key Information"_s, 5);
 }
 
-std::optional<ProjectedText> SongPanel::projectedText(int part, int kind) const
+std::optional<ProjectedText> SongPanel::projectedText(int part, ContentKind kind) const
 {
     if (kind != ContentKind::SongVerse && kind != ContentKind::SongChorus)
         return std::nullopt;

@@ -67,7 +67,7 @@ public:
     void setPartButtonsEnabled(bool enabled);
     void setShowKeyOnProjector(bool on) { m_showKeyOnProjector = on; }
 
-    std::optional<ProjectedText> projectedText(int part, int kind) const override;
+    std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override;
 
     // State of the song on the panel.
     int CurrentSong = 0;
