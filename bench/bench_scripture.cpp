@@ -1,14 +1,19 @@
 #include "base/DataFolders.h"
 #include "base/Progress.h"
 #include "base/modFileOps.h"
+#include "scripture/BibleSearch.h"
 #include "scripture/QuickSelect.h"
 #include "scripture/ScriptureNavigation.h"
 #include "scripture/modBible.h"
+#include "songs/SongText.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -120,5 +125,218 @@ void BM_QuickSelect(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QuickSelect)->Unit(benchmark::kMicrosecond);
+
+// The shipped Bible, loaded once for the search benchmarks.
+const modBible& shippedBible()
+{
+    static QTemporaryDir dir;
+    static DataFolders folders;
+    static modBible bible(folders);
+    static bool loaded = false;
+    if (!loaded) {
+        folders.ProgramFolder = sourceFolder();
+        folders.BibleFolder = dir.path() + u"/"_s;
+        NoProgress progress;
+        bible.LoadBible(progress);
+        loaded = true;
+    }
+    return bible;
+}
+
+// The index, built once outside the timed loops.
+const BibleSearch& shippedSearch()
+{
+    static BibleSearch search(shippedBible());
+    search.buildIndex();
+    return search;
+}
+
+void runSearch(benchmark::State& state, const QString& query)
+{
+    if (!haveBible(state))
+        return;
+    const BibleSearch& search = shippedSearch();
+    int total = 0;
+    for (auto _ : state) {
+        const BibleSearchResult result = search.search(query);
+        total = result.total;
+        benchmark::DoNotOptimize(result.hits.data());
+    }
+    state.counters["verses"] = total;
+}
+
+// The four queries of the search: a word, the commonest word, two words side by side, a prefix. Each
+// answer is what the panel lists: the count, the first 300 verses ranked, their text and marked words.
+void BM_BibleSearch_Word(benchmark::State& state)
+{
+    runSearch(state, u"faith"_s);
+}
+BENCHMARK(BM_BibleSearch_Word)->Unit(benchmark::kMicrosecond);
+
+void BM_BibleSearch_Common(benchmark::State& state)
+{
+    runSearch(state, u"the"_s);
+}
+BENCHMARK(BM_BibleSearch_Common)->Unit(benchmark::kMicrosecond);
+
+void BM_BibleSearch_Phrase(benchmark::State& state)
+{
+    runSearch(state, u"mustard seed"_s);
+}
+BENCHMARK(BM_BibleSearch_Phrase)->Unit(benchmark::kMicrosecond);
+
+void BM_BibleSearch_Prefix(benchmark::State& state)
+{
+    runSearch(state, u"bapti*"_s);
+}
+BENCHMARK(BM_BibleSearch_Prefix)->Unit(benchmark::kMicrosecond);
+
+// The floor of a search: the least any posting-list search does for the same answer. The words'
+// postings (verse and position, sorted) are handed over ready, a prefix's already merged; the floor
+// walks them once, counting the verses that hold every word and checking that two words stand side by
+// side, and decodes the text of the verses listed. No query parsing, lookup, ranking or marking.
+struct FloorLists {
+    std::vector<std::vector<quint32>> words; // one sorted posting list a query word
+};
+
+FloorLists floorLists(const QStringList& words)
+{
+    const modBible& bible = shippedBible();
+    static const QRegularExpression nonWord(u"[^\\p{L}\\p{N}]+"_s);
+    FloorLists lists;
+    lists.words.resize(size_t(words.size()));
+    for (int v = 1; v <= bible.totalVerses(); ++v) {
+        const QStringList tokens
+            = StripPunc(bible.VerseTexts.string(v).toLower()).toLower().split(nonWord, Qt::SkipEmptyParts);
+        for (int p = 0; p < tokens.size(); ++p)
+            for (int w = 0; w < words.size(); ++w) {
+                const QString& word = words[w];
+                if (word.endsWith(u'*') ? tokens[p].startsWith(word.chopped(1)) : tokens[p] == word)
+                    lists.words[size_t(w)].push_back(quint32(v) << 11 | quint32(p));
+            }
+    }
+    return lists;
+}
+
+void runFloor(benchmark::State& state, const QStringList& words)
+{
+    if (!haveBible(state))
+        return;
+    const modBible& bible = shippedBible();
+    const FloorLists lists = floorLists(words);
+    int total = 0;
+    for (auto _ : state) {
+        std::vector<int> verses;
+        verses.reserve(BibleSearch::MaxListed);
+        total = 0;
+        const auto found = [&](int verse) {
+            if (total++ < BibleSearch::MaxListed)
+                verses.push_back(verse);
+        };
+        const std::vector<quint32>& a = lists.words[0];
+        if (lists.words.size() == 1) {
+            int last = 0;
+            for (quint32 p : a)
+                if (int(p >> 11) != last)
+                    found(last = int(p >> 11));
+        } else {
+            const std::vector<quint32>& b = lists.words[1];
+            size_t i = 0, j = 0;
+            while (i < a.size() && j < b.size()) {
+                const int va = int(a[i] >> 11), vb = int(b[j] >> 11);
+                if (va != vb) {
+                    (va < vb ? i : j)++;
+                    continue;
+                }
+                found(va);
+                while (i < a.size() && int(a[i] >> 11) == va)
+                    ++i;
+                while (j < b.size() && int(b[j] >> 11) == va)
+                    ++j;
+            }
+            // Side by side: each listed verse's positions once more.
+            for (int verse : verses) {
+                const auto lo = std::lower_bound(a.begin(), a.end(), quint32(verse) << 11);
+                for (auto p = lo; p != a.end() && int(*p >> 11) == verse; ++p)
+                    benchmark::DoNotOptimize(std::binary_search(b.begin(), b.end(), *p + 1));
+            }
+        }
+        for (int verse : verses) {
+            const QString text = bible.VerseTexts.string(verse);
+            benchmark::DoNotOptimize(text.constData());
+        }
+    }
+    state.counters["verses"] = total;
+}
+
+void BM_Floor_Word(benchmark::State& state)
+{
+    runFloor(state, {u"faith"_s});
+}
+BENCHMARK(BM_Floor_Word)->Unit(benchmark::kMicrosecond);
+
+void BM_Floor_Common(benchmark::State& state)
+{
+    runFloor(state, {u"the"_s});
+}
+BENCHMARK(BM_Floor_Common)->Unit(benchmark::kMicrosecond);
+
+void BM_Floor_Phrase(benchmark::State& state)
+{
+    runFloor(state, {u"mustard"_s, u"seed"_s});
+}
+BENCHMARK(BM_Floor_Phrase)->Unit(benchmark::kMicrosecond);
+
+void BM_Floor_Prefix(benchmark::State& state)
+{
+    runFloor(state, {u"bapti*"_s});
+}
+BENCHMARK(BM_Floor_Prefix)->Unit(benchmark::kMicrosecond);
+
+// What the index buys: a plain case-insensitive scan of the whole text for the word "faith", counting
+// the verses where it stands as a whole word.
+void BM_Floor_ScanBible(benchmark::State& state)
+{
+    if (!haveBible(state))
+        return;
+    const modBible& bible = shippedBible();
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const QByteArrayView word("faith");
+    int verses = 0;
+    for (auto _ : state) {
+        verses = 0;
+        for (int v = 1; v <= bible.totalVerses(); ++v) {
+            const QByteArrayView line = bible.VerseTexts.bytes(v);
+            for (qsizetype at = 0; at + word.size() <= line.size(); ++at) {
+                if ((at > 0 && letter(line[at - 1]))
+                    || (at + word.size() < line.size() && letter(line[at + word.size()])))
+                    continue;
+                if (QByteArrayView(line.data() + at, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
+                    ++verses;
+                    break;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(verses);
+    }
+    state.counters["verses"] = verses;
+}
+BENCHMARK(BM_Floor_ScanBible)->Unit(benchmark::kMicrosecond);
+
+// Building the index over the whole text on one thread, and the memory it keeps.
+void BM_BuildBibleIndex(benchmark::State& state)
+{
+    if (!haveBible(state))
+        return;
+    const modBible& bible = shippedBible();
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        BibleSearch search(bible);
+        search.buildIndex();
+        bytes = search.indexMemoryBytes();
+    }
+    state.counters["index_bytes"] = double(bytes);
+}
+BENCHMARK(BM_BuildBibleIndex)->Unit(benchmark::kMillisecond);
 
 } // namespace

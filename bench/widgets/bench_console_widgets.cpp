@@ -7,8 +7,8 @@
 #include "base/SettingsStore.h"
 #include "base/TextLines.h"
 #include "console/InterfaceColors.h"
-#include "console/widgets/SongPanel.h"
 #include "console/widgets/forControl.h"
+#include "songs/SongSelection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,7 +58,7 @@ void BM_Console_Load(benchmark::State& state)
         console.UpdateFormColors();
         console.ShowControlPanel(false);
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(console.songPanel()->lstTitle->count());
+        benchmark::DoNotOptimize(console.songSelection().CurrentSong());
     }
 }
 BENCHMARK(BM_Console_Load)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -70,14 +70,14 @@ void BM_SearchKeystroke(benchmark::State& state)
     forControl console(ConsoleServices {c.store, c.folders, c.messages, c.colors, c.settings, &library, &c.projection});
     console.Form_Load(u"FAST"_s);
     console.ShowControlPanel(false);
-    QLineEdit* box = console.songPanel()->txtSearch;
+    QLineEdit* box = console.findChild<QLineEdit*>(u"txtSearch"_s);
     box->setFocus();
     for (auto _ : state) {
         box->clear();
         QTest::keyClicks(box, u"zion"_s);
         QCoreApplication::processEvents();
     }
-    state.counters["hits"] = console.songPanel()->lstSearch->count();
+    state.counters["hits"] = console.findChild<QListWidget*>(u"lstSearch"_s)->count();
     state.SetItemsProcessed(state.iterations() * 4); // keystrokes
 }
 BENCHMARK(BM_SearchKeystroke)->Arg(10000)->Unit(benchmark::kMillisecond);

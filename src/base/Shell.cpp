@@ -2,6 +2,7 @@
 
 #include "base/ErrorReport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -61,12 +62,25 @@ static QString execValue(const QString& programPath)
     return u'"' + quoted + u'"';
 }
 
+QString launcherFor(const QString& programPath)
+{
+    const QFileInfo program(programPath);
+    const QString real = program.canonicalFilePath();
+    const QString launcher = QDir::cleanPath(program.absolutePath() + u"/../../bin/"_s + program.fileName());
+    if (real.isEmpty() || launcher == program.absoluteFilePath() || QFileInfo(launcher).canonicalFilePath() != real)
+        return programPath;
+    return launcher;
+}
+
 QByteArray desktopEntryText(const QString& programPath)
 {
+    const QString launcher = launcherFor(programPath);
+    // The icon is installed together with the launcher; a program run from elsewhere has none to name.
+    const QString icon = launcher == programPath ? QString() : u"Icon=versalum\n"_s;
     const QString text = u"[Desktop Entry]\nType=Application\nName=Versalum\nComment=Songs, scripture and "
                          u"announcements on the projector\nExec="_s
-        + execValue(programPath) + u"\nPath="_s + QFileInfo(programPath).path().replace(u"\\"_s, u"\\\\"_s)
-        + u"\nTerminal=false\nCategories=Office;Presentation;\n"_s;
+        + execValue(launcher) + u"\nPath="_s + QFileInfo(programPath).path().replace(u"\\"_s, u"\\\\"_s) + u"\n"_s
+        + icon + u"Terminal=false\nCategories=Office;Presentation;\n"_s;
     return text.toUtf8();
 }
 

@@ -34,7 +34,12 @@ ShellCommand parseCommandLine(const QString& commandLine);
 // success codes are above 32), 2 when it could not be started, 0 for an empty command line.
 int AdvShell(const QString& commandLine, int showCommand, ProgramLauncher& launcher);
 
-// The text of the desktop entry that starts the program at the given path.
+// What a menu or a shortcut should start: an installation links <prefix>/bin/<name> to the program in
+// <prefix>/lib/versalum/, a name that outlives upgrades and that the installed menu entry also uses; any other
+// program (a build folder, a copy) is started as it is.
+QString launcherFor(const QString& programPath);
+// The text of the desktop entry that starts the program at the given path (through its launcher, with the
+// installed icon when there is one).
 QByteArray desktopEntryText(const QString& programPath);
 // Writes "versalum.desktop" into the desktop folder, pointing at the program. Throws VersalumError on failure.
 void MakeLink(const QString& desktopFolder, const QString& programPath);

@@ -8,6 +8,11 @@ void DispatcherProjection::ProjectionChange(int part, ContentKind kind)
     m_dispatcher.ProjectionChange(part, kind);
 }
 
+void DispatcherProjection::HideAllText()
+{
+    m_dispatcher.HideAllText();
+}
+
 void DispatcherProjection::cmdBack_Click(int index)
 {
     m_dispatcher.cmdBack_Click(index);

@@ -5,8 +5,8 @@
 class ProjectionDispatcher;
 struct ProjectionState;
 
-// The console's way to the projection: the dispatcher for content and the screen buttons, the shared
-// projection state for the automatic display.
+// The modules' and panels' way to the projection: the dispatcher for content, hiding and the screen
+// buttons, the shared projection state for the automatic display.
 class DispatcherProjection : public ProjectionPort {
 public:
     DispatcherProjection(ProjectionDispatcher& dispatcher, ProjectionState& state)
@@ -15,6 +15,7 @@ public:
     {
     }
     void ProjectionChange(int part, ContentKind kind) override;
+    void HideAllText() override;
     void cmdBack_Click(int index) override;
     bool automaticDisplayRunning() const override;
     void stopAutomaticDisplay() override;

@@ -97,8 +97,8 @@ void InformationDisplay::refreshEnabled()
     controls.cmdShowPrayers.enabled = m_panelActive && hasText(txtPrayers);
     controls.cmdShowEvents.enabled = m_panelActive && count > 0;
     controls.cmdShowVerses.enabled = m_panelActive && count > 0;
-    controls.cmdHold.enabled = m_panelActive && count > 1;
-    controls.cmdSkip.enabled = m_panelActive && count > 1;
+    controls.cmdHold.enabled = m_panelActive && count > 1 && !m_stopped;
+    controls.cmdSkip.enabled = m_panelActive && count > 1 && !m_stopped;
     controls.lstEvents.enabled = m_panelActive && m_calendar.EventCount > 0;
 }
 
@@ -118,6 +118,17 @@ void InformationDisplay::EventScriptureState(bool on)
     EventCalendarState(on);
 }
 
+void InformationDisplay::stopRotation()
+{
+    EventCalendarState(false);
+    EventScriptureState(false);
+    m_stopped = true;
+    controls.cmdHoldCaption = PauseCaption;
+    refreshEnabled();
+    if (controlsChanged)
+        controlsChanged();
+}
+
 bool InformationDisplay::rotationRunning() const
 {
     return m_timer.isEnabled();
@@ -135,6 +146,7 @@ void InformationDisplay::cboText_Click(int index)
 {
     try {
         m_kind = index;
+        m_stopped = false;
         controls = PanelControls {};
         m_timer.setEnabled(false);
         rotation.RotationPosition = 0;
@@ -175,8 +187,26 @@ void InformationDisplay::cboText_Click(int index)
     }
 }
 
+void InformationDisplay::calendarEdited()
+{
+    if (m_kind != EventsKind)
+        return;
+    cboText_Click(EventsKind);
+    controls.cmdShowEvents.enabled = m_panelActive && m_calendar.hasEventWithinLimit();
+}
+
+void InformationDisplay::versesEdited()
+{
+    if (m_kind != VersesKind)
+        return;
+    m_verses.LoadScriptures(rotation);
+    refreshEnabled();
+}
+
 void InformationDisplay::startRotation(ContentKind kind)
 {
+    m_stopped = false;
+    refreshEnabled();
     controls.cmdHoldCaption = PauseCaption;
     rotation.RotationPosition = 0;
     rotation.RotationKind = kind;

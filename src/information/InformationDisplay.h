@@ -2,6 +2,7 @@
 
 #include "information/RotationState.h"
 #include "projection/ProjectionContent.h"
+#include "projection/ProjectionPort.h"
 
 #include <QString>
 #include <QTimer>
@@ -37,13 +38,8 @@ private:
     std::function<void()> m_step;
 };
 
-// What the information module asks of the projection.
-class InformationProjection {
-public:
-    virtual ~InformationProjection() = default;
-    virtual void ProjectionChange(int part, ContentKind kind) = 0;
-    virtual void HideAllText() = 0;
-};
+// What the information module asks of the projection (ProjectionChange, HideAllText).
+using InformationProjection = ProjectionPort;
 
 // The state of one control of the information panel, which the panel applies after each call.
 struct ControlState {
@@ -92,6 +88,13 @@ public:
 
     void EventCalendarState(bool on);
     void EventScriptureState(bool on);
+    // The rotation stopped by something else than its own Pause (Blank, Black, a song, a verse, a menu action):
+    // Pause and Skip stay off until Show Events or Show Verses starts it again, so nothing the operator did not
+    // choose comes back on the screen.
+    void stopRotation();
+    bool rotationStopped() const { return m_stopped; }
+    // The panel re-applies the controls when they change from outside its own buttons.
+    std::function<void()> controlsChanged;
     // One rotation step: the next item, after the last the first.
     void tmrCalendarTimer();
     bool rotationRunning() const;
@@ -120,6 +123,13 @@ public:
     bool showButtonEnabled(int index) const;
     void pressShowButton(int index);
 
+    // The calendar editor closed: with "Events" chosen the list and the rotation follow the store, and
+    // "Show Events" is enabled when an event lies within the calendar limit.
+    void calendarEdited();
+    // The rotation window closed: with "Verses" chosen the rotation takes the theme's verses. Another
+    // kind keeps its own items (the event rotation counts the listed events, not the verses).
+    void versesEdited();
+
     std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override;
 
     // The stores behind the panel: the console reads them when it loads and adds rotation verses.
@@ -137,5 +147,6 @@ private:
     RotationTimer& m_timer;
     InformationProjection& m_projection;
     bool m_panelActive = false;
+    bool m_stopped = false; // stopped from outside: Pause and Skip off until a Show
     int m_kind = MessageKind;
 };

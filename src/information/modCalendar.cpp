@@ -8,9 +8,11 @@
 #include "base/VbConvert.h"
 #include "base/modFileOps.h"
 #include "information/CalendarRules.h"
+#include "information/ICalendarImport.h"
 #include "information/InfoFiles.h"
 
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <numeric>
 
@@ -288,6 +290,8 @@ bool modCalendar::removeEvents(const QList<int>& indices)
 
 bool modCalendar::importEvents(const QString& path)
 {
+    if (ICalendarImport::isICalendarFile(path))
+        return importICalendar(path);
     QStringList fileLines;
     try {
         fileLines = TextLines::read(path);
@@ -307,6 +311,57 @@ bool modCalendar::importEvents(const QString& path)
         return false;
     }
     ReadCalendar();
+    if (m_messages.show(UserMessages::Icon::Question, u"Delete the import file?"_s, UserMessages::Buttons::YesNo)
+        == UserMessages::Yes)
+        QFile::remove(path);
+    return true;
+}
+
+namespace {
+QString eventCount(qsizetype n, const QString& rest)
+{
+    return n == 1 ? u"1 event was "_s + rest : QString::number(n) + u" events were "_s + rest;
+}
+} // namespace
+
+bool modCalendar::importICalendar(const QString& path)
+{
+    QByteArray data;
+    try {
+        data = TextLines::readBytes(path);
+    } catch (const VersalumError&) {
+        return false; // an unreadable file ends the import quietly, as for a text file
+    }
+    const QDate today = m_today();
+    const ICalendarImport::Result result
+        = ICalendarImport::readEvents(data, today, today.addDays(CalendarLimit()), m_localZone);
+    if (!result.ok) {
+        m_messages.show(UserMessages::Icon::Exclamation,
+            u"The file could not be read as an iCalendar file:\r\n"_s + result.error
+                + u"\r\nNo events were imported."_s);
+        return false;
+    }
+    ReadCalendar();
+    // The same export is imported again and again: what the calendar holds is not added twice.
+    QSet<QString> held;
+    for (int i = 1; i <= EventCount; ++i)
+        held.insert(EventDates[i].trimmed() + u'|' + EventTexts[i]);
+    QStringList added;
+    for (const QString& line : result.lines)
+        if (!held.contains(line))
+            added.append(line);
+    try {
+        if (!added.isEmpty())
+            InfoFiles::appendOnNewLine(calendarPath(), added);
+    } catch (const std::exception& e) {
+        m_messages.report(u"importICalendar"_s, Module, e, 20);
+        return false;
+    }
+    ReadCalendar();
+    QString text = eventCount(added.size(), u"added to the calendar."_s);
+    if (const qsizetype already = result.lines.size() - added.size(); already > 0)
+        text += u"\r\n"_s + eventCount(already, u"already in it."_s);
+    m_messages.inform(text);
     if (m_messages.show(UserMessages::Icon::Question, u"Delete the import file?"_s, UserMessages::Buttons::YesNo)
         == UserMessages::Yes)
         QFile::remove(path);

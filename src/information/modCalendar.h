@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <vector>
 
 class DataFolders;
@@ -61,8 +62,15 @@ public:
     // Removes the events after the confirmation; false when the operator said No.
     bool removeEvents(const QList<int>& indices);
     // Checks and appends an import file; shows the errors and appends nothing when a line is wrong.
-    // Then offers to delete the import file. False when nothing was imported.
+    // Then offers to delete the import file. False when nothing was imported. An iCalendar file
+    // (".ics", or "BEGIN:VCALENDAR" on its first line) goes to importICalendar.
     bool importEvents(const QString& path);
+    // Appends the iCalendar file's events from today to CalendarLimit days ahead that the calendar does
+    // not hold yet (same date and text), says how many, then offers to delete the file. A file libical
+    // cannot read is refused with a message and nothing is added.
+    bool importICalendar(const QString& path);
+    // The time zone the operator's dates are in (the system's unless a test sets another).
+    void setLocalZone(const QTimeZone& zone) { m_localZone = zone; }
     // Appends generated periodic events, closed by an empty line, and re-reads the store.
     void appendPeriodicEvents(const QStringList& lines);
 
@@ -87,4 +95,5 @@ private:
     SettingsStore& m_settings;
     UserMessages& m_messages;
     TodayFunction m_today;
+    QTimeZone m_localZone = QTimeZone::systemTimeZone();
 };

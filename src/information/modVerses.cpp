@@ -106,6 +106,8 @@ void modVerses::AddVerse(const QString& VerseReference, const QString& VerseText
     } catch (const std::exception& e) {
         m_messages.report(u"AddVerse"_s, Module, e, 20);
     }
+    if (verseAdded)
+        verseAdded();
 }
 
 void modVerses::LoadScriptures(RotationState& rotation) const

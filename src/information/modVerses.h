@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class DataFolders;
@@ -33,6 +34,8 @@ public:
     void ReadVerse();
     void SaveVerse();
     void AddVerse(const QString& VerseReference, const QString& VerseText);
+    // Called after AddVerse, so an open rotation window shows the new verse at once.
+    std::function<void()> verseAdded;
     void LoadScriptures(RotationState& rotation) const;
 
     // Lines of the current theme, counted from 1; entry 0 is a scratch slot.

@@ -140,15 +140,17 @@ void ProjectionLayout::updateTextBody(QString& title, QString& text, int Alignme
     const double base = baseFontSize();
     SetTextSizes();
 
+    // Only the operator puts content on a black screen (the rotation stops with Black), so any content, titled
+    // or not, brings the normal look back, background included.
+    if (m_state.BlackShowing) {
+        picture.imageFile = m_settings.BackgroundFile;
+        picture.imageVisible = m_settings.AutoLoadImage;
+        picture.backColor = m_settings.ProjectionBackColor;
+        m_state.BlackShowing = false;
+    }
     if (!title.isEmpty()) {
         title = TypographicQuotes(title);
         picture.lblTitle[0].height = picture.lblTitle[1].height = TitleHeight;
-        if (m_state.BlackShowing) {
-            picture.imageFile = m_settings.BackgroundFile;
-            picture.imageVisible = m_settings.AutoLoadImage;
-            picture.backColor = m_settings.ProjectionBackColor;
-            m_state.BlackShowing = false;
-        }
         if (m_state.FontChanged) {
             SetFontSpecs();
             SetFontColor();

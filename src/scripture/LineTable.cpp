@@ -10,7 +10,7 @@ void LineTable::clear()
     m_starts.assign(1, 0);
 }
 
-QString LineTable::string(qsizetype n) const
+QByteArrayView LineTable::bytes(qsizetype n) const
 {
     if (n < 1 || n > count())
         return {};
@@ -22,11 +22,19 @@ QString LineTable::string(qsizetype n) const
         end -= 2;
     else if (end > start && data[end - 1] == '\r')
         end -= 1;
-    QString text(end - start, Qt::Uninitialized);
+    return QByteArrayView(data + start, end - start);
+}
+
+QString LineTable::string(qsizetype n) const
+{
+    if (n < 1 || n > count())
+        return {};
+    const QByteArrayView line = bytes(n);
+    QString text(line.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const char16_t* table = decodeTable();
-    for (qsizetype i = start; i < end; ++i)
-        *out++ = table[uchar(data[i])];
+    for (char b : line)
+        *out++ = table[uchar(b)];
     return text;
 }
 

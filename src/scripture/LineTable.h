@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstring>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     qsizetype count() const { return qsizetype(m_starts.size()) - 1; }
     // Line n (1-based), decoded; "" outside 1..count.
     QString string(qsizetype n) const;
+    // Line n's Windows-1252 bytes without its ending; empty outside 1..count.
+    QByteArrayView bytes(qsizetype n) const;
     qsizetype memoryBytes() const;
 
     // The Windows-1252 character of each byte, as the legacy line reader decodes it.

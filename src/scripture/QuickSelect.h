@@ -23,7 +23,8 @@ public:
     {
     }
 
-    // Lower case, leading blanks gone (trailing ones too when trimEnd), dots as spaces, single spaces.
+    // Lower case, leading blanks gone (trailing ones too when trimEnd), dots, colons and commas as spaces, single
+    // spaces; a numbered book's number joins its name ("1 cor", "i cor", "first cor" all read "1cor").
     static QString normalise(const QString& text, bool trimEnd = false);
     // Index in BookAbbreviations of the first usable record the normalised text begins with; -1 if none.
     int findBook(const QString& normalised) const;
@@ -38,12 +39,13 @@ public:
         int key = 0; // the key to pass on; 0 swallowed; ReferenceSelected after a complete Enter
         bool emptyBox = false; // Escape: the box is emptied
         bool selectBoxText = false; // a failed Enter: focus the box with its text selected, so typing replaces it
+        QString reason; // a failed Enter: what was wrong, in words the operator reads under the box
     };
     // A key typed into the box (character codes; Enter 13, Escape 27, Backspace 8). Enter selects in
     // the lists when the text matched.
     KeyResult InputKeyPress(int key, const QString& boxText, ScriptureNavigation& navigation);
-    // Only the key filter: upper-case letters become lower case; digits, letters, space, "." and
-    // Backspace pass; everything else (":" and "," too) is swallowed as 0.
+    // Only the key filter: upper-case letters become lower case; ":" and "," type a space; digits, letters,
+    // space, ".", "-" and Backspace pass; everything else is swallowed as 0.
     static int filterKey(int key);
 
     bool QuickSelectMatched = false;

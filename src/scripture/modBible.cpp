@@ -8,6 +8,7 @@
 #include "base/modFileOps.h"
 
 #include <QFile>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -239,6 +240,33 @@ int modBible::verseNumber(int book, int chapter, int verse) const
 {
     const Chapter* entry = this->chapter(book, chapter);
     return entry && verse >= 1 && verse <= entry->verses ? entry->first + verse - 1 : 0;
+}
+
+modBible::Place modBible::versePlace(int running) const
+{
+    if (running < 1 || running > m_totalVerses || m_chapters.empty())
+        return {};
+    // The last chapter starting at or before the verse; a chapter of no verses shares its start with the next.
+    const auto chapterIt = std::upper_bound(m_chapters.begin(), m_chapters.end(), running, [](int n, const Chapter& c) {
+        return n < c.first;
+    }) - 1;
+    const int index = int(chapterIt - m_chapters.begin());
+    if (running >= chapterIt->first + chapterIt->verses)
+        return {};
+    const auto bookIt
+        = std::upper_bound(m_bookFirstChapter.begin() + 1, m_bookFirstChapter.begin() + m_bookCount + 1, index) - 1;
+    const int book = int(bookIt - m_bookFirstChapter.begin());
+    return {book, index - *bookIt + 1, running - chapterIt->first + 1};
+}
+
+std::pair<int, int> modBible::bookVerses(int book) const
+{
+    const int chapters = chapterCount(book);
+    if (chapters == 0)
+        return {0, 0};
+    const Chapter& first = m_chapters[size_t(m_bookFirstChapter[size_t(book)])];
+    const Chapter& last = m_chapters[size_t(m_bookFirstChapter[size_t(book)] + chapters - 1)];
+    return {first.first, last.first + last.verses};
 }
 
 int modBible::VerseIndex(int k, int c, int b) const

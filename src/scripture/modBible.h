@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
 #include <vector>
 
 class DataFolders;
@@ -71,6 +72,15 @@ public:
     {
         return VerseTexts.string(verseNumber(book, chapter, verse));
     }
+    // Where a running verse number stands: canonical book, chapter, verse; all 0 when out of range.
+    struct Place {
+        int book = 0;
+        int chapter = 0;
+        int verse = 0;
+    };
+    Place versePlace(int running) const;
+    // The running numbers of a book's verses: [first, end); empty when the book has none.
+    std::pair<int, int> bookVerses(int book) const;
     // Book number 1..66 of a cross-reference abbreviation; 0 when the table does not hold it.
     int crossRefBook(const QString& abbreviation) const;
 

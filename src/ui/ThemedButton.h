@@ -1,13 +1,9 @@
 #pragma once
 
+#include "ui/WidgetHelpers.h"
+
 #include <QColor>
 #include <QPushButton>
-
-// A colour as the settings keep it (red + 256 × green + 65536 × blue).
-inline QColor vbColor(int value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 // The owner-drawn push button of the console and the dialogs: its own back and text colours, hover
 // colours, a style code (border and relief) and a shape code 0..8 (corners), and a value that acts

@@ -1,5 +1,6 @@
 // The console on the real song library and the real dispatcher (without projection windows).
 #include "../songs/SongFixture.h"
+#include "SongPanelControls.h"
 #include "app/SongBookLibrary.h"
 #include "base/ErrorReport.h"
 #include "console/InterfaceColors.h"
@@ -44,7 +45,7 @@ void tst_ConsoleSongBook::findShowAndRecord()
     console.ShowControlPanel(false);
     QApplication::setActiveWindow(&console);
     QVERIFY(QTest::qWaitForWindowActive(&console));
-    SongPanel& p = *console.songPanel();
+    SongPanelControls p(*console.songPanel());
     QCOMPARE(p.lstTitle->count(), 3);
     QCOMPARE(p.cboNumber[0]->itemText(0), u"---"_s);
     QVERIFY(QFile::exists(lib.book->lyricsFile()));
@@ -64,7 +65,7 @@ void tst_ConsoleSongBook::findShowAndRecord()
     QCOMPARE(shown.title, u"Amazing Grace (Key: G)"_s);
     QCOMPARE(shown.text, u"Amazing grace how sweet the sound\r\nThat saved a wretch like me\r\n"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
-    QTRY_COMPARE(p.SongPartKind, u"C"_s);
+    QTRY_COMPARE(p.selection.SongPartKind(), u"C"_s);
     QCOMPARE(dispatcher.contentFor(1, ContentKind::SongChorus).text, u"Praise the Lord\r\n"_s);
     QCOMPARE(state.hooks.songNumber(0), u"012"_s);
 

@@ -137,6 +137,8 @@ private slots:
     void parseCommandLine_data();
     void parseCommandLine();
     void desktopEntry();
+    void desktopEntryOfInstalledProgram_data();
+    void desktopEntryOfInstalledProgram();
 };
 
 void tst_modMain::roads_data()
@@ -581,6 +583,40 @@ void tst_modMain::desktopEntry()
     QVERIFY(text.contains("\nName=Versalum\n"));
     QVERIFY2(text.contains("\nExec=\"/opt/Ver\\\\$a \\\\\"lum\\\\\"/versalum\"\n"), text.constData());
     QVERIFY(QFileInfo(path).isExecutable());
+}
+
+void tst_modMain::desktopEntryOfInstalledProgram_data()
+{
+    QTest::addColumn<QString>("binEntry"); // what <prefix>/bin/versalum is: "", "link", "other link", "copy"
+    QTest::addColumn<bool>("launcher");
+    QTest::newRow("installed: bin links to the program") << u"link"_s << true;
+    QTest::newRow("no bin entry (build folder, copy)") << QString() << false;
+    QTest::newRow("bin links to another program") << u"other link"_s << false;
+    QTest::newRow("bin holds a separate copy") << u"copy"_s << false;
+}
+
+void tst_modMain::desktopEntryOfInstalledProgram()
+{
+    QFETCH(QString, binEntry);
+    QFETCH(bool, launcher);
+    QTemporaryDir prefix;
+    const QString program = writeFile(prefix.filePath(u"lib/versalum/versalum"_s), "program");
+    const QString bin = prefix.filePath(u"bin/versalum"_s);
+    QVERIFY(QDir().mkpath(prefix.filePath(u"bin"_s)));
+    if (binEntry == u"link"_s)
+        QVERIFY(QFile::link(u"../lib/versalum/versalum"_s, bin));
+    else if (binEntry == u"other link"_s)
+        QVERIFY(QFile::link(writeFile(prefix.filePath(u"lib/other/versalum"_s), "other"), bin));
+    else if (binEntry == u"copy"_s)
+        QVERIFY(QFile::copy(program, bin));
+
+    QCOMPARE(modFileOps::launcherFor(program), launcher ? bin : program);
+    const QByteArray text = modFileOps::desktopEntryText(program);
+    const QString exec = u"\nExec=\""_s + (launcher ? bin : program) + u"\"\n"_s;
+    QVERIFY2(text.contains(exec.toUtf8()), text.constData());
+    // The working folder stays the program's own, where its default files lie.
+    QVERIFY2(text.contains((u"\nPath="_s + prefix.filePath(u"lib/versalum"_s) + u'\n').toUtf8()), text.constData());
+    QCOMPARE(text.contains("\nIcon=versalum\n"), launcher);
 }
 
 QTEST_GUILESS_MAIN(tst_modMain)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeSongLibrary.h"
+#include "SongPanelControls.h"
 #include "TestSupport.h"
 #include "base/DataFolders.h"
 #include "base/Progress.h"
@@ -127,5 +128,6 @@ struct ConsoleFixture {
         console->UpdateFormColors();
     }
     SongPanel& panel() { return *console->songPanel(); }
+    SongPanelControls song() { return SongPanelControls(panel()); }
     template <typename T> T* find(const QString& name) { return console->findChild<T*>(name); }
 };

@@ -28,16 +28,17 @@ int main(int argc, char** argv)
     if (args.contains(u"--scripture"_s))
         f.console->SwitchTab(Panel::Scripture);
     if (args.contains(u"--show"_s)) {
-        f.panel().lstTitle->setCurrentRow(3);
-        f.panel().lstTitle_DblClick();
-        f.panel().cmdCycle_Click();
-        f.panel().cmdCycle_Click();
+        SongPanelControls song = f.song();
+        song.lstTitle->setCurrentRow(3);
+        emit song.lstTitle->itemDoubleClicked(song.lstTitle->currentItem());
+        song.cmdCycle->click();
+        song.cmdCycle->click();
     }
     if (args.contains(u"--notes"_s))
-        f.panel().lstTitle->setCurrentRow(5);
+        f.song().lstTitle->setCurrentRow(5);
     if (args.contains(u"--search"_s)) {
-        f.panel().txtSearch->setFocus();
-        f.panel().txtSearch->setText(u"lord"_s);
+        f.song().txtSearch->setFocus();
+        f.song().txtSearch->setText(u"lord"_s);
         f.panel().SearchLyrics();
     }
     return app.exec();

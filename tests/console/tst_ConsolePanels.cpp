@@ -18,7 +18,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -81,6 +83,8 @@ private slots:
     void messageAndPrayersRestoredAndGiven();
     void scriptureThroughTheConsole();
     void historyDoubleClickShowsTheVerse();
+    void historyDropDownIsNarrowAndStaysOpen();
+    void keystrokesShowWholeLines();
     void verseFromTheOutsideBibleProgram();
     void headingLabels();
     void menuItemEnableStates_data();
@@ -90,6 +94,11 @@ private slots:
     void toolTips();
     void informationThroughTheDispatcher();
     void altKSkipsWhileSkipCanAct();
+    void altChordsNeverType_data();
+    void altChordsNeverType();
+    void shiftAltPressesLikeAShiftClick();
+    void blankOrBlackStopsTheRotationForGood_data();
+    void blankOrBlackStopsTheRotationForGood();
     void crossReferenceViewSurvivesPanelSwitch();
 };
 
@@ -203,7 +212,7 @@ void tst_ConsolePanels::scriptureThroughTheConsole()
     chooseInformation(*f, 2);
     f->find<ThemedButton>(u"cmdShowVerses"_s)->click();
     QVERIFY(f->timer.enabled);
-    f->panel().SongPartKind = u"V"_s;
+    f->song().selection.setShownPart(u'V', f->song().selection.SongVersePosition());
 
     c.SwitchTab(Panel::Scripture);
     f->find<QLineEdit>(u"txtInput"_s)->setFocus();
@@ -214,7 +223,7 @@ void tst_ConsolePanels::scriptureThroughTheConsole()
     QCOMPARE(f->projection.changes.back(), (std::pair<int, int> {0, 2}));
     QCOMPARE(f->navigation->projectedText(0, ContentKind::Scripture)->title, u"John 3:36"_s);
     QVERIFY(!f->timer.enabled);
-    QVERIFY(f->panel().SongPartKind.isEmpty());
+    QVERIFY(f->song().selection.SongPartKind().isEmpty());
 
     // Alt+N: the next verse, across the chapter's end.
     key(Qt::Key_N, Qt::AltModifier);
@@ -265,6 +274,44 @@ void tst_ConsolePanels::historyDoubleClickShowsTheVerse()
     QVERIFY(!view->isVisible());
 }
 
+void tst_ConsolePanels::historyDropDownIsNarrowAndStaysOpen()
+{
+    auto f = make(0, 1, true);
+    forControl& c = *f->console;
+    ScripturePanel& s = *c.scripturePanel();
+    c.SwitchTab(Panel::Scripture);
+    pick(s.lstBook, 18); // Psalms
+    pick(s.lstChap, 118);
+    s.cmdUpdate->click(); // Psalms 119:1, a long verse
+    s.cmdUpdate->click();
+    QComboBox* history = s.cboVerseHistory;
+    QVERIFY(history->count() >= 1);
+    QVERIFY(history->itemData(0, Qt::ToolTipRole).toString().contains(u"undefiled"_s));
+    history->showPopup();
+    QAbstractItemView* view = history->view();
+    QVERIFY(view->isVisible());
+    // As wide as the box (its frame aside), not as wide as the verse text.
+    QVERIFY2(view->window()->width() <= history->width() + 8, qPrintable(QString::number(view->window()->width())));
+    // The release of the click that opened it is no pick: the list stays open.
+    const QPoint first = view->visualRect(view->model()->index(0, 0)).center();
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, first);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QVERIFY(view->isVisible());
+    history->hidePopup();
+}
+
+void tst_ConsolePanels::keystrokesShowWholeLines()
+{
+    QTemporaryDir dir;
+    writeFile(dir.path() + u"/"_s + forKeys::KeysFile,
+        "Keys\r\n  Alt+K               skip to the next event while Skip is shown; otherwise Black Screen\r\n");
+    forKeys keys;
+    keys.Form_Load(dir.path() + u"/"_s);
+    keys.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&keys));
+    QCOMPARE(keys.txtKeys->horizontalScrollBar()->maximum(), 0);
+}
+
 void tst_ConsolePanels::verseFromTheOutsideBibleProgram()
 {
     auto f = make(0, 1, true);
@@ -308,7 +355,7 @@ void tst_ConsolePanels::headingLabels()
     QCOMPARE(readFile(f->folders.ProgramDataFolder + modVerses::DefaultTheme), "Psalms 23:1|Verse 1\r\n" + line + line);
     QCOMPARE(f->verses.RotationVerseCount, 3);
     // The song title heading copies the selected title.
-    f->panel().lstTitle->setCurrentRow(0);
+    f->song().lstTitle->setCurrentRow(0);
     QTest::mouseClick(f->find<QLabel>(u"lblSongTitleHead"_s), Qt::LeftButton);
     QCOMPARE(clipboard->text(), u"Amazing Grace"_s);
 }
@@ -435,8 +482,8 @@ void tst_ConsolePanels::informationThroughTheDispatcher()
     QCOMPARE(f.dispatcher.contentFor(2, ContentKind::CalendarEvent).text, u"Event 2"_s);
     // A song verse stops the rotation through the projection's hooks.
     c.SwitchTab(Panel::Song);
-    f.panel().lstTitle->setCurrentRow(0);
-    f.panel().cmdV[1]->click();
+    f.song().lstTitle->setCurrentRow(0);
+    f.song().cmdV[1]->click();
     QVERIFY(!f.projectionState.rotationRunning());
     QVERIFY(!f.timer.enabled);
 }
@@ -457,6 +504,100 @@ void tst_ConsolePanels::altKSkipsWhileSkipCanAct()
     key(Qt::Key_K, Qt::AltModifier);
     QTRY_COMPARE(f->projection.backPresses, std::vector<int> {1});
     QCOMPARE(f->projection.changes.size(), std::size_t(2));
+}
+
+void tst_ConsolePanels::altChordsNeverType_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("panel"); // the active panel: the box's own buttons may be off
+    QTest::addColumn<int>("key");
+    QTest::newRow("message box, Alt+M on another panel") << u"txtMessage"_s << 0 << int(Qt::Key_M);
+    QTest::newRow("song search box, Alt+W without results") << u"txtSearch"_s << 0 << int(Qt::Key_W);
+    QTest::newRow("quick select, Alt+M") << u"txtInput"_s << 1 << int(Qt::Key_M);
+    QTest::newRow("message box, Alt+Z bound to nothing") << u"txtMessage"_s << 2 << int(Qt::Key_Z);
+}
+
+void tst_ConsolePanels::altChordsNeverType()
+{
+    QFETCH(QString, box);
+    QFETCH(int, panel);
+    QFETCH(int, key);
+    auto f = make(1, 1);
+    forControl& c = *f->console;
+    c.SwitchTab(Panel(panel));
+    QWidget* target = f->find<QWidget>(box);
+    target->setFocus();
+    QTest::keyClicks(target, u"abc"_s);
+    auto text = [target] {
+        if (auto* line = qobject_cast<QLineEdit*>(target))
+            return line->text();
+        return qobject_cast<QPlainTextEdit*>(target)->toPlainText();
+    };
+    const QString before = text();
+    QVERIFY(before.endsWith(u"abc"_s));
+    this->key(key, Qt::AltModifier);
+    this->key(key, Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(text(), before);
+}
+
+void tst_ConsolePanels::shiftAltPressesLikeAShiftClick()
+{
+    auto f = make(1, 1);
+    forControl& c = *f->console;
+    c.SwitchTab(Panel::Information);
+    chooseInformation(*f, 0);
+    auto* box = f->find<QPlainTextEdit>(u"txtMessage"_s);
+    box->setFocus();
+    QTest::keyClicks(box, u"Welcome"_s);
+    this->key(Qt::Key_M, Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(f->projection.changes, (Changes {{0, 3}}));
+    QCOMPARE(box->toPlainText(), u"Welcome"_s);
+}
+
+void tst_ConsolePanels::blankOrBlackStopsTheRotationForGood_data()
+{
+    QTest::addColumn<int>("kind"); // cboText: 1 events, 2 verses
+    QTest::addColumn<bool>("pausedFirst");
+    QTest::addColumn<int>("key");
+    QTest::newRow("verses running, Alt+K blacks") << 2 << false << int(Qt::Key_K);
+    QTest::newRow("verses paused, Alt+K blacks") << 2 << true << int(Qt::Key_K);
+    QTest::newRow("events running, Alt+B blanks") << 1 << false << int(Qt::Key_B);
+}
+
+void tst_ConsolePanels::blankOrBlackStopsTheRotationForGood()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, pausedFirst);
+    QFETCH(int, key);
+    auto f = make(3, 3);
+    forControl& c = *f->console;
+    c.SwitchTab(Panel::Information);
+    chooseInformation(*f, kind);
+    f->find<ThemedButton>(kind == 1 ? u"cmdShowEvents"_s : u"cmdShowVerses"_s)->click();
+    auto* hold = f->find<ThemedButton>(u"cmdHold"_s);
+    if (pausedFirst) {
+        hold->click();
+        QCOMPARE(hold->text(), InformationDisplay::ResumeCaption);
+    }
+    f->console->cboText->setFocus();
+    if (kind == 1)
+        c.SwitchTab(Panel::Song); // Alt+B and Alt+K reach the screen buttons, not Skip
+    this->key(key, Qt::AltModifier);
+    QTRY_VERIFY(!f->projection.backPresses.empty());
+    // Stopped, and it says so: nothing left to pause, resume or skip until a Show starts it again.
+    QVERIFY(!f->timer.enabled);
+    QVERIFY(!hold->isEnabled());
+    QVERIFY(!f->find<ThemedButton>(u"cmdSkip"_s)->isEnabled());
+    QCOMPARE(hold->text(), InformationDisplay::PauseCaption);
+    const std::size_t shown = f->projection.changes.size();
+    hold->click();
+    QVERIFY(!f->timer.enabled);
+    QCOMPARE(f->projection.changes.size(), shown);
+    // Show starts it again, with Pause working.
+    c.SwitchTab(Panel::Information);
+    f->find<ThemedButton>(kind == 1 ? u"cmdShowEvents"_s : u"cmdShowVerses"_s)->click();
+    QVERIFY(f->timer.enabled);
+    QVERIFY(hold->isEnabled());
 }
 
 void tst_ConsolePanels::crossReferenceViewSurvivesPanelSwitch()

@@ -50,14 +50,14 @@ private:
     }
     void choose(ConsoleFixture& f, const QString& title)
     {
-        const auto items = f.panel().lstTitle->findItems(title, Qt::MatchExactly);
+        const auto items = f.song().lstTitle->findItems(title, Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
-        f.panel().lstTitle->setCurrentItem(items.first());
+        f.song().lstTitle->setCurrentItem(items.first());
     }
     void doubleClickTitle(ConsoleFixture& f, const QString& title)
     {
         choose(f, title);
-        QListWidget* list = f.panel().lstTitle;
+        QListWidget* list = f.song().lstTitle;
         const QRect r = list->visualItemRect(list->currentItem());
         // A real double-click: press, release, then the double-click press.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
@@ -80,6 +80,7 @@ private slots:
     void numberLists();
     void searchByNumberAndWords();
     void searchEscapeTwiceReturnsToSongBefore();
+    void searchArrowsAndNoHits();
     void letterButtonsWrap();
     void favouritesAndHistory();
     void usageBeforeEachPart();
@@ -131,7 +132,7 @@ void tst_forControl::switchTabEnablesAndColoursOnlyTheActivePanel()
     QCOMPARE(windowColor(c.picView[2]), inactive);
 
     // A click on the active tab changes nothing but moves the focus.
-    c.cmdTab_Click(0);
+    c.cmdTab[0]->click();
     QCOMPARE(c.ActivePanel, Panel::Song);
     QCOMPARE(QApplication::focusWidget(), f->find<QWidget>(u"cmdCycle"_s));
 }
@@ -249,9 +250,9 @@ void tst_forControl::chorusOnlySongAndDigitKeys()
     QCOMPARE(f->projection.changes, (Changes {{1, 1}}));
     QVERIFY(!f->find<ThemedButton>(u"cmdV1"_s)->isVisible());
     QVERIFY(f->find<ThemedButton>(u"cmdC3"_s)->isVisible());
-    f->panel().cmdCycle->click();
-    f->panel().cmdCycle->click();
-    f->panel().cmdCycle->click();
+    f->song().cmdCycle->click();
+    f->song().cmdCycle->click();
+    f->song().cmdCycle->click();
     QCOMPARE(f->projection.changes, (Changes {{1, 1}, {2, 1}, {3, 1}, {1, 1}}));
     f->projection.changes.clear();
 
@@ -270,7 +271,7 @@ void tst_forControl::chorusOnlySongAndDigitKeys()
 void tst_forControl::partButtonColours()
 {
     auto f = make();
-    SongPanel& p = f->panel();
+    SongPanelControls p = f->song();
     const QColor normal(240, 240, 240), current(166, 166, 166), shown(95, 95, 95);
     choose(*f, u"Amazing Grace"_s);
     p.cmdV[1]->click();
@@ -286,14 +287,14 @@ void tst_forControl::partButtonColours()
     QCOMPARE(p.cmdV[1]->backColor(), shown);
     // A new song starts the cycle again.
     choose(*f, u"Great Is Thy Faithfulness"_s);
-    QCOMPARE(p.SongPartKind, QString());
-    QCOMPARE(p.LastMarkedButton(), 0);
+    QCOMPARE(p.selection.SongPartKind(), QString());
+    QCOMPARE(p.selection.LastMarkedButton(), 0);
 }
 
 void tst_forControl::numberLists()
 {
     auto f = make();
-    SongPanel& p = f->panel();
+    SongPanelControls p = f->song();
     QStringList book1;
     for (int i = 0; i < p.cboNumber[0]->count(); ++i)
         book1 << p.cboNumber[0]->itemText(i);
@@ -309,7 +310,7 @@ void tst_forControl::numberLists()
 
     // Choosing a number chooses its song; the other book shows its own number.
     p.cboNumber[0]->setCurrentIndex(2); // 1000
-    p.cboNumber_Click(0);
+    emit p.cboNumber[0]->activated(p.cboNumber[0]->currentIndex());
     QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
     QCOMPARE(p.cboNumber[1]->currentText(), u"101"_s);
     QCOMPARE(f->console->txtNum[1]->text(), u"101"_s);
@@ -317,7 +318,7 @@ void tst_forControl::numberLists()
 
     // Choosing "---" while the song has a number there puts the number back.
     p.cboNumber[0]->setCurrentIndex(0);
-    p.cboNumber_Click(0);
+    emit p.cboNumber[0]->activated(p.cboNumber[0]->currentIndex());
     QCOMPARE(p.cboNumber[0]->currentText(), u"1000"_s);
 
     // Enter in a number list chooses the entry; letters cannot be typed there.
@@ -330,7 +331,7 @@ void tst_forControl::numberLists()
 void tst_forControl::searchByNumberAndWords()
 {
     auto f = make();
-    SongPanel& p = f->panel();
+    SongPanelControls p = f->song();
     p.txtSearch->setFocus();
     QTest::keyClicks(p.txtSearch, u"101"_s);
     QCOMPARE(p.txtSearch->text(), u"101"_s);
@@ -358,7 +359,7 @@ void tst_forControl::searchByNumberAndWords()
     // The first result is shown, with its result buttons.
     QVERIFY(p.cmdSelectSong[0]->isVisible());
     QVERIFY(p.cmdSelectSong[0]->isEnabled());
-    QVERIFY(!p.cmdSelectSong[1]->isEnabled() || p.SongChorusCount() > 0);
+    QVERIFY(!p.cmdSelectSong[1]->isEnabled() || p.selection.SongChorusCount() > 0);
     // Enter goes to the results; Enter there picks the song and leaves search mode.
     QTest::keyClick(p.txtSearch, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), p.lstSearch);
@@ -385,13 +386,13 @@ void tst_forControl::searchByNumberAndWords()
 void tst_forControl::searchEscapeTwiceReturnsToSongBefore()
 {
     auto f = make();
-    SongPanel& p = f->panel();
+    SongPanelControls p = f->song();
     choose(*f, u"Be Thou My Vision"_s);
     p.txtSearch->setFocus();
     QTest::keyClicks(p.txtSearch, u"o"_s);
     QVERIFY(p.lstSearch->isVisible());
     p.lstSearch->setCurrentRow(p.lstSearch->count() - 1);
-    QCOMPARE(p.CurrentSong, 4);
+    QCOMPARE(p.selection.CurrentSong(), 4);
     QTest::keyClick(p.txtSearch, Qt::Key_Escape);
     QCOMPARE(p.txtSearch->text(), QString());
     QVERIFY(p.lstSearch->isVisible());
@@ -399,8 +400,8 @@ void tst_forControl::searchEscapeTwiceReturnsToSongBefore()
     QVERIFY(!p.lstSearch->isVisible());
     QVERIFY(p.lstTitle->isVisible());
     QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
-    QCOMPARE(p.CurrentSong, 2);
-    QCOMPARE(p.SongVerseCount(), 2);
+    QCOMPARE(p.selection.CurrentSong(), 2);
+    QCOMPARE(p.selection.SongVerseCount(), 2);
     QVERIFY(!p.cmdReset->isEnabled());
     QCOMPARE(QApplication::focusWidget(), p.txtSearch);
     // The arrow keys do nothing in the box.
@@ -408,10 +409,44 @@ void tst_forControl::searchEscapeTwiceReturnsToSongBefore()
     QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
 }
 
+void tst_forControl::searchArrowsAndNoHits()
+{
+    auto f = make();
+    SongPanelControls p = f->song();
+    // One line per title, the whole title as tool tip.
+    QVERIFY(!p.lstTitle->wordWrap());
+    QCOMPARE(p.lstTitle->item(0)->toolTip(), p.lstTitle->item(0)->text());
+    p.txtSearch->setFocus();
+    QTest::keyClicks(p.txtSearch, u"o"_s);
+    const int hits = p.lstSearch->count();
+    QVERIFY(hits >= 2);
+    QCOMPARE(p.lstSearch->currentRow(), 0);
+    // Up and Down in the box move through the results, each viewed as it is reached; the focus stays.
+    QTest::keyClick(p.txtSearch, Qt::Key_Down);
+    QCOMPARE(p.lstSearch->currentRow(), 1);
+    QCOMPARE(p.selection.CurrentSong(), p.lstSearch->item(1)->data(Qt::UserRole).toInt());
+    QCOMPARE(QApplication::focusWidget(), p.txtSearch);
+    QTest::keyClick(p.txtSearch, Qt::Key_Up);
+    QTest::keyClick(p.txtSearch, Qt::Key_Up);
+    QCOMPARE(p.lstSearch->currentRow(), 0);
+    // Narrowed to nothing: said plainly, the menu usable, and Backspace brings the hits back.
+    QTest::keyClicks(p.txtSearch, u"zz"_s);
+    QCOMPARE(p.lstSearch->count(), 1);
+    QCOMPARE(p.lstSearch->item(0)->text(), SongPanel::NoSongsFound);
+    QVERIFY(f->console->cmdMenu->isEnabled());
+    QTest::keyClick(p.txtSearch, Qt::Key_Down);
+    QCOMPARE(p.lstSearch->currentRow(), -1);
+    QTest::keyClick(p.txtSearch, Qt::Key_Backspace);
+    QTest::keyClick(p.txtSearch, Qt::Key_Backspace);
+    QCOMPARE(p.txtSearch->text(), u"o"_s);
+    QCOMPARE(p.lstSearch->count(), hits);
+    QVERIFY(!f->console->cmdMenu->isEnabled());
+}
+
 void tst_forControl::letterButtonsWrap()
 {
     auto f = make();
-    SongPanel& p = f->panel();
+    SongPanelControls p = f->song();
     choose(*f, u"Great Is Thy Faithfulness"_s);
     p.cmdLetter[1]->click();
     QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
@@ -421,7 +456,7 @@ void tst_forControl::letterButtonsWrap()
     QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
     p.cmdLetter[25]->click(); // no title with Z: nothing changes
     QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
-    QCOMPARE(p.SongVerseCount(), 2);
+    QCOMPARE(p.selection.SongVerseCount(), 2);
 }
 
 void tst_forControl::favouritesAndHistory()
@@ -432,7 +467,7 @@ void tst_forControl::favouritesAndHistory()
     fixture.library.add(u"Be Thou My Vision"_s, {2, 0, 0}, 1, 0);
     fixture.library.add(u"Come Thou Fount"_s, {3, 0, 0}, 1, 0);
     fixture.start();
-    SongPanel& p = fixture.panel();
+    SongPanelControls p = fixture.song();
     QCOMPARE(p.cboFav->count(), 1); // a favourite no longer in the library is left out
     QCOMPARE(fixture.library.favoriteSaves, 0);
 
@@ -468,18 +503,18 @@ void tst_forControl::usageBeforeEachPart()
 {
     auto f = make();
     choose(*f, u"Amazing Grace"_s);
-    f->panel().cmdV[1]->click();
-    f->panel().cmdC[1]->click();
+    f->song().cmdV[1]->click();
+    f->song().cmdC[1]->click();
     // The library writes a usage line only when the title changes; the panel asks before every part.
     QCOMPARE(f->library.usage, (QStringList {u"Amazing Grace"_s, u"Amazing Grace"_s}));
     QCOMPARE(f->projection.changes.size(), std::size_t(2));
     // A running automatic display stops first; a verse also blanks the screen.
     f->projection.running = true;
-    f->panel().cmdV[2]->click();
+    f->song().cmdV[2]->click();
     QCOMPARE(f->projection.stops, 1);
     QCOMPARE(f->projection.backPresses, std::vector<int> {0});
     f->projection.running = true;
-    f->panel().cmdC[1]->click();
+    f->song().cmdC[1]->click();
     QCOMPARE(f->projection.stops, 2);
     QCOMPARE(f->projection.backPresses, std::vector<int> {0});
 }
@@ -494,9 +529,9 @@ void tst_forControl::keyBox()
     fixture.console->ShowControlPanel(false);
     QApplication::setActiveWindow(fixture.console.get());
     QVERIFY(QTest::qWaitForWindowActive(fixture.console.get()));
-    SongPanel& p = fixture.panel();
+    SongPanelControls p = fixture.song();
     QCOMPARE(p.txtKey->text(), u"G"_s);
-    QCOMPARE(p.projectedText(1, ContentKind::SongVerse)->title, u"Amazing Grace (Key: G)"_s);
+    QCOMPARE(p.panel.projectedText(1, ContentKind::SongVerse)->title, u"Amazing Grace (Key: G)"_s);
 
     p.txtKey->setFocus();
     p.txtKey->clear();
@@ -517,7 +552,7 @@ void tst_forControl::keyBox()
     fixture.console->SetTopButtons();
     QVERIFY(!p.txtKey->isVisible());
     QVERIFY(!p.cmdKeyHelp->isVisible());
-    QCOMPARE(p.projectedText(1, ContentKind::SongVerse)->title, u"Amazing Grace"_s);
+    QCOMPARE(p.panel.projectedText(1, ContentKind::SongVerse)->title, u"Amazing Grace"_s);
 }
 
 void tst_forControl::automaticDisplayBypass()
@@ -572,7 +607,7 @@ void tst_forControl::throughTheDispatcher()
     f.library.entries[0].key = u"G"_s;
     f.store.writeBool(SettingsSection::Display, u"Show Key On Projector"_s, true);
     f.start(true);
-    SongPanel& p = f.panel();
+    SongPanelControls p = f.song();
     forControl& c = *f.console;
     choose(f, u"Amazing Grace"_s);
     p.cmdC[1]->click();
@@ -592,8 +627,8 @@ void tst_forControl::throughTheDispatcher()
     QVERIFY(f.projectionState.ScreenBlank);
     QCOMPARE(p.cmdV[2]->backColor(), QColor(240, 240, 240));
     QCOMPARE(p.cmdC[1]->backColor(), QColor(240, 240, 240));
-    QCOMPARE(p.SongVersePosition, 0);
-    QCOMPARE(p.SongPartKind, u"V"_s);
+    QCOMPARE(p.selection.SongVersePosition(), 0);
+    QCOMPARE(p.selection.SongPartKind(), u"V"_s);
     QVERIFY(f.messages.shown.empty());
 }
 
@@ -605,8 +640,8 @@ void tst_forControl::overLongSongFallsBackToFirstTitle()
     f.library.entries[1].overLong = true;
     f.start();
     choose(f, u"Zion Long"_s);
-    QCOMPARE(f.panel().lstTitle->currentItem()->text(), u"Amazing Grace"_s);
-    QCOMPARE(f.panel().SongVerseCount(), 2);
+    QCOMPARE(f.song().lstTitle->currentItem()->text(), u"Amazing Grace"_s);
+    QCOMPARE(f.song().selection.SongVerseCount(), 2);
 }
 
 QTEST_MAIN(tst_forControl)

@@ -14,13 +14,15 @@ command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdo
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/Documents/Orvanel/Versalum" "$home/.config/Orvanel"
+# A runtime folder of its own, so that a copy of the program running elsewhere for this user is not asked to take over.
+mkdir -m 700 "$home/run"
 # The black screen button, and two coming events dropped in for the calendar to take.
 printf '[Computer%%20Settings]\nBlack%%20Screen=True\n' > "$home/.config/Orvanel/Versalum.ini"
 day() { date -d "+$1 day" +%m/%d/%Y; }
 printf '%s|Choir practice, Thursday 7 pm\r\n%s|Church picnic after the service\r\n' "$(day 1)" "$(day 2)" \
     > "$home/Documents/Orvanel/Versalum/calendar.txt"
 
-xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run" \
     VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
     set -eu
     '$build/bin/versalum' > '$home/versalum.log' 2>&1 &
@@ -65,6 +67,32 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     xdotool key alt+n
     sleep 1.5
     import -window root '$out/scripture-next.png'
+    # References as people write them: a colon, a numbered book with a space, a one-chapter book's verse.
+    xdotool key alt+q
+    xdotool type --delay 80 'john 3:16'
+    xdotool key Return Return
+    sleep 1.5
+    import -window root '$out/scripture-john-3-16.png'
+    xdotool key alt+q
+    xdotool type --delay 80 '1 cor 13 4'
+    xdotool key Return Return
+    sleep 1.5
+    import -window root '$out/scripture-1-cor-13-4.png'
+    xdotool key alt+q
+    xdotool type --delay 80 'jude 3'
+    xdotool key Return Return
+    sleep 1.5
+    import -window root '$out/scripture-jude-3.png'
+    # A reference that selects nothing says why under the box; Alt+Q and the next one replace it.
+    xdotool key alt+q
+    xdotool type --delay 80 'jude 30'
+    xdotool key Return
+    sleep 0.5
+    import -window root '$out/scripture-failed.png'
+    xdotool key alt+q
+    xdotool type --delay 80 'ps 23 1'
+    xdotool key Return Return
+    sleep 1.5
     # Information: the kind list has the focus; Verses, Alt+V starts the rotation, Alt+U pauses it.
     xdotool key ctrl+Tab Down Down
     sleep 0.5
@@ -73,6 +101,14 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     xdotool key alt+u
     sleep 0.5
     import -window root '$out/rotation-verses.png'
+    # Resumed, then blacked out (Verses has no Skip): the rotation stops for good, Pause is off and does nothing.
+    xdotool key alt+u
+    sleep 0.5
+    xdotool key alt+k
+    sleep 1.5
+    xdotool key alt+u
+    sleep 2
+    import -window root '$out/rotation-black-stays.png'
     # Events: Alt+E starts them, Alt+K skips to the second.
     xdotool key Up
     sleep 0.5
@@ -97,4 +133,5 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     if kill -0 \$app 2>/dev/null; then echo 'still running after Exit'; kill \$app; exit 1; fi
 "
 echo "screenshots in $out: console-search versalum-verse1 versalum-verse2 projection-verse2 scripture-typed" \
-    "scripture-next rotation-verses rotation-events rotation-skipped black-screen menu (.png)"
+    "scripture-next scripture-john-3-16 scripture-1-cor-13-4 scripture-jude-3 scripture-failed rotation-verses" \
+    "rotation-black-stays rotation-events rotation-skipped black-screen menu (.png)"

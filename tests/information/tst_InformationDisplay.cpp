@@ -52,6 +52,7 @@ private slots:
     void showMessageStopsRotationAndStoresCleanText();
     void prayersAndShiftAlignment();
     void autoShowChoice();
+    void editorsRefreshOnlyTheirKind();
 };
 
 void tst_InformationDisplay::twoEventsAlternate()
@@ -235,6 +236,34 @@ void tst_InformationDisplay::autoShowChoice()
     QVERIFY(!f.display.showButtonEnabled(InformationDisplay::EventsKind));
     f.display.pressShowButton(InformationDisplay::VersesKind);
     QCOMPARE(f.texts(), QStringList({u"a"_s}));
+}
+
+// Closing the calendar editor or the rotation window refreshes the chosen kind only: verse items put
+// into a chosen event rotation would make it count verses and step past its list.
+void tst_InformationDisplay::editorsRefreshOnlyTheirKind()
+{
+    Fixture f;
+    f.verses("A 1:1|a\r\nB 1:1|b\r\nC 1:1|c\r\n");
+    f.events(2);
+    f.versesModule.AddVerse(u"D 1:1"_s, u"d"_s);
+    f.display.versesEdited();
+    QCOMPARE(f.display.rotation.RotationCount, 2);
+
+    // An event 20 days ahead is stored but not listed; "Show Events" follows the listed ones.
+    writeFile(f.folders.ProgramDataFolder + modCalendar::CalendarFile,
+        VbConvert::shortDate(f.today.addDays(20)).toLatin1() + "|Far off\r\n");
+    f.display.calendarEdited();
+    QCOMPARE(f.display.rotation.RotationCount, 0);
+    QVERIFY(!f.display.controls.cmdShowEvents.enabled);
+
+    f.display.cboText_Click(InformationDisplay::VersesKind);
+    f.versesModule.AddVerse(u"E 1:1"_s, u"e"_s);
+    f.display.calendarEdited();
+    QCOMPARE(f.display.rotation.RotationCount, 4);
+    f.display.versesEdited();
+    QCOMPARE(f.display.rotation.RotationCount, 5);
+    QCOMPARE(f.display.rotation.RotationItems.back(), u"E 1:1|e"_s);
+    QVERIFY(f.display.controls.cmdShowVerses.enabled);
 }
 
 QTEST_GUILESS_MAIN(tst_InformationDisplay)

@@ -7,8 +7,10 @@
 #include "scripture/modBible.h"
 #include "scripture/widgets/ScripturePanel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -77,6 +79,9 @@ private slots:
     void historyRestores();
     void quickSelectEnterEnter();
     void crossReferenceViewAndReturn();
+    void wordSearchMode_data();
+    void wordSearchMode();
+    void wordSearchPreviewShowAndStep();
     void screenshot();
 };
 
@@ -171,7 +176,7 @@ void tst_ScripturePanel::quickSelectEnterEnter()
     input->setFocus();
     QVERIFY(input->text().isEmpty()); // focus empties the box
     QTest::keyClicks(input, u"JOHN:3.16"_s);
-    QCOMPARE(input->text(), u"john3.16"_s); // lower case, ":" swallowed
+    QCOMPARE(input->text(), u"john 3.16"_s); // lower case, ":" typed as a space
     input->clear();
     QTest::keyClicks(input, u"john 3 16"_s);
     const QColor matched = input->palette().color(QPalette::Base);
@@ -183,13 +188,22 @@ void tst_ScripturePanel::quickSelectEnterEnter()
     QTest::keyClick(f.button(u"cmdUpdate"_s), Qt::Key_Return);
     QCOMPARE(f.projection.titles(), QStringList({u"John 3:16"_s}));
 
-    // A chapter beyond the book keeps the book at 1:1 and the box's text selected.
+    // A verse beyond the book keeps the book at 1:1, the box's text selected, red, with the reason under it.
     input->setFocus();
-    QTest::keyClicks(input, u"jude 9"_s);
+    QTest::keyClicks(input, u"jude 30"_s);
     QTest::keyClick(input, Qt::Key_Return);
     QCOMPARE(f.panel->navigation.VerseReference, u"Jude 1:1"_s);
     QVERIFY(input->hasFocus());
-    QCOMPARE(input->selectedText(), u"jude 9"_s);
+    QCOMPARE(input->selectedText(), u"jude 30"_s);
+    QCOMPARE(f.panel->findChild<QLabel*>(u"lblVerseSearchReason"_s)->text(), u"Jude has 25 verses"_s);
+    QCOMPARE(input->palette().color(QPalette::Base), QColor(0xB0, 0x1C, 0x1C));
+    // Alt+Q while the box has the focus selects the old text: the next reference replaces it.
+    input->deselect();
+    QTest::keyClick(input, Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(input->selectedText(), u"jude 30"_s);
+    QTest::keyClicks(input, u"ps 23"_s);
+    QCOMPARE(input->text(), u"ps 23"_s);
+    QVERIFY(f.panel->findChild<QLabel*>(u"lblVerseSearchReason"_s)->text().isEmpty());
     QTest::keyClick(input, Qt::Key_Escape);
     QVERIFY(input->text().isEmpty());
 }
@@ -231,6 +245,104 @@ void tst_ScripturePanel::crossReferenceViewAndReturn()
     QVERIFY(cross->count() > 0 && cross->item(0)->text() != u"Heb 11:3"_s);
 }
 
+void tst_ScripturePanel::wordSearchMode_data()
+{
+    QTest::addColumn<QString>("typed"); // empty: Ctrl+F
+    QTest::newRow("question mark") << u"?"_s;
+    QTest::newRow("slash") << u"/"_s;
+    QTest::newRow("Ctrl+F") << QString();
+}
+
+void tst_ScripturePanel::wordSearchMode()
+{
+    QFETCH(QString, typed);
+    Fixture f;
+    f.panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.panel.get()));
+    QLineEdit* input = f.panel->txtInput;
+    const QColor quickBack = input->palette().color(QPalette::Base);
+    if (typed.isEmpty()) {
+        f.list(u"lstBook"_s)->setFocus();
+        QTest::keyClick(f.list(u"lstBook"_s), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(input->hasFocus());
+        QCOMPARE(input->text(), u"?"_s);
+    } else {
+        input->setFocus();
+        QTest::keyClicks(input, typed + u"Faith"_s); // not lower-cased, nothing swallowed
+        QCOMPARE(input->text(), typed + u"Faith"_s);
+    }
+    QVERIFY(f.panel->searchMode());
+    QVERIFY(f.list(u"lstBibleSearch"_s)->isVisible());
+    QVERIFY(!f.panel->txtVerse->isVisible());
+    // The box's colour tells word search from quick select, plain or inverted.
+    const QColor searchBack = input->palette().color(QPalette::Base);
+    QVERIFY(searchBack != quickBack && searchBack != input->palette().color(QPalette::Text));
+    QVERIFY(searchBack.red() > searchBack.blue()); // amber
+
+    QTest::keyClick(input, Qt::Key_Escape);
+    QVERIFY(!f.panel->searchMode());
+    QVERIFY(input->text().isEmpty());
+    QCOMPARE(input->palette().color(QPalette::Base), quickBack);
+    QVERIFY(f.panel->txtVerse->isVisible());
+    QVERIFY(!f.list(u"lstBibleSearch"_s)->isVisible());
+    QCOMPARE(f.panel->lblBibleScriptureHead->text(), u"Verse"_s);
+    // "?" after the first character is quick select's, which swallows it.
+    QTest::keyClicks(input, u"jn?"_s);
+    QCOMPARE(input->text(), u"jn"_s);
+    QVERIFY(!f.panel->searchMode());
+}
+
+void tst_ScripturePanel::wordSearchPreviewShowAndStep()
+{
+    Fixture f;
+    f.panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.panel.get()));
+    QLineEdit* input = f.panel->txtInput;
+    QListWidget* results = f.list(u"lstBibleSearch"_s);
+    input->setFocus();
+    QTest::keyClicks(input, u"?mustard seed"_s);
+    // The pause after typing lists the verses.
+    QTRY_COMPARE(results->count(), 5);
+    QCOMPARE(f.panel->lblBibleScriptureHead->text(), u"Found 5 verses"_s);
+    QVERIFY(results->item(0)->text().startsWith(u"Matthew 13:31 - Another parable"_s));
+    QVERIFY(f.projection.kinds.isEmpty());
+
+    // Enter moves to the results with the first previewed; Enter shows it.
+    QTest::keyClick(input, Qt::Key_Return);
+    QVERIFY(results->hasFocus());
+    QCOMPARE(results->currentRow(), 0);
+    QCOMPARE(f.panel->navigation.VerseReference, u"Matthew 13:31"_s);
+    QVERIFY(f.projection.kinds.isEmpty());
+    QTest::keyClick(results, Qt::Key_Return);
+    QCOMPARE(f.projection.titles(), QStringList({u"Matthew 13:31"_s}));
+
+    // A click previews: the lists move, nothing is projected.
+    const auto rowCentre = [&](int row) { return results->visualItemRect(results->item(row)).center(); };
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, rowCentre(1));
+    QCOMPARE(f.panel->navigation.VerseReference, u"Matthew 17:20"_s);
+    QCOMPARE(f.list(u"lstBook"_s)->currentItem()->text(), u"Matthew"_s);
+    QCOMPARE(f.list(u"lstVerse"_s)->currentRow(), 19);
+    QCOMPARE(f.projection.kinds.size(), 1);
+    // A double-click shows it, and next and previous go on from there.
+    QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, rowCentre(1));
+    QCOMPARE(f.projection.titles().last(), u"Matthew 17:20"_s);
+    QVERIFY(f.panel->navigation.ScriptureShown);
+    f.button(u"cmdScroll1"_s)->click();
+    QCOMPARE(f.projection.titles().last(), u"Matthew 17:21"_s);
+    f.button(u"cmdScroll0"_s)->click();
+    f.button(u"cmdScroll0"_s)->click();
+    QCOMPARE(f.projection.titles().last(), u"Matthew 17:19"_s);
+    QVERIFY(f.panel->searchMode()); // the results stay for another pick
+
+    // A word found nowhere says so; the box keeps the query when it gets the focus back.
+    input->setFocus();
+    QTest::keyClicks(input, u"zz"_s);
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(results->count(), 0);
+    QCOMPARE(f.panel->lblBibleScriptureHead->text(), u"No verse found"_s);
+    QCOMPARE(input->text(), u"?mustard seedzz"_s);
+}
+
 // For review: VERSALUM_SCREENSHOT names a PNG file to draw the panel into.
 void tst_ScripturePanel::screenshot()
 {
@@ -246,6 +358,12 @@ void tst_ScripturePanel::screenshot()
     f.button(u"cmdUpdate"_s)->click();
     f.pick(u"lstCross"_s, 1);
     QVERIFY(f.panel->grab().save(path));
+    // The word search beside it: the results with the second one previewed whole.
+    f.panel->txtInput->setText(u"?mustard seed"_s);
+    f.panel->runSearch();
+    f.list(u"lstBibleSearch"_s)->setCurrentRow(1);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QVERIFY(f.panel->grab().save(QString(path).replace(u".png"_s, u"-search.png"_s)));
 }
 
 QTEST_MAIN(tst_ScripturePanel)

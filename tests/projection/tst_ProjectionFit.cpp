@@ -31,7 +31,8 @@ private slots:
     void songNumberBoxes_data();
     void songNumberBoxes();
     void songTextLosesTrailingLineEndsScriptureKeepsThem();
-    void backgroundReturnsWithTitledContentAfterBlack();
+    void backgroundReturnsWithContentAfterBlack_data();
+    void backgroundReturnsWithContentAfterBlack();
     void fontChangeTakesEffectWithNextTitle();
 
 private:
@@ -344,18 +345,24 @@ void tst_ProjectionFit::songTextLosesTrailingLineEndsScriptureKeepsThem()
     QCOMPARE(f.layout.picture.lblText[0].caption, u"Line one \r\n two\r\n"_s);
 }
 
-void tst_ProjectionFit::backgroundReturnsWithTitledContentAfterBlack()
+void tst_ProjectionFit::backgroundReturnsWithContentAfterBlack_data()
 {
+    QTest::addColumn<QString>("title");
+    QTest::newRow("titled") << u"Title"_s;
+    QTest::newRow("untitled message") << QString();
+}
+
+void tst_ProjectionFit::backgroundReturnsWithContentAfterBlack()
+{
+    QFETCH(QString, title);
     Fixture f;
     f.settings.ProjectionBackColor = 4103209;
     f.settings.BackgroundFile = u"/pictures/back.jpg"_s;
     f.settings.AutoLoadImage = true;
     f.state.BlackShowing = true;
-    f.show({}, u"a message"_s);
-    QCOMPARE(f.layout.picture.backColor, 0);
-    QVERIFY(!f.layout.picture.imageVisible);
-    QVERIFY(f.state.BlackShowing);
-    f.show(u"Title"_s, u"verse"_s);
+    f.layout.picture.backColor = 0;
+    f.layout.picture.imageVisible = false;
+    f.show(title, u"a message"_s);
     QCOMPARE(f.layout.picture.backColor, 4103209);
     QVERIFY(f.layout.picture.imageVisible);
     QCOMPARE(f.layout.picture.imageFile, u"/pictures/back.jpg"_s);

@@ -76,9 +76,9 @@ void checkEnter(Loaded& l)
     QCOMPARE(l.nav->VerseReference, reference);
     QCOMPARE(result.key, key);
     QCOMPARE(l.quick->QuickSelectMatched, matched);
-    // A failed Enter on a matched text selects the box's text so typing replaces it; Enter on an
-    // unmatched text does nothing at all.
-    QCOMPARE(result.selectBoxText, l.matchedBeforeEnter && key != -1 && !matched);
+    // A failed Enter selects the box's text so typing replaces it, and says why.
+    QCOMPARE(result.selectBoxText, key != -1 && !matched);
+    QCOMPARE(!result.reason.isEmpty(), key != -1 && !matched);
     QVERIFY(!l.nav->ScriptureShown);
 }
 
@@ -102,6 +102,8 @@ private slots:
     void tips();
     void shippedReferences_data();
     void shippedReferences();
+    void writtenReferences_data();
+    void writtenReferences();
 };
 
 void tst_QuickSelect::normalise_data()
@@ -153,9 +155,10 @@ void tst_QuickSelect::filterKey_data()
     QTest::newRow("dot passes") << int('.') << int('.');
     QTest::newRow("space passes") << int(' ') << int(' ');
     QTest::newRow("backspace passes") << 8 << 8;
-    QTest::newRow("colon swallowed") << int(':') << 0;
-    QTest::newRow("comma swallowed") << int(',') << 0;
-    QTest::newRow("dash swallowed") << int('-') << 0;
+    QTest::newRow("colon types a space") << int(':') << int(' ');
+    QTest::newRow("comma types a space") << int(',') << int(' ');
+    QTest::newRow("dash passes: it ends a range's first verse") << int('-') << int('-');
+    QTest::newRow("semicolon swallowed") << int(';') << 0;
     QTest::newRow("accented letter swallowed") << 0xE9 << 0;
 }
 
@@ -179,7 +182,7 @@ void tst_QuickSelect::enterOnFixture_data()
     QTest::newRow("letter for a chapter") << u"gen x"_s << u"Genesis 1:1"_s << 0 << false;
     QTest::newRow("verse beyond the chapter keeps the chapter") << u"gen 2 3"_s << u"Genesis 2:1"_s << 0 << false;
     QTest::newRow("verse 0") << u"gen 1 0"_s << u"Genesis 1:1"_s << 0 << false;
-    QTest::newRow("colon swallowed: gen 2:1 reads chapter 21") << u"gen 2:1"_s << u"Genesis 1:1"_s << 0 << false;
+    QTest::newRow("colon reads as a space") << u"gen 2:1"_s << u"Genesis 2:1"_s << -1 << true;
     QTest::newRow("record at list position 0 is skipped") << u"x 1 1"_s << u"Revelation 1:1"_s << 0 << false;
     QTest::newRow("unknown text does nothing") << u"zz 1 1"_s << u"Revelation 1:1"_s << 0 << false;
 }
@@ -301,7 +304,7 @@ void tst_QuickSelect::shippedReferences_data()
     QTest::newRow("verse out of range") << u"ps 119 177"_s << u"Psalms 119:1"_s << 0 << false;
     QTest::newRow("chapter out of range") << u"ps 151 1"_s << u"Psalms 1:1"_s << 0 << false;
     QTest::newRow("chapter 0") << u"gen 0 1"_s << u"Genesis 1:1"_s << 0 << false;
-    QTest::newRow("colon swallowed") << u"john 3:16"_s << u"John 1:1"_s << 0 << false;
+    QTest::newRow("colon reads as a space") << u"john 3:16"_s << u"John 3:16"_s << -1 << true;
     QTest::newRow("job is not swallowed by jo") << u"job 1 1"_s << u"Job 1:1"_s << -1 << true;
     QTest::newRow("joel is not swallowed by jo") << u"joel 1 1"_s << u"Joel 1:1"_s << -1 << true;
 }
@@ -313,6 +316,53 @@ void tst_QuickSelect::shippedReferences()
         QSKIP("The shipped Bible files are not in the data folder yet");
     static Loaded l(nullptr, source);
     checkEnter(l);
+}
+
+// References as people write them, on the shipped Bible: the result, or the reason shown under the box.
+void tst_QuickSelect::writtenReferences_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reference"); // VerseReference afterwards
+    QTest::addColumn<QString>("reason"); // empty when the verse was selected
+    QTest::newRow("colon") << u"john 3:16"_s << u"John 3:16"_s << QString();
+    QTest::newRow("comma") << u"John 3, 16"_s << u"John 3:16"_s << QString();
+    QTest::newRow("range starts at its first verse") << u"john 3:16-18"_s << u"John 3:16"_s << QString();
+    QTest::newRow("digit space book") << u"1 cor 13 4"_s << u"1 Corinthians 13:4"_s << QString();
+    QTest::newRow("digit space john") << u"1 john 4 8"_s << u"1 John 4:8"_s << QString();
+    QTest::newRow("digit space with colon") << u"2 Tim 3:16"_s << u"2 Timothy 3:16"_s << QString();
+    QTest::newRow("roman one") << u"i cor 13 4"_s << u"1 Corinthians 13:4"_s << QString();
+    QTest::newRow("roman two") << u"ii kings 2 11"_s << u"2 Kings 2:11"_s << QString();
+    QTest::newRow("roman three") << u"III John 1:4"_s << u"3 John 1:4"_s << QString();
+    QTest::newRow("word first") << u"first john 4 8"_s << u"1 John 4:8"_s << QString();
+    QTest::newRow("ordinal 2nd") << u"2nd peter 3 9"_s << u"2 Peter 3:9"_s << QString();
+    QTest::newRow("one-chapter book: number is the verse") << u"jude 3"_s << u"Jude 1:3"_s << QString();
+    QTest::newRow("one-chapter book with chapter") << u"jude 1 24"_s << u"Jude 1:24"_s << QString();
+    QTest::newRow("obadiah verse") << u"obad 15"_s << u"Obadiah 1:15"_s << QString();
+    QTest::newRow("philemon verse") << u"phlm 6"_s << u"Philemon 1:6"_s << QString();
+    QTest::newRow("2 john verse") << u"2 john 6"_s << u"2 John 1:6"_s << QString();
+    QTest::newRow("isaiah untouched by the roman one") << u"isa 53 5"_s << u"Isaiah 53:5"_s << QString();
+    QTest::newRow("verse past a one-chapter book") << u"jude 30"_s << u"Jude 1:1"_s << u"Jude has 25 verses"_s;
+    QTest::newRow("chapter past the book") << u"ps 151"_s << u"Psalms 1:1"_s << u"Psalms has 150 chapters"_s;
+    QTest::newRow("verse past the chapter") << u"ps 119:177"_s << u"Psalms 119:1"_s << u"Psalms 119 has 176 verses"_s;
+    QTest::newRow("chapter missing") << u"gen x"_s << u"Genesis 1:1"_s << u"Type a chapter number after Genesis"_s;
+    QTest::newRow("no such book") << u"zz 1 1"_s << u"Genesis 1:1"_s << u"No book begins with \"zz\""_s;
+}
+
+void tst_QuickSelect::writtenReferences()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, reference);
+    QFETCH(QString, reason);
+    const QString source = modFileOps::AddLastSlash(sourceDataFolder());
+    if (!QFile::exists(source + u"kjv.txt"_s))
+        QSKIP("The shipped Bible files are not in the data folder yet");
+    static Loaded l(nullptr, source);
+    l.nav->selectBook(0);
+    const QuickSelect::KeyResult result = l.typeAndEnter(typed);
+    QCOMPARE(l.nav->VerseReference, reference);
+    QCOMPARE(result.reason, reason);
+    QCOMPARE(result.key == QuickSelect::ReferenceSelected, reason.isEmpty());
+    QCOMPARE(result.selectBoxText, !reason.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_QuickSelect)

@@ -1,12 +1,16 @@
 #include "app/widgets/VersalumApp.h"
 
 #include "app/SongBookLibrary.h"
+#include "app/widgets/InformationWindows.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/StandInWindows.h"
 #include "app/widgets/TopLevelWindows.h"
+#include "base/ErrorReport.h"
 #include "base/VbConvert.h"
 #include "base/modFileOps.h"
+#include "console/widgets/MainMenu.h"
 #include "console/widgets/forControl.h"
+#include "console/widgets/forInterface.h"
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/forCover.h"
 #include "projection/widgets/forProjection.h"
@@ -14,6 +18,7 @@
 #include "ui/forWait.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -154,7 +159,20 @@ void VersalumApp::UpdateFormColors()
         m_console->attachProjection(dispatcher, projectionState);
         m_songLibrary = std::make_unique<SongBookLibrary>(songs, messages, waitWindow());
         m_console->setSongLibrary(m_songLibrary.get());
+        // The calendar editor and the rotation window join the main menu; the console owns them.
+        new InformationWindows(
+            *m_console, calendar, verses, messages, [] { return QDate::currentDate(); }, folders.ProgramDataFolder);
         connect(m_console, &forControl::closing, this, &VersalumApp::consoleUnload);
+        m_console->mainMenu()->actions().interfaceSettings = [this] {
+            InterfaceDialogServices s {settings, folders, messages, interfaceColors, interfaceSettings};
+            s.crossRefsAvailable = bible.CrossRefsAvailable;
+            s.makeLink = [this] {
+                if (!QFileInfo(main.DesktopFolder).isDir())
+                    throw VersalumError(ErrorNumber::PathNotFound, u"there is no desktop folder."_s);
+                modFileOps::MakeLink(main.DesktopFolder, main.ProgramFile);
+            };
+            GetInterfaceSettings(*m_console, std::move(s));
+        };
         m_console->StartupDelayMinutes = screens.StartupDelayMinutes;
         QStringList words = QCoreApplication::arguments();
         if (!words.isEmpty())

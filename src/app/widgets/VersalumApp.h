@@ -5,6 +5,7 @@
 #include "base/DataFolders.h"
 #include "base/SettingsStore.h"
 #include "base/Shell.h"
+#include "console/DispatcherProjection.h"
 #include "console/InterfaceColors.h"
 #include "information/InformationDisplay.h"
 #include "information/modCalendar.h"
@@ -27,20 +28,6 @@ class SingleInstance;
 class SongBookLibrary;
 class forControl;
 class StandInDisplaySettings;
-
-// The information module's way to the projection: the dispatcher.
-class DispatcherInformationProjection : public InformationProjection {
-public:
-    explicit DispatcherInformationProjection(ProjectionDispatcher& dispatcher)
-        : m_dispatcher(dispatcher)
-    {
-    }
-    void ProjectionChange(int part, ContentKind kind) override { m_dispatcher.ProjectionChange(part, kind); }
-    void HideAllText() override { m_dispatcher.HideAllText(); }
-
-private:
-    ProjectionDispatcher& m_dispatcher;
-};
 
 // The application object: owns one instance of each module and the windows, and carries out for the
 // start-up and shutdown sequence what only windows can do.
@@ -69,7 +56,7 @@ public:
     modCalendar calendar;
     modVerses verses;
     QtRotationTimer rotationTimer; // tmrCalendar
-    DispatcherInformationProjection informationProjection {dispatcher};
+    DispatcherProjection informationProjection {dispatcher, projectionState};
     InformationDisplay information;
     InterfaceColors interfaceColors;
     InterfaceSettings interfaceSettings;

@@ -1,17 +1,11 @@
 #pragma once
 
-#include "base/Twips.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QColor>
 #include <QFrame>
 #include <QPainter>
 #include <QWidget>
-
-// Places a control by twips, the unit the console's layout is written in.
-inline void placeTw(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
 
 // A frame shape or a line drawn in one border colour; it takes no clicks.
 class ConsoleShape : public QWidget {

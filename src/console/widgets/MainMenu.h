@@ -73,13 +73,15 @@ public:
     void refreshEnabled();
     // Opens the menu at 9300, 60 twips in the console's coordinates.
     void popup(QWidget* console);
-    void mnuX_Click(int index);
     // False when the manual could not be opened.
     bool openManual();
     QString manualPath() const { return m_programFolder + ManualFile; }
 
     // Lets the windows that come later join: an item becomes enabled once its action is set.
     MainMenuActions& actions() { return m_actions; }
+
+private slots:
+    void mnuX_Click(int index);
 
 private:
     void blank();

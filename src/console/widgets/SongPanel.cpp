@@ -4,8 +4,10 @@
 #include "base/VbConvert.h"
 #include "console/widgets/ConsoleParts.h"
 #include "console/widgets/forControl.h"
+#include "songs/SongSelection.h"
 #include "ui/MsgBoxEx.h"
 #include "ui/ThemedButton.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,15 +18,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T> T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 // Sorted lists keep their entries in text order without regard to case, as the operator reads them.
 bool titleLess(const QString& a, const QString& b)
@@ -48,18 +46,21 @@ bool isPrintable(const QKeyEvent* key)
 
 } // namespace
 
-SongPanel::SongPanel(forControl& console, QWidget* parent)
+SongPanel::SongPanel(ConsoleServices& services, SongSelection& selection, QWidget* parent)
     : QFrame(parent)
-    , m_console(console)
+    , m_services(services)
+    , m_selection(selection)
 {
     setObjectName(u"picView0"_s);
     setAutoFillBackground(true);
     buildControls();
+    connect(&m_selection, &SongSelection::partMarksChanged, this, &SongPanel::applyPartMarks);
+    connect(&m_selection, &SongSelection::historyChanged, this, &SongPanel::mirrorHistory);
 }
 
 SongLibraryPort* SongPanel::songs() const
 {
-    return m_console.services().songs;
+    return m_selection.library();
 }
 
 void SongPanel::buildControls()
@@ -96,8 +97,8 @@ void SongPanel::buildControls()
     placeTw(lstSearch, 120, 2220, 3780, 5400);
     lstSearch->hide();
     lstSearch->installEventFilter(this);
-    connect(lstSearch, &QListWidget::currentRowChanged, this, [this] { lstSearchClick(); });
-    connect(lstSearch, &QListWidget::itemDoubleClicked, this, [this] { lstSearchDblClick(); });
+    connect(lstSearch, &QListWidget::currentRowChanged, this, [this] { lstSearch_Click(); });
+    connect(lstSearch, &QListWidget::itemDoubleClicked, this, [this] { lstSearch_DblClick(); });
     lblSongLstSearch
         = named(new QLabel(u"Click song to view the lyrics/choruses. Double-click song to select."_s, this),
             u"lblSongLstSearch"_s);
@@ -109,7 +110,7 @@ void SongPanel::buildControls()
         cmdLetter[i] = named(new ThemedButton(QString(QChar(u'A' + i)), this), u"cmdLetter%1"_s.arg(i));
         cmdLetter[i]->setFocusPolicy(Qt::NoFocus);
         placeTw(cmdLetter[i], 120 + (i % 13) * 291, 8220 + (i / 13) * 315, 285, 300);
-        connect(cmdLetter[i], &QPushButton::clicked, this, [this, i] { cmdLetterClick(i); });
+        connect(cmdLetter[i], &QPushButton::clicked, this, [this, i] { cmdLetter_Click(i); });
     }
 
     lblSongHistory = named(new QLabel(u"History"_s, this), u"lblSongHistory"_s);
@@ -147,19 +148,13 @@ void SongPanel::buildControls()
     placeTw(lblSongFavorites, 6000, 150, 1700, 300);
     cboFav = named(new QComboBox(this), u"cboFav"_s);
     placeTw(cboFav, 4110, 600, 3660, 375);
-    connect(cboFav, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0)
-            selectTitlePosition(cboFav->itemData(index).toInt());
-    });
+    connect(cboFav, &QComboBox::activated, this, &SongPanel::cboFav_Click);
     cmdFav[0] = named(new ThemedButton(u"&Add current song"_s, this), u"cmdFav0"_s);
     placeTw(cmdFav[0], 4110, 1040, 1800, 375);
     cmdFav[1] = named(new ThemedButton(u"&Delete this song"_s, this), u"cmdFav1"_s);
     placeTw(cmdFav[1], 5970, 1040, 1800, 375);
-    connect(cmdFav[0], &QPushButton::clicked, this, &SongPanel::UpdateFavorite);
-    connect(cmdFav[1], &QPushButton::clicked, this, [this] {
-        if (cboFav->currentIndex() >= 0)
-            DeleteFavorite();
-    });
+    for (int i = 0; i < 2; ++i)
+        connect(cmdFav[i], &QPushButton::clicked, this, [this, i] { cmdFav_Click(i); });
 
     lblSongShowVerse = named(new QLabel(u"Show Verse:"_s, this), u"lblSongShowVerse"_s);
     placeTw(lblSongShowVerse, 4110, 1530, 2000, 260);
@@ -191,18 +186,24 @@ void SongPanel::buildControls()
     placeTw(lblSongLyricsHead, 4110, 3420, 2000, 260);
     lstVerses = named(new QListWidget(this), u"lstVerses"_s);
     placeTw(lstVerses, 4110, 3680, 3660, 3000);
-    connect(lstVerses, &QListWidget::itemClicked, this, &SongPanel::lstVerses_Click);
+    connect(lstVerses, &QListWidget::itemClicked, this, [this] { lstVerses_Click(); });
     lblSongChorusHead = named(new QLabel(u"Chorus"_s, this), u"lblSongChorusHead"_s);
     placeTw(lblSongChorusHead, 4110, 6760, 2000, 260);
     lstChoruses = named(new QListWidget(this), u"lstChoruses"_s);
     placeTw(lstChoruses, 4110, 7020, 3660, 2235);
-    connect(lstChoruses, &QListWidget::itemClicked, this, &SongPanel::lstChoruses_Click);
+    connect(lstChoruses, &QListWidget::itemClicked, this, [this] { lstChoruses_Click(); });
 
-    // Long lines wrap instead of scrolling sideways: the operator reads the whole line at a glance.
-    for (QListWidget* list : {lstTitle, lstSearch, lstVerses, lstChoruses}) {
+    // Lyric lines wrap instead of scrolling sideways: the operator reads the whole line at a glance.
+    for (QListWidget* list : {lstVerses, lstChoruses}) {
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setWordWrap(true);
         list->setResizeMode(QListView::Adjust);
+    }
+    // A wrapped title looked like two songs: one line per song, cut with "…", the whole title as tool tip.
+    for (QListWidget* list : {lstTitle, lstSearch}) {
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setWordWrap(false);
+        list->setTextElideMode(Qt::ElideRight);
     }
     for (QLabel* label : findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TranslucentBackground);
@@ -240,6 +241,7 @@ void SongPanel::FillSongNumberLists()
             for (const auto& [title, record] : titles) {
                 auto* item = new QListWidgetItem(title);
                 item->setData(Qt::UserRole, record);
+                item->setToolTip(title);
                 lstTitle->addItem(item);
             }
             for (int b = 0; b < 3; ++b) {
@@ -253,13 +255,13 @@ void SongPanel::FillSongNumberLists()
         SetBookCombos();
         if (lstTitle->count() > 0) {
             lstTitle->setCurrentRow(0);
-            if (lstTitle->currentRow() == 0 && CurrentSong == 0)
+            if (lstTitle->currentRow() == 0 && m_selection.CurrentSong() == 0)
                 lstTitle_Click();
         }
         LoadFavorites();
     } catch (const std::exception& error) {
         lstTitle->blockSignals(false);
-        m_console.services().messages.report(u"FillSongNumberLists"_s, u"forControl"_s, error);
+        m_services.messages.report(u"FillSongNumberLists"_s, u"forControl"_s, error);
     }
 }
 
@@ -309,103 +311,72 @@ void SongPanel::lstTitle_Click()
     if (!item || !songs())
         return;
     if (songs()->songFileExists(item->data(Qt::UserRole).toInt()))
-        lstTitleClick();
+        showSelectedTitle();
 }
 
-void SongPanel::lstTitleClick()
+void SongPanel::showSelectedTitle()
 {
     try {
         if (const QListWidgetItem* item = lstTitle->currentItem()) {
-            SelectedTitlePosition = lstTitle->currentRow();
-            CurrentSong = item->data(Qt::UserRole).toInt();
-            LastTitleSong = CurrentSong;
-            LastTitlePosition = SelectedTitlePosition;
-            if (songs())
-                songs()->setCurrentSong(CurrentSong);
+            m_selection.chooseSong(item->data(Qt::UserRole).toInt(), lstTitle->currentRow(), true);
             ShowTheSong();
         }
         ProcessSong();
-        if (m_console.services().settings.AutoScroll && lstTitle->currentItem())
+        if (m_services.settings.AutoScroll && lstTitle->currentItem())
             lstTitle->scrollToItem(lstTitle->currentItem(), QAbstractItemView::PositionAtTop);
     } catch (const std::exception& error) {
-        m_console.services().messages.report(u"lstTitleClick"_s, u"forControl"_s, error);
+        m_services.messages.report(u"lstTitleClick"_s, u"forControl"_s, error);
     }
 }
 
 void SongPanel::lstTitle_DblClick()
 {
-    if (m_console.ActivePanel != Panel::Song)
+    if (m_activePanel != Panel::Song)
         return;
-    lstTitleClick();
-    if (SongVerseCount() > 0) {
-        SongVersePosition = 1;
+    showSelectedTitle();
+    // The first part goes on the screen: verse 1, or chorus 1 in a song of choruses only.
+    if (m_selection.SongVerseCount() > 0) {
+        m_selection.setPartPosition(u'V', 1);
         cmdV_Click(1);
-    } else if (SongChorusCount() > 0) {
-        SongChorusPosition = 1;
+    } else if (m_selection.SongChorusCount() > 0) {
+        m_selection.setPartPosition(u'C', 1);
         cmdC_Click(1);
     }
 }
 
 void SongPanel::ShowTheSong()
 {
-    SongLibraryPort* lib = songs();
-    if (!lib || CurrentSong <= 0)
+    if (!m_selection.readCurrentSong())
         return;
-    const SongLibraryPort::Song s = lib->song(CurrentSong);
-    SongNumberEventsOn = false;
+    const SongLibraryPort::Song& s = m_selection.song();
+    const int record = m_selection.CurrentSong();
+    m_songNumberEventsOn = false;
     for (int b = 0; b < 3; ++b) {
         int found = -1;
         if (s.bookNumbers[b] != 0) {
             for (int e = 1; e < cboNumber[b]->count(); ++e)
                 if (cboNumber[b]->itemText(e).toInt() == s.bookNumbers[b]
-                    && cboNumber[b]->itemData(e).toInt() == CurrentSong) {
+                    && cboNumber[b]->itemData(e).toInt() == record) {
                     found = e;
                     break;
                 }
         }
         cboNumber[b]->setCurrentIndex(found > 0 ? found : 0);
-        m_console.txtNum[b]->setText(found > 0 ? cboNumber[b]->itemText(found) : u"---"_s);
+        emit songNumberShown(b, found > 0 ? cboNumber[b]->itemText(found) : u"---"_s);
     }
-    SongNumberEventsOn = true;
-    const QString key = VbConvert::rtrim(s.key);
-    m_storedKey = key == u"-"_s ? QString() : key;
-    txtKey->setText(m_storedKey);
-    m_console.txtTitle->setText(VbConvert::rtrim(s.title));
-
-    m_console.picPattern->hide();
-    SongLibraryPort::Texts texts;
-    try {
-        texts = lib->readSong(CurrentSong);
-    } catch (const std::exception& error) {
-        m_console.services().messages.report(u"ShowTheSong"_s, u"modSongBook"_s, error);
-    }
-    // The texts keep their CR LF line ends here: a text box would turn them into its own.
-    m_verseText = texts.verseText;
-    m_chorusText = texts.chorusText;
-    m_console.txtSong->setPlainText(texts.verseText);
-    m_console.txtChorus->setPlainText(texts.chorusText);
-    if (!texts.notesText.isEmpty()) {
-        m_console.txtPattern->setPlainText(texts.notesText);
-        m_console.picPattern->show();
-        m_console.picPattern->raise();
-    }
+    m_songNumberEventsOn = true;
+    txtKey->setText(m_selection.storedKey());
+    emit songShown(
+        VbConvert::rtrim(s.title), m_selection.verseText(), m_selection.chorusText(), m_selection.notesText());
 }
 
 void SongPanel::ProcessSong()
 {
-    SongVerses.clear();
-    SongChoruses.clear();
-    SongPartKind.clear();
-    if (SongLibraryPort* lib = songs()) {
-        const SongLibraryPort::Parts parts = lib->processSong(m_verseText, m_chorusText);
-        if (parts.overLong) {
-            // The message was shown: the first title is chosen instead and nothing more is filled here.
-            if (lstTitle->count() > 0 && lstTitle->currentRow() != 0)
-                lstTitle->setCurrentRow(0);
-            return;
-        }
-        SongVerses = parts.verses;
-        SongChoruses = parts.choruses;
+    if (!m_selection.splitParts()) {
+        // The message was shown: the first title is chosen instead and nothing more is filled here.
+        if (lstTitle->count() > 0 && lstTitle->currentRow() != 0)
+            lstTitle->setCurrentRow(0);
+        return;
     }
     auto fill = [](QListWidget* list, const std::vector<QString>& partsOf) {
         list->clear();
@@ -418,8 +389,8 @@ void SongPanel::ProcessSong()
             }
         }
     };
-    fill(lstVerses, SongVerses);
-    fill(lstChoruses, SongChoruses);
+    fill(lstVerses, m_selection.SongVerses());
+    fill(lstChoruses, m_selection.SongChoruses());
     ResetSongButtons();
     UpdateSongButton(0);
 }
@@ -435,7 +406,7 @@ void SongPanel::colourPartButton(int button, PartButtonLook look)
         b = cmdC[button - 100];
     if (!b)
         return;
-    const InterfaceColors& c = m_console.services().colors;
+    const InterfaceColors& c = m_services.colors;
     using namespace InterfaceColor;
     switch (look) {
     case PartButtonLook::Normal: b->setColors(c[ButtonBackgroundColor], c[ButtonTextColor]); break;
@@ -444,25 +415,28 @@ void SongPanel::colourPartButton(int button, PartButtonLook look)
     }
 }
 
+void SongPanel::applyPartMarks(const std::vector<SongButtonMarks::Change>& changes)
+{
+    for (const SongButtonMarks::Change& change : changes)
+        colourPartButton(change.button, change.look);
+}
+
 void SongPanel::ResetSongButtons()
 {
     for (int i = 1; i <= 14; ++i) {
-        cmdV[i]->setVisible(i <= SongVerseCount());
+        cmdV[i]->setVisible(i <= m_selection.SongVerseCount());
         colourPartButton(i, PartButtonLook::Normal);
     }
     for (int i = 1; i <= 6; ++i) {
-        cmdC[i]->setVisible(i <= SongChorusCount());
+        cmdC[i]->setVisible(i <= m_selection.SongChorusCount());
         colourPartButton(100 + i, PartButtonLook::Normal);
     }
-    m_marks.reset();
-    SongVersePosition = 0;
-    SongChorusPosition = 0;
+    m_selection.resetParts();
 }
 
 void SongPanel::UpdateSongButton(int n)
 {
-    for (const SongButtonMarks::Change& change : m_marks.update(n))
-        colourPartButton(change.button, change.look);
+    m_selection.markPartButton(n);
 }
 
 void SongPanel::setPartButtonsEnabled(bool enabled)
@@ -480,60 +454,51 @@ void SongPanel::showPart(QChar kind, int index)
         ThemedButton* button = kind == u'V' ? cmdV.at(std::size_t(index)) : cmdC.at(std::size_t(index));
         if (!button || !button->isEnabled())
             return;
-        ProjectionPort* projection = m_console.services().projection;
+        ProjectionPort* projection = m_services.projection;
         if (projection && projection->automaticDisplayRunning()) {
             projection->stopAutomaticDisplay();
             if (kind == u'V')
-                m_console.cmdBack_Click(0);
+                emit blankRequested();
         }
         UpdateUsage();
-        if (kind == u'V') {
-            SongVersePosition = index;
-            SongPartKind = u"V"_s;
-            colourPartButton(index, PartButtonLook::Current);
-        } else {
-            SongChorusPosition = index;
-            SongPartKind = u"C"_s;
-            colourPartButton(100 + index, PartButtonLook::Current);
-        }
+        m_selection.setShownPart(kind, index);
         if (projection)
             projection->ProjectionChange(index, kind == u'V' ? ContentKind::SongVerse : ContentKind::SongChorus);
         UpdateSongButton(kind == u'V' ? index : 100 + index);
         UpdateListHistory();
         cmdCycle->setFocus();
     } catch (const std::exception& error) {
-        m_console.services().messages.report(kind == u'V' ? u"cmdV_Click"_s : u"cmdC_Click"_s, u"forControl"_s, error);
+        m_services.messages.report(kind == u'V' ? u"cmdV_Click"_s : u"cmdC_Click"_s, u"forControl"_s, error);
     }
 }
 
 void SongPanel::cmdV_Click(int index)
 {
-    if (index >= 1 && index <= 14 && index <= SongVerseCount())
+    if (index >= 1 && index <= 14 && index <= m_selection.SongVerseCount())
         showPart(u'V', index);
 }
 
 void SongPanel::cmdC_Click(int index)
 {
-    if (index >= 1 && index <= 6 && index <= SongChorusCount())
+    if (index >= 1 && index <= 6 && index <= m_selection.SongChorusCount())
         showPart(u'C', index);
 }
 
 void SongPanel::cmdCycle_Click()
 {
-    if (ProjectionPort* projection = m_console.services().projection)
+    if (ProjectionPort* projection = m_services.projection)
         if (projection->automaticDisplayRunning())
             projection->stopAutomaticDisplay();
-    const auto next
-        = nextCyclePart(SongPartKind, SongVersePosition, SongChorusPosition, SongVerseCount(), SongChorusCount());
-    if (next)
+    if (const auto next = m_selection.nextCyclePart())
         showPart(next->kind, next->number);
     cmdCycle->setFocus();
 }
 
 void SongPanel::cmdSelectSong_Click(int index)
 {
-    lstSearchDblClick();
-    m_marks.setLastMarkedButton(125);
+    lstSearch_DblClick();
+    // Whatever was marked belongs to the song before the search: nothing is left to mark "shown".
+    m_selection.setLastMarkedButton(125);
     if (index == 0)
         cmdV_Click(1);
     else
@@ -547,7 +512,7 @@ void SongPanel::lstVerses_Click()
         return;
     }
     const QListWidgetItem* item = lstVerses->currentItem();
-    if (m_console.ActivePanel != Panel::Song || !item || item->text().isEmpty())
+    if (m_activePanel != Panel::Song || !item || item->text().isEmpty())
         return;
     const int part = item->data(Qt::UserRole).toInt();
     lstVerses->clearSelection();
@@ -561,7 +526,7 @@ void SongPanel::lstChoruses_Click()
         return;
     }
     const QListWidgetItem* item = lstChoruses->currentItem();
-    if (m_console.ActivePanel != Panel::Song || !item || item->text().isEmpty())
+    if (m_activePanel != Panel::Song || !item || item->text().isEmpty())
         return;
     const int part = item->data(Qt::UserRole).toInt();
     lstChoruses->clearSelection();
@@ -572,25 +537,26 @@ void SongPanel::cboNumber_Click(int index)
 {
     QComboBox* combo = cboNumber[index];
     const int entry = combo->currentIndex();
-    if (entry > 0 && SongNumberEventsOn) {
-        CurrentSong = combo->itemData(entry).toInt();
+    if (entry > 0 && m_songNumberEventsOn) {
+        m_selection.setCurrentSong(combo->itemData(entry).toInt());
         for (int row = 0; row < lstTitle->count(); ++row)
-            if (lstTitle->item(row)->data(Qt::UserRole).toInt() == CurrentSong) {
+            if (lstTitle->item(row)->data(Qt::UserRole).toInt() == m_selection.CurrentSong()) {
                 selectTitlePosition(row);
                 break;
             }
-        if (m_console.ActivePanel == Panel::Song)
+        if (m_activePanel == Panel::Song)
             ShowTheSong();
     } else if (entry == 0) {
-        SongNumberEventsOn = false;
+        // "---" while the song has a number in this book: the number is put back.
+        m_songNumberEventsOn = false;
         for (int e = 1; e < combo->count(); ++e)
-            if (combo->itemData(e).toInt() == CurrentSong) {
+            if (combo->itemData(e).toInt() == m_selection.CurrentSong()) {
                 combo->setCurrentIndex(e);
                 break;
             }
-        SongNumberEventsOn = true;
+        m_songNumberEventsOn = true;
     }
-    m_console.focusByPanel(cmdCycle);
+    focusByPanel(cmdCycle);
 }
 
 // ---------------------------------------------------------------- search
@@ -598,6 +564,19 @@ void SongPanel::cboNumber_Click(int index)
 bool SongPanel::searchMode() const
 {
     return !lstSearch->isHidden();
+}
+
+void SongPanel::showSearchResults(bool on)
+{
+    if (!on)
+        lstTitle->show();
+    lstSearch->setVisible(on);
+    cmdSelectSong[0]->setVisible(on);
+    cmdSelectSong[1]->setVisible(on);
+    lblSongLstSearch->setVisible(on);
+    lstTitle->setVisible(!on);
+    cboHistory->setVisible(!on);
+    lblSongHistory->setVisible(!on);
 }
 
 void SongPanel::SetButtonsAfterSearch()
@@ -616,23 +595,24 @@ void SongPanel::SearchLyrics()
             for (const auto& [title, record] : lib->searchLyrics(txtSearch->text())) {
                 auto* item = new QListWidgetItem(VbConvert::rtrim(title));
                 item->setData(Qt::UserRole, record);
+                item->setToolTip(item->text());
                 lstSearch->addItem(item);
             }
-        lstSearch->blockSignals(false);
-        if (lstSearch->count() == 0)
+        if (lstSearch->count() == 0) {
+            if (searchMode()) {
+                // A search narrowed to nothing says so and leaves the menu usable; Backspace brings the hits back.
+                auto* none = new QListWidgetItem(NoSongsFound);
+                none->setFlags(Qt::NoItemFlags);
+                lstSearch->addItem(none);
+                emit searchModeChanged(false);
+            }
+            lstSearch->blockSignals(false);
             return;
-        m_console.cmdMenu->setEnabled(false);
-        lstSearch->show();
-        cmdSelectSong[0]->show();
-        cmdSelectSong[1]->show();
-        lblSongLstSearch->show();
-        lstTitle->hide();
-        cboHistory->hide();
-        lblSongHistory->hide();
-        m_console.txtSong->clear();
-        m_console.txtChorus->clear();
-        m_verseText.clear();
-        m_chorusText.clear();
+        }
+        lstSearch->blockSignals(false);
+        showSearchResults(true);
+        m_selection.clearTexts();
+        emit searchModeChanged(true);
         lblSongTitleHead->setText(u"Search Results"_s);
         txtKey->setEnabled(false);
         for (QComboBox* combo : cboNumber)
@@ -645,43 +625,36 @@ void SongPanel::SearchLyrics()
         SetButtonsAfterSearch();
     } catch (const std::exception& error) {
         lstSearch->blockSignals(false);
-        m_console.services().messages.report(u"SearchLyrics"_s, u"modSongBook"_s, error);
+        m_services.messages.report(u"SearchLyrics"_s, u"modSongBook"_s, error);
     }
 }
 
-void SongPanel::lstSearchClick()
+void SongPanel::lstSearch_Click()
 {
     if (const QListWidgetItem* item = lstSearch->currentItem()) {
-        SelectedTitlePosition = lstSearch->currentRow();
-        CurrentSong = item->data(Qt::UserRole).toInt();
-        if (songs())
-            songs()->setCurrentSong(CurrentSong);
+        m_selection.chooseSong(item->data(Qt::UserRole).toInt(), lstSearch->currentRow(), false);
         ShowTheSong();
     }
     ProcessSong();
-    const bool songsActive = m_console.ActivePanel == Panel::Song;
-    cmdSelectSong[0]->setEnabled(songsActive && SongVerseCount() > 0);
-    cmdSelectSong[1]->setEnabled(songsActive && SongChorusCount() > 0);
+    const bool songsActive = m_activePanel == Panel::Song;
+    cmdSelectSong[0]->setEnabled(songsActive && m_selection.SongVerseCount() > 0);
+    cmdSelectSong[1]->setEnabled(songsActive && m_selection.SongChorusCount() > 0);
 }
 
-void SongPanel::lstSearchDblClick()
+void SongPanel::lstSearch_DblClick()
 {
     const QListWidgetItem* item = lstSearch->currentItem();
     if (!item)
         return;
     const QString text = item->text();
-    lstTitle->show();
-    lstSearch->hide();
-    cmdSelectSong[0]->hide();
-    cmdSelectSong[1]->hide();
-    lblSongLstSearch->hide();
+    showSearchResults(false);
     for (int row = 0; row < lstTitle->count(); ++row)
         if (lstTitle->item(row)->text() == text) {
             selectTitlePosition(row);
             break;
         }
-    cmdResetClick();
-    if (m_console.ActivePanel == Panel::Song) {
+    leaveSearch();
+    if (m_activePanel == Panel::Song) {
         ResetSongButtons();
         cmdCycle->setFocus();
     } else {
@@ -689,50 +662,41 @@ void SongPanel::lstSearchDblClick()
     }
 }
 
-void SongPanel::cmdResetClick()
+void SongPanel::leaveSearch()
 {
     for (ThemedButton* b : cmdLetter)
         b->setEnabled(true);
     for (int b = 0; b < 3; ++b)
         cboNumber[b]->setEnabled(songs() && songs()->bookInUse(b));
-    if (m_console.ActivePanel == Panel::Song)
+    if (m_activePanel == Panel::Song)
         setPartButtonsEnabled(true);
     txtKey->setEnabled(true);
-    m_console.cmdMenu->setEnabled(true);
-    lstSearch->hide();
-    cmdSelectSong[0]->hide();
-    cmdSelectSong[1]->hide();
-    lblSongLstSearch->hide();
-    lstTitle->show();
-    cboHistory->show();
-    lblSongHistory->show();
+    emit searchModeChanged(false);
+    showSearchResults(false);
     txtSearch->clear();
     cmdReset->setEnabled(false);
-    CurrentSong = LastTitleSong;
+    m_selection.returnToTitleSong();
     lstTitle->blockSignals(true);
-    if (LastTitlePosition >= 0 && LastTitlePosition < lstTitle->count())
-        lstTitle->setCurrentRow(LastTitlePosition);
+    const int position = m_selection.LastTitlePosition();
+    if (position >= 0 && position < lstTitle->count())
+        lstTitle->setCurrentRow(position);
     lstTitle->blockSignals(false);
     lblSongTitleHead->setText(u"Title"_s);
-    lstTitleClick();
+    showSelectedTitle();
 }
 
 void SongPanel::cmdReset_Click()
 {
-    cmdResetClick();
-    m_console.focusByPanel(txtSearch);
+    leaveSearch();
+    focusByPanel(txtSearch);
 }
 
-void SongPanel::cmdLetterClick(int letter)
+void SongPanel::cmdLetter_Click(int letter)
 {
     SongLibraryPort* lib = songs();
     if (!lib)
         return;
-    QStringList titles;
-    titles.reserve(lstTitle->count());
-    for (int row = 0; row < lstTitle->count(); ++row)
-        titles.append(lstTitle->item(row)->text());
-    const int position = lib->letterJump(titles, lstTitle->currentRow(), letter);
+    const int position = lib->letterJump(titles(), lstTitle->currentRow(), letter);
     if (position >= 0) {
         selectTitlePosition(position);
         lstTitle->scrollToItem(lstTitle->item(position), QAbstractItemView::PositionAtTop);
@@ -773,15 +737,29 @@ void SongPanel::txtSearch_KeyUp(int key, Qt::KeyboardModifiers)
 
 // ---------------------------------------------------------------- favourites, history, usage, key
 
+void SongPanel::cboFav_Click(int index)
+{
+    if (index >= 0)
+        selectTitlePosition(cboFav->itemData(index).toInt());
+}
+
+void SongPanel::cmdFav_Click(int index)
+{
+    if (index == 0)
+        UpdateFavorite();
+    else if (cboFav->currentIndex() >= 0)
+        DeleteFavorite();
+}
+
 void SongPanel::UpdateFavorite()
 {
     const QString title = selectedTitle();
     for (int i = 0; i < cboFav->count(); ++i)
         if (cboFav->itemText(i) == title)
             return;
-    if (!songs() || CurrentSong <= 0)
+    if (!m_selection.hasSong())
         return;
-    insertSorted(cboFav, VbConvert::rtrim(songs()->song(CurrentSong).title), lstTitle->currentRow());
+    insertSorted(cboFav, VbConvert::rtrim(songs()->song(m_selection.CurrentSong()).title), lstTitle->currentRow());
     SaveFavorite();
 }
 
@@ -800,7 +778,7 @@ void SongPanel::SaveFavorite()
         if (songs())
             songs()->saveFavorites(titles);
     } catch (const std::exception& error) {
-        m_console.services().messages.report(u"SaveFavorite"_s, u"modSongBook"_s, error);
+        m_services.messages.report(u"SaveFavorite"_s, u"modSongBook"_s, error);
     }
 }
 
@@ -808,26 +786,27 @@ void SongPanel::LoadFavorites()
 {
     if (!songs())
         return;
-    QStringList titles;
-    titles.reserve(lstTitle->count());
-    for (int row = 0; row < lstTitle->count(); ++row)
-        titles.append(lstTitle->item(row)->text());
     cboFav->clear();
-    for (const auto& [title, position] : songs()->loadFavorites(titles))
+    for (const auto& [title, position] : songs()->loadFavorites(titles()))
         insertSorted(cboFav, title, position);
     cboFav->setCurrentIndex(-1);
 }
 
 void SongPanel::UpdateListHistory()
 {
-    if (!lstTitle->isVisibleTo(this) || !songs() || CurrentSong <= 0)
+    // Songs looked at in the search results join the history once chosen from the title list.
+    if (!lstTitle->isVisibleTo(this))
         return;
-    const QString title = selectedTitle();
-    for (int i = 0; i < cboHistory->count(); ++i)
-        if (cboHistory->itemText(i) == title)
-            return;
-    cboHistory->insertItem(0, VbConvert::rtrim(songs()->song(CurrentSong).title), lstTitle->currentRow());
-    cboHistory->setCurrentIndex(0);
+    m_selection.addToHistory(selectedTitle(), lstTitle->currentRow());
+}
+
+void SongPanel::mirrorHistory()
+{
+    cboHistory->clear();
+    for (const SongHistoryEntry& entry : m_selection.history())
+        cboHistory->addItem(entry.title, entry.titlePosition);
+    if (cboHistory->count() > 0)
+        cboHistory->setCurrentIndex(0);
 }
 
 void SongPanel::cboHistory_Choose(int index, bool thenShow)
@@ -843,49 +822,135 @@ void SongPanel::cboHistory_Choose(int index, bool thenShow)
 
 void SongPanel::UpdateUsage()
 {
-    try {
-        if (songs())
-            songs()->updateUsage(VbConvert::rtrim(selectedTitle()));
-    } catch (const std::exception& error) {
-        m_console.services().messages.report(u"UpdateUsage"_s, u"forControl"_s, error);
-    }
+    m_selection.UpdateUsage(selectedTitle());
 }
 
 void SongPanel::txtKey_Enter()
 {
-    if (!songs() || CurrentSong <= 0)
-        return;
-    m_storedKey = songs()->keyEntered(CurrentSong, txtKey->text());
-    txtKey->setText(m_storedKey);
+    if (m_selection.hasSong())
+        txtKey->setText(m_selection.enterKey(txtKey->text()));
 }
 
 void SongPanel::txtKey_LostFocus()
 {
-    if (!songs() || CurrentSong <= 0 || txtKey->text() == m_storedKey)
-        return;
-    m_storedKey = songs()->keyLeft(CurrentSong, txtKey->text());
-    txtKey->setText(m_storedKey);
+    if (m_selection.hasSong() && txtKey->text() != m_selection.storedKey())
+        txtKey->setText(m_selection.leaveKey(txtKey->text()));
 }
 
 void SongPanel::ShowKeyHelp()
 {
-    MsgBoxEx(&m_console,
+    MsgBoxEx(window(),
         u"Use A through G (modified by b or # as needed) for major keys.\r\nUse a through g (modified by b or # "
         u"as needed) for minor keys."_s,
         UserMessages::Buttons::Ok, u"Song Key Information"_s, 5);
+}
+
+// ---------------------------------------------------------------- what the console asks of the panel
+
+void SongPanel::disableSelectButtons()
+{
+    cmdSelectSong[0]->setEnabled(false);
+    cmdSelectSong[1]->setEnabled(false);
+}
+
+void SongPanel::updateResetButton()
+{
+    cmdReset->setEnabled(!txtSearch->text().trimmed().isEmpty());
+}
+
+void SongPanel::setShowSongKey(bool shown, bool onProjector)
+{
+    for (QWidget* w : {static_cast<QWidget*>(txtKey), static_cast<QWidget*>(shpSong[1]),
+             static_cast<QWidget*>(lblSongKey), static_cast<QWidget*>(cmdKeyHelp)})
+        w->setVisible(shown);
+    m_showKeyOnProjector = shown && onProjector;
+}
+
+void SongPanel::prepareForLoad()
+{
+    cmdSelectSong[0]->hide();
+    cmdSelectSong[1]->hide();
+    placeTw(lstTitle, Twips::fromPixels(lstTitle->x()), 2220, Twips::fromPixels(lstTitle->width()), 5925);
+    for (int i = 1; i <= 14; ++i)
+        cmdV[i]->setText(QString::number(i));
+    for (int i = 1; i <= 6; ++i)
+        cmdC[i]->setText(QString::number(i));
+    for (int i = 0; i < 26; ++i)
+        cmdLetter[i]->setText(QString(QChar(u'A' + i)));
+}
+
+void SongPanel::focusTitles()
+{
+    lstTitle->setFocus();
+}
+
+void SongPanel::focusCycle()
+{
+    cmdCycle->setFocus();
+}
+
+void SongPanel::focusSearch()
+{
+    txtSearch->setFocus();
+}
+
+void SongPanel::focusFavorites()
+{
+    cboFav->setFocus();
+}
+
+void SongPanel::focusAfterBlank()
+{
+    if (txtSearch->isEnabled())
+        txtSearch->setFocus();
+    else
+        cmdCycle->setFocus();
+}
+
+void SongPanel::focusByPanel(QWidget* songTarget)
+{
+    if (m_activePanel == Panel::Song)
+        songTarget->setFocus();
+    else
+        emit activePanelFocusRequested();
+}
+
+void SongPanel::pressCycle()
+{
+    cmdCycle->setValue(true);
+}
+
+void SongPanel::pressPartButton(QChar kind, int number)
+{
+    if (kind == u'V' && number >= 1 && number <= 14)
+        cmdV[number]->setValue(true);
+    else if (kind == u'C' && number >= 1 && number <= 6)
+        cmdC[number]->setValue(true);
+}
+
+QString SongPanel::songNumberText(int book) const
+{
+    return book >= 0 && book < 3 ? cboNumber[std::size_t(book)]->currentText() : QString();
+}
+
+QStringList SongPanel::titles() const
+{
+    QStringList all;
+    all.reserve(lstTitle->count());
+    for (int row = 0; row < lstTitle->count(); ++row)
+        all.append(lstTitle->item(row)->text());
+    return all;
 }
 
 std::optional<ProjectedText> SongPanel::projectedText(int part, ContentKind kind) const
 {
     if (kind != ContentKind::SongVerse && kind != ContentKind::SongChorus)
         return std::nullopt;
-    const std::vector<QString>& parts = kind == ContentKind::SongVerse ? SongVerses : SongChoruses;
     ProjectedText result;
     result.title = VbConvert::rtrim(selectedTitle());
     if (m_showKeyOnProjector && !txtKey->text().isEmpty())
         result.title += u" (Key: "_s + txtKey->text() + u")"_s;
-    if (part >= 1 && part <= int(parts.size()))
-        result.text = parts[std::size_t(part - 1)];
+    result.text = m_selection.partText(kind == ContentKind::SongVerse ? u'V' : u'C', part);
     return result;
 }
 
@@ -906,8 +971,14 @@ bool SongPanel::eventFilter(QObject* watched, QEvent* event)
                     lstSearch->setFocus();
                 return true;
             }
-            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                // Up and Down move through the results (each one viewed as it is reached), as the help says.
+                if (searchMode() && lstSearch->count() > 0 && lstSearch->item(0)->data(Qt::UserRole).isValid()) {
+                    const int step = key->key() == Qt::Key_Down ? 1 : -1;
+                    lstSearch->setCurrentRow(std::clamp(lstSearch->currentRow() + step, 0, lstSearch->count() - 1));
+                }
                 return true;
+            }
             if (key->matches(QKeySequence::Paste)) {
                 QClipboard* clipboard = QGuiApplication::clipboard();
                 txtSearch->setText(clipboard->text());
@@ -947,7 +1018,7 @@ bool SongPanel::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == lstSearch && type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            lstSearchDblClick();
+            lstSearch_DblClick();
             return true;
         }
     } else if (watched == txtKey) {

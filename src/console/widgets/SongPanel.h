@@ -14,43 +14,32 @@ class QListWidget;
 class QPlainTextEdit;
 class ThemedButton;
 class ConsoleShape;
-class forControl;
+class SongSelection;
+struct ConsoleServices;
 
 // The song panel of the console (picView(0)): choosing a song by title, number, search, favourites or
-// history, and putting its verses and choruses on the screen. It gives the projection the title and
-// text of song verses and choruses.
+// history, and putting its verses and choruses on the screen. The song itself (record, texts, parts,
+// positions, history) lives in SongSelection; the panel mirrors it. The panel reaches the console's
+// own controls only through its signals, which the console connects. It gives the projection the
+// title and text of song verses and choruses.
 class SongPanel : public QFrame, public ContentSource {
     Q_OBJECT
 public:
-    SongPanel(forControl& console, QWidget* parent);
+    static inline const QString NoSongsFound = QStringLiteral("No songs found");
+    SongPanel(ConsoleServices& services, SongSelection& selection, QWidget* parent);
+
+    SongSelection& selection() const { return m_selection; }
 
     // --- library and lists
     void FillSongNumberLists();
     void SetBookCombos();
-    void lstTitleClick();
+    // Shows the song selected in the title list, or the one a search result chose (lstTitleClick).
+    void showSelectedTitle();
     void ShowTheSong();
     void ProcessSong();
     void ResetSongButtons();
     void UpdateSongButton(int n);
-
-    // --- showing parts
-    void cmdV_Click(int index);
-    void cmdC_Click(int index);
-    void cmdCycle_Click();
-    void cmdSelectSong_Click(int index);
-    void lstTitle_Click();
-    void lstTitle_DblClick();
-    void cboNumber_Click(int index);
-    void lstVerses_Click();
-    void lstChoruses_Click();
-
-    // --- search
     void SearchLyrics();
-    void lstSearchClick();
-    void lstSearchDblClick();
-    void cmdResetClick();
-    void cmdReset_Click();
-    void cmdLetterClick(int letter);
     void SetButtonsAfterSearch();
     bool searchMode() const;
 
@@ -63,29 +52,92 @@ public:
     void UpdateUsage();
     void ShowKeyHelp();
 
+    // --- what the console asks of the panel
+    void setActivePanel(::Panel panel) { m_activePanel = panel; } // ::Panel: QFrame has a Panel of its own
     // The panel's enabling when it becomes active or inactive.
     void setPartButtonsEnabled(bool enabled);
-    void setShowKeyOnProjector(bool on) { m_showKeyOnProjector = on; }
+    // Another panel became active: a search result cannot be chosen from there.
+    void disableSelectButtons();
+    // Reset is offered while the search box holds text.
+    void updateResetButton();
+    // The key box and its help: shown when the key option is on; the key joins the projected title
+    // when onProjector is set too.
+    void setShowSongKey(bool shown, bool onProjector);
+    // The console's load step: search buttons hidden, title list in its place, button captions.
+    void prepareForLoad();
+    void focusTitles();
+    void focusCycle();
+    void focusSearch();
+    void focusFavorites();
+    // After a blank or black screen: the search box while it can take text, else Cycle.
+    void focusAfterBlank();
+    // The hidden routing buttons and the keys press these as a click would.
+    void pressCycle();
+    void pressPartButton(QChar kind, int number);
+    // The number list's entry of book 0..2 (the projection shows it), and the lists' contents.
+    QString songNumberText(int book) const;
+    QString selectedTitle() const;
+    QStringList titles() const;
 
     std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override;
 
-    // State of the song on the panel.
-    int CurrentSong = 0;
-    int SongVersePosition = 0;
-    int SongChorusPosition = 0;
-    QString SongPartKind;
-    bool SongNumberEventsOn = true;
-    bool SongPanelTarget = true;
-    int SelectedTitlePosition = -1;
-    int LastTitleSong = 0;
-    int LastTitlePosition = 0;
-    std::vector<QString> SongVerses; // verse n at n - 1
-    std::vector<QString> SongChoruses; // chorus n at n - 1
-    int SongVerseCount() const { return int(SongVerses.size()); }
-    int SongChorusCount() const { return int(SongChoruses.size()); }
-    int LastMarkedButton() const { return m_marks.lastMarkedButton(); }
+signals:
+    // The console's hidden boxes follow the song: its book numbers, title and texts, and the notes.
+    void songNumberShown(int book, const QString& number);
+    void songShown(const QString& title, const QString& verseText, const QString& chorusText, const QString& notesText);
+    // Search results replace the title list: the console's menu is locked and its song texts cleared.
+    void searchModeChanged(bool on);
+    // Showing a verse while the automatic display ran: the screen is blanked first.
+    void blankRequested();
+    // After an action outside the song panel's turn: the active panel's own focus.
+    void activePanelFocusRequested();
 
-    // Controls.
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void cmdV_Click(int index);
+    void cmdC_Click(int index);
+    void cmdCycle_Click();
+    void cmdSelectSong_Click(int index);
+    void lstTitle_Click();
+    void lstTitle_DblClick();
+    void cboNumber_Click(int index);
+    void lstVerses_Click();
+    void lstChoruses_Click();
+    void lstSearch_Click();
+    void lstSearch_DblClick();
+    void cmdReset_Click();
+    void cmdLetter_Click(int letter);
+    void cboFav_Click(int index);
+    void cmdFav_Click(int index);
+
+private:
+    void buildControls();
+    void applyPartMarks(const std::vector<SongButtonMarks::Change>& changes);
+    void mirrorHistory();
+    void colourPartButton(int button, PartButtonLook look);
+    void showPart(QChar kind, int index);
+    // Search results in place of the title list, or the title list back.
+    void showSearchResults(bool on);
+    // Leaves the search results for the song chosen from the title list (cmdResetClick).
+    void leaveSearch();
+    void focusByPanel(QWidget* songTarget);
+    void clearAfterSearchKey();
+    void txtSearch_KeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void txtKey_Enter();
+    void txtKey_LostFocus();
+    void cboHistory_Choose(int index, bool thenShow);
+    void selectTitlePosition(int position);
+    SongLibraryPort* songs() const;
+
+    ConsoleServices& m_services;
+    SongSelection& m_selection;
+    ::Panel m_activePanel = ::Panel::Song;
+    bool m_songNumberEventsOn = true;
+    bool m_showKeyOnProjector = false;
+    bool m_swallowedKeyUp = false;
+
     QListWidget* lstTitle;
     QListWidget* lstSearch;
     std::array<QComboBox*, 3> cboNumber;
@@ -94,8 +146,8 @@ public:
     ConsoleShape* linSong;
     QListWidget* lstVerses;
     QListWidget* lstChoruses;
-    std::array<ThemedButton*, 15> cmdV {}; // 1..14 on the panel; 0 is the hidden "V"
-    std::array<ThemedButton*, 7> cmdC {}; // 1..6; 0 is the hidden "C"
+    std::array<ThemedButton*, 15> cmdV {}; // 1..14 on the panel
+    std::array<ThemedButton*, 7> cmdC {}; // 1..6
     ThemedButton* cmdCycle;
     std::array<ThemedButton*, 2> cmdSelectSong;
     QLabel* lblSongShowVerse;
@@ -116,29 +168,4 @@ public:
     QComboBox* cboFav;
     std::array<ThemedButton*, 2> cmdFav;
     QComboBox* cboHistory;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildControls();
-    void colourPartButton(int button, PartButtonLook look);
-    void showPart(QChar kind, int index);
-    void clearAfterSearchKey();
-    void txtSearch_KeyUp(int key, Qt::KeyboardModifiers modifiers);
-    void txtKey_Enter();
-    void txtKey_LostFocus();
-    void cboHistory_Choose(int index, bool thenShow);
-    void selectTitlePosition(int position);
-    QString selectedTitle() const;
-    SongLibraryPort* songs() const;
-
-    forControl& m_console;
-    SongButtonMarks m_marks;
-    QString m_storedKey;
-    QString m_verseText; // the song texts as read, CR LF kept
-    QString m_chorusText;
-    bool m_showKeyOnProjector = false;
-    bool m_swallowedKeyUp = false;
-    bool m_keyBoxEdited = false;
 };

@@ -20,7 +20,7 @@ std::vector<std::pair<QString, QString>> consoleToolTips()
     }
     const std::pair<const char16_t*, const char16_t*> fixed[] = {
         {u"cboFav", u" Select song from the list of favorite songs (Alt-I)."},
-        {u"cboHistory", u" Click to select, double-click to display this song. "},
+        {u"cboHistory", u" Choose a song, then Enter to display it. "},
         {u"cboText", u" Select Messages, Events, or Verses to display. "},
         {u"cboVerseHistory", u" Click to select, double-click to display this verse. "},
         {u"cmdBack0", u" Hide all text (Alt-B). "},

@@ -2,6 +2,7 @@
 
 #include "base/DataFolders.h"
 #include "base/Twips.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -12,13 +13,6 @@ using namespace Qt::StringLiterals;
 #ifndef VERSALUM_VERSION
 #define VERSALUM_VERSION "0.0.0"
 #endif
-
-namespace {
-void placeTw(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
-} // namespace
 
 forAbout::forAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

@@ -22,8 +22,11 @@
 #include "scripture/modBible.h"
 #include "scripture/widgets/ScripturePanel.h"
 #include "scripture/widgets/forAb.h"
+#include "songs/SongSelection.h"
+#include "ui/AltChords.h"
 #include "ui/MsgBoxEx.h"
 #include "ui/ThemedButton.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,40 +46,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename T> T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-void setTextColors(QWidget* w, int vbText, int vbBack)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Text, vbColor(vbText));
-    pal.setColor(QPalette::Base, vbColor(vbBack));
-    pal.setColor(QPalette::WindowText, vbColor(vbText));
-    pal.setColor(QPalette::ButtonText, vbColor(vbText));
-    pal.setColor(QPalette::Button, vbColor(vbBack));
-    w->setPalette(pal);
-}
-
-void setBackground(QWidget* w, int vb)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, vbColor(vb));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-void setLabelColor(QLabel* label, int vb)
-{
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, vbColor(vb));
-    label->setPalette(pal);
-}
-
 // The scripture panel's way to the projection: through whatever projection the console has at the time.
-class PortProjection : public InformationProjection {
+class PortProjection : public ProjectionPort {
 public:
     explicit PortProjection(ConsoleServices& services)
         : m_services(services)
@@ -87,16 +58,14 @@ public:
         if (m_services.projection)
             m_services.projection->ProjectionChange(part, kind);
     }
-    void HideAllText() override { }
 
 private:
     ConsoleServices& m_services;
 };
 
-class NoProjection : public InformationProjection {
+class NoProjection : public ProjectionPort {
 public:
     void ProjectionChange(int, ContentKind) override { }
-    void HideAllText() override { }
 };
 
 bool openDocument(const QString& path)
@@ -143,6 +112,8 @@ forControl::forControl(ConsoleServices services, QWidget* parent)
         m_own = std::make_unique<OwnModules>(m_services);
     m_information = m_services.information ? m_services.information : &m_own->information;
     m_panelProjection = std::make_unique<PortProjection>(m_services);
+    m_songSelection = std::make_unique<SongSelection>(m_services.messages);
+    m_songSelection->setLibrary(m_services.songs);
     buildFrame();
     buildHiddenControls();
     buildMenuAndHeadings();
@@ -158,6 +129,15 @@ forControl::~forControl()
     qApp->removeEventFilter(this);
     if (m_dispatcherProjection)
         m_dispatcherProjection->dispatcher().removeSource(m_songPanel);
+    // The panel mirrors the song selection and may still hear from its boxes while it goes: it goes first.
+    delete m_songPanel;
+    m_songPanel = nullptr;
+}
+
+void forControl::setSongLibrary(SongLibraryPort* songs)
+{
+    m_services.songs = songs;
+    m_songSelection->setLibrary(songs);
 }
 
 void forControl::attachProjection(ProjectionDispatcher& dispatcher, ProjectionState& state)
@@ -170,19 +150,13 @@ void forControl::attachProjection(ProjectionDispatcher& dispatcher, ProjectionSt
     hooks.rotationRunning = [this] { return m_information->rotationRunning(); };
     hooks.stopRotation = [this] { stopAutomaticDisplay(); };
     hooks.textWindowOpen = [this] { return TextWindowOpen; };
-    hooks.songNumber = [this](int index) {
-        return index >= 0 && index < 3 ? m_songPanel->cboNumber[std::size_t(index)]->currentText() : QString();
-    };
+    hooks.songNumber = [this](int index) { return m_songPanel->songNumberText(index); };
     hooks.blackScreenOption = [this] { return m_services.settings.BlackScreen; };
-    hooks.resetSongButtons = [this] { m_songPanel->ResetSongButtons(); };
+    // What a blank does to the song panel is decided in cmdBack_Click, with or without a projection.
+    hooks.resetSongButtons = nullptr;
     hooks.moveFocusAfterBlank = [this](Panel panel) {
         switch (panel) {
-        case Panel::Song:
-            if (m_songPanel->txtSearch->isEnabled())
-                m_songPanel->txtSearch->setFocus();
-            else
-                m_songPanel->cmdCycle->setFocus();
-            break;
+        case Panel::Song: m_songPanel->focusAfterBlank(); break;
         case Panel::Scripture: m_scripturePanel->cmdUpdate->setFocus(); break;
         case Panel::Information: cboText->setFocus(); break;
         }
@@ -205,19 +179,20 @@ void forControl::buildFrame()
         connect(cmdTab[i], &QPushButton::clicked, this, [this, i] { cmdTab_Click(i); });
     }
 
-    m_songPanel = new SongPanel(*this, picArea);
+    m_songPanel = new SongPanel(m_services, *m_songSelection, picArea);
+    connect(m_songPanel, &SongPanel::songNumberShown, this,
+        [this](int book, const QString& number) { txtNum[std::size_t(book)]->setText(number); });
+    connect(m_songPanel, &SongPanel::songShown, this, &forControl::showSong);
+    connect(m_songPanel, &SongPanel::searchModeChanged, this, &forControl::songPanelSearchMode);
+    connect(m_songPanel, &SongPanel::blankRequested, this, [this] { cmdBack_Click(0); });
+    connect(m_songPanel, &SongPanel::activePanelFocusRequested, this, &forControl::focusActivePanel);
 
     ScriptureHooks hooks;
     hooks.projection = m_panelProjection.get();
     hooks.messages = &m_services.messages;
     hooks.automaticDisplayRunning = [this] { return m_information->rotationRunning(); };
     hooks.stopAutomaticDisplay = [this] { stopAutomaticDisplay(); };
-    hooks.clearSongMarking = [this] {
-        m_songPanel->SongVersePosition = 0;
-        m_songPanel->SongChorusPosition = 0;
-        m_songPanel->UpdateSongButton(0);
-        m_songPanel->SongPartKind.clear();
-    };
+    hooks.clearSongMarking = [this] { m_songSelection->clearMarking(); };
     hooks.topLevelWindows = m_services.topLevelWindows;
     hooks.consoleFrame = [this] { return frameGeometry(); };
     hooks.keystrokesWidth = [this] { return m_keys ? m_keys->frameGeometry().width() : 0; };
@@ -289,10 +264,10 @@ void forControl::buildHiddenControls()
     }
     cmdFavx = named(new QPushButton(u"Favor&ite"_s, this), u"cmdFavx"_s);
     place(cmdFavx);
-    connect(cmdFavx, &QPushButton::clicked, this, [this] { m_songPanel->cboFav->setFocus(); });
+    connect(cmdFavx, &QPushButton::clicked, this, [this] { m_songPanel->focusFavorites(); });
     cmdSetSearch = named(new QPushButton(u"Search"_s, this), u"cmdSetSearch"_s);
     place(cmdSetSearch);
-    connect(cmdSetSearch, &QPushButton::clicked, this, [this] { m_songPanel->txtSearch->setFocus(); });
+    connect(cmdSetSearch, &QPushButton::clicked, this, [this] { m_songPanel->focusSearch(); });
     cmdSetQuick = named(new QPushButton(u"Scripture Quick Select (B C V)"_s, this), u"cmdSetQuick"_s);
     place(cmdSetQuick);
     connect(cmdSetQuick, &QPushButton::clicked, this, [this] { m_scripturePanel->txtInput->setFocus(); });
@@ -308,10 +283,8 @@ void forControl::buildHiddenControls()
     place(txtChorus);
     txtTitle = named(new QLineEdit(this), u"txtTitle"_s);
     place(txtTitle);
-    m_songPanel->cmdV[0] = named(new ThemedButton(u"V"_s, this), u"cmdV0"_s);
-    place(m_songPanel->cmdV[0]);
-    m_songPanel->cmdC[0] = named(new ThemedButton(u"C"_s, this), u"cmdC0"_s);
-    place(m_songPanel->cmdC[0]);
+    place(named(new ThemedButton(u"V"_s, this), u"cmdV0"_s));
+    place(named(new ThemedButton(u"C"_s, this), u"cmdC0"_s));
     for (QWidget* w : {static_cast<QWidget*>(txtNum[0]), static_cast<QWidget*>(txtNum[1]),
              static_cast<QWidget*>(txtNum[2]), static_cast<QWidget*>(rtbText), static_cast<QWidget*>(txtSong),
              static_cast<QWidget*>(txtChorus), static_cast<QWidget*>(txtTitle)})
@@ -321,14 +294,14 @@ void forControl::buildHiddenControls()
 void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
 {
     try {
-        // 1. Give the monitors time to wake, unless started with "FAST".
+        // Give the monitors time to wake, unless started with "FAST".
         const int delay = commandLine.trimmed() == u"FAST"_s ? 0 : StartupDelayMinutes;
         if (delay > 0)
             m_timedBox(this,
                 u"If the monitors are powered up and ready, then click the OK button; otherwise, please wait "
                 u"until this dialog box closes."_s,
                 u"Monitor Delay"_s, delay * 60);
-        // 2.-3. Placement.
+        // Placement.
         SingleMonitorMode = singleMonitorMode;
         m_scripturePanel->hooks().programDataFolder = m_services.folders.ProgramDataFolder;
         placeTw(picArea, 75, 30, 14415, 9915);
@@ -339,48 +312,36 @@ void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
         } else {
             move(Twips::toPixels(m_services.settings.X), Twips::toPixels(m_services.settings.Y));
         }
-        // 4. State resets.
+        // Nothing is on the screen yet.
         BlackShowing = false;
         m_scripturePanel->navigation.FirstStepShowsVerse = true;
-        m_songPanel->SongPanelTarget = true;
+        m_songSelection->startFresh();
         ShiftDown = CtrlDown = AltDown = false;
-        m_songPanel->SongPartKind.clear();
         ScreenBlank = true;
-        // 5. Buttons that wait for content.
+        // Buttons that wait for content.
         for (const QString& name :
             {u"cmdScroll0"_s, u"cmdScroll1"_s, u"cmdUpdate"_s, u"cmdShowMessage"_s, u"cmdShowVerses"_s,
                 u"cmdShowEvents"_s, u"cmdShowPrayers"_s, u"cmdSkip"_s, u"cmdHold"_s, u"cmdReset"_s})
             setEnabledByName(name, false);
-        // 6.
+        // The song notes cover the information panel's tab place.
         picPattern->move(cmdTab[2]->pos());
-        // 7.
         SwitchTab(Panel::Song);
-        // 8.
+        // The song panel's search controls hidden, its list in place, its captions.
         cmdToggle->hide();
-        m_songPanel->cmdSelectSong[0]->hide();
-        m_songPanel->cmdSelectSong[1]->hide();
-        placeTw(m_songPanel->lstTitle, Twips::fromPixels(m_songPanel->lstTitle->x()), 2220,
-            Twips::fromPixels(m_songPanel->lstTitle->width()), 5925);
-        // 9. Captions.
-        for (int i = 1; i <= 14; ++i)
-            m_songPanel->cmdV[i]->setText(QString::number(i));
-        for (int i = 1; i <= 6; ++i)
-            m_songPanel->cmdC[i]->setText(QString::number(i));
-        for (int i = 0; i < 26; ++i)
-            m_songPanel->cmdLetter[i]->setText(QString(QChar(u'A' + i)));
-        // 10.
+        m_songPanel->prepareForLoad();
+        // Tool tips, scrolling, font size and the top buttons from the interface settings.
         SetTTT(this, m_services.settings.ToolTips);
         m_informationPanel->setToolTipsOn(m_services.settings.ToolTips);
         m_scripturePanel->setAutoScroll(m_services.settings.AutoScroll);
         ChangeFontSize();
         SetTopButtons();
-        // 11. The song library.
+        // The song library.
         if (m_services.songs && !m_services.songs->loadLibrary()) {
             emit closing();
             return;
         }
         m_songPanel->FillSongNumberLists();
-        // 12. Song number colours when none are stored.
+        // Song number colours when none are stored.
         {
             // An absent colour counts as 0 here: all four 0 means none was ever chosen.
             const auto stored = [&](const SettingKey<int>& setting) {
@@ -396,21 +357,21 @@ void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
             else
                 bookNumberColors = {f1, b1, f2, b2};
         }
-        // 13.
-        m_songPanel->cboHistory->clear();
-        // 14. Button looks.
+        // The song history starts empty.
+        m_songSelection->clearHistory();
+        // Button looks.
         for (ThemedButton* button : findChildren<ThemedButton*>()) {
             button->setButtonStyle(m_services.settings.ButtonStyle);
             button->setButtonShape(
                 isTabButton(button->objectName()) ? m_services.settings.TabShape : m_services.settings.ButtonShape);
         }
-        // 15. The calendar events and the rotation verses.
+        // The calendar events and the rotation verses.
         if (!m_own) {
             m_information->calendar().ReadCalendar();
             m_information->verses().ensureCurrentTheme();
             m_information->verses().ReadVerse();
         }
-        // 16.-17. The book list, its first book selected; the cross references follow the selection.
+        // The book list, its first book selected; the cross references follow the selection.
         m_scripturePanel->crossReferences.CrossRefFollow = true;
         m_scripturePanel->fillBookList();
         update();
@@ -453,7 +414,7 @@ void forControl::SwitchTab(Panel n)
         SongPanel& song = *m_songPanel;
         ScripturePanel& bible = *m_scripturePanel;
         InformationPanel& info = *m_informationPanel;
-        // 1. The panel that was active.
+        // The panel that was active.
         switch (ActivePanel) {
         case Panel::Song:
             paintHeadings(Panel::Song, false);
@@ -465,22 +426,21 @@ void forControl::SwitchTab(Panel n)
         bible.lstCross->setEnabled(false);
         bible.lstCrossExit->setEnabled(false);
         paintPanel(ActivePanel, false);
-        // 2.
-        song.cmdReset->setEnabled(!song.txtSearch->text().trimmed().isEmpty());
-        // 3. The scripture panel enables its arrows and "Show Verse" only while it is the active one.
+        song.updateResetButton();
+        // The scripture panel enables its arrows and "Show Verse" only while it is the active one.
         ActivePanel = n;
+        song.setActivePanel(n);
         bible.setActivePanel(n);
         info.lstEvents->setEnabled(false);
-        // 4. The new one.
+        // The new one.
         switch (n) {
         case Panel::Song:
             song.setPartButtonsEnabled(true);
             paintHeadings(Panel::Song, true);
-            song.lstTitle->setFocus();
+            song.focusTitles();
             break;
         case Panel::Scripture:
-            song.cmdSelectSong[0]->setEnabled(false);
-            song.cmdSelectSong[1]->setEnabled(false);
+            song.disableSelectButtons();
             if (bible.crossReferences.CrossRefFollow) {
                 bible.lstBook->setFocus();
             } else {
@@ -493,8 +453,7 @@ void forControl::SwitchTab(Panel n)
             break;
         case Panel::Information:
             picView[2]->raise();
-            song.cmdSelectSong[0]->setEnabled(false);
-            song.cmdSelectSong[1]->setEnabled(false);
+            song.disableSelectButtons();
             info.setPanelActive(true);
             if (cboText->currentIndex() == InformationDisplay::MessageKind
                 || cboText->currentIndex() == InformationDisplay::PrayersKind)
@@ -513,7 +472,7 @@ void forControl::cmdTab_Click(int index)
     if (panel != ActivePanel)
         SwitchTab(panel);
     switch (panel) {
-    case Panel::Song: m_songPanel->cmdCycle->setFocus(); break;
+    case Panel::Song: m_songPanel->focusCycle(); break;
     case Panel::Scripture:
         if (m_scripturePanel->crossReferences.CrossRefClicked)
             m_scripturePanel->lstCross->setFocus();
@@ -524,15 +483,35 @@ void forControl::cmdTab_Click(int index)
     }
 }
 
-void forControl::focusByPanel(QWidget* songTarget)
+void forControl::focusActivePanel()
 {
     switch (ActivePanel) {
-    case Panel::Song:
-        if (songTarget)
-            songTarget->setFocus();
-        break;
+    case Panel::Song: break;
     case Panel::Scripture: m_scripturePanel->cmdUpdate->setFocus(); break;
     case Panel::Information: cboText->setFocus(); break;
+    }
+}
+
+void forControl::showSong(
+    const QString& title, const QString& verseText, const QString& chorusText, const QString& notesText)
+{
+    txtTitle->setText(title);
+    picPattern->hide();
+    txtSong->setPlainText(verseText);
+    txtChorus->setPlainText(chorusText);
+    if (!notesText.isEmpty()) {
+        txtPattern->setPlainText(notesText);
+        picPattern->show();
+        picPattern->raise();
+    }
+}
+
+void forControl::songPanelSearchMode(bool on)
+{
+    cmdMenu->setEnabled(!on);
+    if (on) {
+        txtSong->clear();
+        txtChorus->clear();
     }
 }
 
@@ -541,11 +520,7 @@ void forControl::SetTopButtons()
     try {
         const InterfaceSettings& s = m_services.settings;
         const InterfaceColors& c = m_services.colors;
-        SongPanel& song = *m_songPanel;
-        for (QWidget* w : {static_cast<QWidget*>(song.txtKey), static_cast<QWidget*>(song.shpSong[1]),
-                 static_cast<QWidget*>(song.lblSongKey), static_cast<QWidget*>(song.cmdKeyHelp)})
-            w->setVisible(s.ShowSongKey);
-        song.setShowKeyOnProjector(s.ShowSongKey && Settings::ShowKeyOnProjector.read(m_services.store));
+        m_songPanel->setShowSongKey(s.ShowSongKey, Settings::ShowKeyOnProjector.read(m_services.store));
 
         cmdBack[0]->setColors(
             c[InterfaceColor::BlankButtonBackgroundColor], c[InterfaceColor::BlankButtonForegroundColor]);
@@ -588,13 +563,13 @@ void forControl::UpdateFormColors()
     try {
         const InterfaceColors& c = m_services.colors;
         using namespace InterfaceColor;
-        // 1. Panels and tabs.
+        // Panels and tabs.
         for (const Panel p : {Panel::Song, Panel::Scripture, Panel::Information})
             paintPanel(p, p == ActivePanel);
-        // 2. The window.
+        // The window.
         setBackground(this, c[FormColor]);
         setBackground(picArea, c[FormColor]);
-        // 3. Every control by kind.
+        // Every control by kind.
         for (QLabel* label : findChildren<QLabel*>())
             setLabelColor(
                 label, c[headingIsActive(label->objectName(), ActivePanel) ? ActiveColorText : InactiveColorText]);
@@ -676,8 +651,7 @@ void forControl::ShowControlPanel(bool startAutomaticDisplay)
 
 void forControl::stopAutomaticDisplay()
 {
-    m_information->EventCalendarState(false);
-    m_information->EventScriptureState(false);
+    m_information->stopRotation();
 }
 
 QString forControl::messageText() const
@@ -715,22 +689,12 @@ void forControl::buildMenuAndHeadings()
         const QLabel* head = child<QLabel>(u"lblSongTitleHead"_s);
         return head ? head->text() : QString();
     };
-    h.selectedTitle = [this] {
-        const QListWidgetItem* item = m_songPanel->lstTitle->currentItem();
-        return item ? item->text() : QString();
-    };
+    h.selectedTitle = [this] { return m_songPanel->selectedTitle(); };
     h.selectedSongFile = [this] {
-        return m_services.songs && m_songPanel->CurrentSong > 0
-            ? m_services.songs->songFilePath(m_songPanel->CurrentSong)
-            : QString();
+        return m_songSelection->hasSong() ? m_services.songs->songFilePath(m_songSelection->CurrentSong()) : QString();
     };
     h.openDocument = openDocument;
-    h.allTitles = [this] {
-        QStringList titles;
-        for (int i = 0; i < m_songPanel->lstTitle->count(); ++i)
-            titles.append(m_songPanel->lstTitle->item(i)->text());
-        return titles;
-    };
+    h.allTitles = [this] { return m_songPanel->titles(); };
     h.addSongHistory = [this] { m_songPanel->UpdateListHistory(); };
     h.verseReference = [this] { return m_scripturePanel->navigation.clipboardReference(); };
     h.addVerseHistory = [this] { m_scripturePanel->navigation.UpdateVerseHistory(); };
@@ -784,7 +748,7 @@ void forControl::showAbout()
 void forControl::cmdExtra_Click(int index)
 {
     switch (routeExtraButton(index, ActivePanel)) {
-    case ExtraRoute::Cycle: m_songPanel->cmdCycle->setValue(true); break;
+    case ExtraRoute::Cycle: m_songPanel->pressCycle(); break;
     case ExtraRoute::ScrollNext: m_scripturePanel->cmdScroll[1]->setValue(true); break;
     case ExtraRoute::ScrollPrevious: m_scripturePanel->cmdScroll[0]->setValue(true); break;
     case ExtraRoute::Update: m_scripturePanel->cmdUpdate->setValue(true); break;
@@ -798,8 +762,11 @@ void forControl::cmdBack_Click(int index)
         if (ProjectionPort* projection = m_services.projection) {
             if (projection->automaticDisplayRunning())
                 projection->stopAutomaticDisplay();
+            // A paused rotation stops too: its Resume must not bring a verse back onto a blank or black screen.
+            stopAutomaticDisplay();
             projection->cmdBack_Click(index);
         }
+        // The parts shown before the blank are no longer on the screen.
         if (ActivePanel == Panel::Song)
             m_songPanel->ResetSongButtons();
     } catch (const std::exception& error) {
@@ -821,15 +788,15 @@ bool forControl::handleFormKey(QKeyEvent* event)
     in.alt = AltDown;
     in.keypad = mods & Qt::KeypadModifier;
     in.activePanel = ActivePanel;
-    in.verseCount = m_songPanel->SongVerseCount();
-    in.chorusCount = m_songPanel->SongChorusCount();
+    in.verseCount = m_songSelection->SongVerseCount();
+    in.chorusCount = m_songSelection->SongChorusCount();
     const FormKeyAction action = routeFormKey(in);
     m_scripturePanel->crossReferences.keyPressed();
     switch (action.kind) {
     case FormKeyAction::NextPanel: SwitchTab(nextPanel(ActivePanel)); break;
     case FormKeyAction::PreviousPanel: SwitchTab(previousPanel(ActivePanel)); break;
-    case FormKeyAction::ShowVerse: m_songPanel->cmdV[action.part]->setValue(true); break;
-    case FormKeyAction::ShowChorus: m_songPanel->cmdC[action.part]->setValue(true); break;
+    case FormKeyAction::ShowVerse: m_songPanel->pressPartButton(u'V', action.part); break;
+    case FormKeyAction::ShowChorus: m_songPanel->pressPartButton(u'C', action.part); break;
     case FormKeyAction::None: break;
     }
     return action.consumed();
@@ -869,6 +836,12 @@ bool forControl::eventFilter(QObject* watched, QEvent* event)
                 return false;
             }
             if (handleFormKey(key))
+                return true;
+            if (AltChords::handleKeyPress(this, w, key, [this](QAbstractButton* button) {
+                    ShiftDown = true;
+                    button->click();
+                    ShiftDown = false;
+                }))
                 return true;
         }
     }

@@ -17,7 +17,6 @@
 
 class QComboBox;
 class QDialog;
-class InformationProjection;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -28,6 +27,7 @@ class DataFolders;
 class UserMessages;
 class ThemedButton;
 class SongPanel;
+class SongSelection;
 class ScripturePanel;
 class InformationPanel;
 class InformationDisplay;
@@ -78,17 +78,12 @@ public:
     void Form_Load(const QString& commandLine = {}, bool singleMonitorMode = false);
 
     void SwitchTab(Panel panel);
-    void cmdTab_Click(int index);
     void SetTopButtons();
     void ChangeFontSize();
     void UpdateFormColors();
     void ShowControlPanel(bool startAutomaticDisplay);
-    void cmdExtra_Click(int index);
-    void cmdBack_Click(int index);
-    // Focus after an action, by panel: songs → cmdCycle, scripture → cmdUpdate, information → cboText.
-    void focusByPanel(QWidget* songTarget);
 
-    void setSongLibrary(SongLibraryPort* songs) { m_services.songs = songs; }
+    void setSongLibrary(SongLibraryPort* songs);
     void setProjection(ProjectionPort* projection) { m_services.projection = projection; }
     // Connects the console to the projection: the song panel becomes the source of song verses and
     // choruses, and the projection reads the console's panel, song numbers and options through its hooks.
@@ -96,6 +91,8 @@ public:
 
     ConsoleServices& services() { return m_services; }
     SongPanel* songPanel() const { return m_songPanel; }
+    // The song on the console; the song panel mirrors it.
+    SongSelection& songSelection() const { return *m_songSelection; }
     ScripturePanel* scripturePanel() const { return m_scripturePanel; }
     InformationPanel* informationPanel() const { return m_informationPanel; }
     InformationDisplay& information() const { return *m_information; }
@@ -156,6 +153,17 @@ signals:
     // The console was closed: the program shuts down.
     void closing();
 
+private slots:
+    void cmdTab_Click(int index);
+    void cmdExtra_Click(int index);
+    // The screen buttons: 0 "Blank Screen", 1 "Black Screen".
+    void cmdBack_Click(int index);
+    // The song panel acted while another panel is active: that panel's own focus (scripture → cmdUpdate,
+    // information → cboText).
+    void focusActivePanel();
+    void showSong(const QString& title, const QString& verseText, const QString& chorusText, const QString& notesText);
+    void songPanelSearchMode(bool on);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -179,8 +187,9 @@ private:
     std::function<void(QDialog*)> m_runAbout;
     struct OwnModules;
     std::unique_ptr<OwnModules> m_own; // the empty Bible and information module when none is supplied
-    std::unique_ptr<InformationProjection> m_panelProjection; // the scripture panel's way to kind 2
+    std::unique_ptr<ProjectionPort> m_panelProjection; // the scripture panel's way to kind 2
     InformationDisplay* m_information = nullptr;
+    std::unique_ptr<SongSelection> m_songSelection;
     SongPanel* m_songPanel;
     ScripturePanel* m_scripturePanel;
     InformationPanel* m_informationPanel;

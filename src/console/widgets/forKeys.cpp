@@ -3,9 +3,12 @@
 #include "base/ErrorReport.h"
 #include "base/TextLines.h"
 #include "base/Twips.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -37,19 +40,24 @@ void forKeys::Form_Load(const QString& programDataFolder)
     if (lines.isEmpty())
         throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file"_s);
     txtKeys->setPlainText(lines.join(u'\n'));
+    // Wide enough for its longest line in the font really used, never narrower than the classic width.
+    const QFontMetrics metrics(txtKeys->font());
+    int longest = 0;
+    for (const QString& line : lines)
+        longest = qMax(longest, metrics.horizontalAdvance(line));
+    const int needed = longest + txtKeys->verticalScrollBar()->sizeHint().width() + 2 * txtKeys->frameWidth()
+        + int(txtKeys->document()->documentMargin() * 2) + metrics.averageCharWidth();
+    setFixedWidth(qMax(Twips::toPixels(WidthTw), needed));
 }
 
 int forKeys::leftBeside(const QRect& console, int abbreviationWidth, int keysWidth, bool singleMonitorMode)
 {
-    if (singleMonitorMode)
-        return console.left() - abbreviationWidth - keysWidth;
-    return console.left() + console.width() + abbreviationWidth;
+    return leftBesideConsole(console, abbreviationWidth, keysWidth, singleMonitorMode);
 }
 
 void forKeys::placeBeside(const QRect& console, int abbreviationWidth, bool singleMonitorMode)
 {
-    setFixedHeight(console.height());
-    move(leftBeside(console, abbreviationWidth, width(), singleMonitorMode), console.top());
+    placeBesideConsole(this, console, abbreviationWidth, singleMonitorMode);
 }
 
 void forKeys::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 #include "base/Twips.h"
 #include "information/InformationDisplay.h"
 #include "ui/ThemedButton.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -14,17 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T> T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-void placeTw(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
 
 // The boxes show lines ending in LF; the module keeps CR LF, as the settings store them.
 QString toStored(const QString& boxText)
@@ -108,6 +98,12 @@ InformationPanel::InformationPanel(InformationDisplay& display, QWidget* parent,
     // Until the console chooses, the message controls show and nothing can be pressed.
     m_display.cboText_Click(InformationDisplay::MessageKind);
     applyControls();
+    m_display.controlsChanged = [this] { applyControls(); };
+}
+
+InformationPanel::~InformationPanel()
+{
+    m_display.controlsChanged = nullptr;
 }
 
 void InformationPanel::applyControls()
@@ -181,6 +177,20 @@ void InformationPanel::cboText_Click()
     m_display.cboText_Click(cboText->currentIndex());
     if (cboText->currentIndex() == InformationDisplay::EventsKind)
         fillEvents();
+    applyControls();
+}
+
+void InformationPanel::calendarEdited()
+{
+    m_display.calendarEdited();
+    if (cboText->currentIndex() == InformationDisplay::EventsKind)
+        fillEvents();
+    applyControls();
+}
+
+void InformationPanel::versesEdited()
+{
+    m_display.versesEdited();
     applyControls();
 }
 

@@ -19,6 +19,7 @@ class InformationPanel : public QFrame {
 public:
     // cboText sits beside the panel's tab button, so it gets its own parent (the panel when null).
     InformationPanel(InformationDisplay& display, QWidget* parent, QWidget* cboTextParent = nullptr);
+    ~InformationPanel() override;
 
     QComboBox* cboText;
     QPlainTextEdit* txtMessage;
@@ -55,6 +56,10 @@ public:
     // The show button of a cboText entry, pressed when it is enabled (automatic display at start-up).
     bool pressShowButton(int index);
     bool showButtonEnabled(int index) const;
+
+    // The calendar editor or the rotation window closed: the chosen kind shows what they left.
+    void calendarEdited();
+    void versesEdited();
 
     // Applies the module's control states to the widgets.
     void applyControls();

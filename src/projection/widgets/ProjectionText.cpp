@@ -1,6 +1,7 @@
 #include "projection/widgets/ProjectionText.h"
 
 #include "base/Twips.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -22,7 +23,7 @@ QFont qfont(const FontSpec& font)
 
 QColor color(int stored)
 {
-    return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
+    return vbColor(stored);
 }
 
 namespace {

@@ -6,33 +6,33 @@
 #include "scripture/modBible.h"
 #include "scripture/widgets/forAb.h"
 #include "ui/ThemedButton.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <cmath>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T> T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-void placeTw(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
 
 QLabel* heading(QWidget* parent, const QString& name, const QString& caption, int l, int t, int w)
 {
@@ -41,18 +41,116 @@ QLabel* heading(QWidget* parent, const QString& name, const QString& caption, in
     return label;
 }
 
-void setColors(QWidget* w, const QColor& text, const QColor& back)
+// Word search tints the box's own background amber, so it stands apart from quick select (plain or
+// inverted) in any theme while the typed text keeps its colour.
+QColor searchBackground(const QColor& typingBack)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Base, back);
-    w->setPalette(p);
+    const QColor amber(255, 196, 0);
+    const auto mix = [](int a, int b) { return (a * 65 + b * 35) / 100; };
+    return QColor(mix(typingBack.red(), amber.red()), mix(typingBack.green(), amber.green()),
+        mix(typingBack.blue(), amber.blue()));
 }
 
-QColor fromVb(int value)
+bool startsSearch(const QString& text)
 {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    return text.startsWith(u'?') || text.startsWith(u'/');
 }
+
+// Draws a search result: the reference in bold and the matched words marked. The current row, once
+// marked whole, shows the verse wrapped as its preview; the others one line.
+class SearchHitDelegate : public QStyledItemDelegate {
+public:
+    static constexpr int RunningRole = Qt::UserRole; // running verse number
+    static constexpr int MarksRole = Qt::UserRole + 1; // QList<QPoint>: start and length in the display text
+    static constexpr int ReferenceRole = Qt::UserRole + 2; // characters of the reference at the start
+    static constexpr int WholeRole = Qt::UserRole + 3; // true: drawn wrapped, up to MaxLines
+    static constexpr int Margin = 2;
+    static constexpr int MaxLines = 3;
+
+    explicit SearchHitDelegate(QListWidget* list)
+        : QStyledItemDelegate(list)
+        , m_list(list)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        QTextLayout layout;
+        lay(layout, index, opt.font, opt.rect.width());
+        layout.draw(painter, QPointF(opt.rect.left() + Margin, opt.rect.top() + Margin));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QTextLayout layout;
+        const int width = m_list->viewport()->width();
+        const qreal height = lay(layout, index, option.font, width);
+        return QSize(width, int(std::ceil(height)) + 2 * Margin);
+    }
+
+private:
+    // Lays the row's text out for the width; returns its height.
+    qreal lay(QTextLayout& layout, const QModelIndex& index, const QFont& font, int width) const
+    {
+        const bool whole = index.data(WholeRole).toBool();
+        QString text = index.data(Qt::DisplayRole).toString();
+        const int reference = index.data(ReferenceRole).toInt();
+        const QList<QPoint> marks = index.data(MarksRole).value<QList<QPoint>>();
+        // A long verse starts a little before its first matched word, so that the word is in sight.
+        int cut = 0;
+        const int lead = whole ? 60 : 12; // characters kept before the first matched word
+        if (!marks.isEmpty() && marks.front().x() - reference > lead + 8) {
+            const qsizetype space = text.lastIndexOf(u' ', marks.front().x() - lead);
+            if (space > reference) {
+                cut = int(space + 1) - reference - 1; // the "…" takes one character
+                text = text.left(reference) + QChar(0x2026) + text.mid(space + 1);
+            }
+        }
+        QList<QTextLayout::FormatRange> formats;
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        formats.append({0, std::max(reference - 3, 0), bold}); // the reference before " - "
+        QTextCharFormat marked = bold;
+        marked.setBackground(QColor(255, 221, 87));
+        marked.setForeground(Qt::black);
+        for (const QPoint& m : marks) {
+            const int start = m.x() - cut;
+            if (m.x() >= reference && start > reference)
+                formats.append({start, m.y(), marked});
+        }
+        layout.setText(text);
+        layout.setFont(font);
+        layout.setFormats(formats);
+        QTextOption wrap;
+        wrap.setWrapMode(whole ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        qreal height = 0;
+        // Three lines at most, so that the neighbouring results stay in sight.
+        for (int n = 0; n < MaxLines; ++n) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(std::max(width - 2 * Margin, 1));
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        layout.endLayout();
+        return height;
+    }
+
+    QListWidget* m_list;
+};
 
 } // namespace
 
@@ -74,6 +172,7 @@ ScripturePanel::ScripturePanel(const modBible& bible, std::unique_ptr<ScriptureN
     , navigation(external ? *external : *m_ownNavigation)
     , quickSelect(bible)
     , crossReferences(bible, navigation)
+    , bibleSearch(bible)
     , m_bible(bible)
     , m_hooks(std::move(hooks))
 {
@@ -126,7 +225,38 @@ ScripturePanel::ScripturePanel(const modBible& bible, std::unique_ptr<ScriptureN
     connect(cmdScroll[0], &QPushButton::clicked, this, [this] { cmdScroll_Click(0); });
     connect(cmdScroll[1], &QPushButton::clicked, this, [this] { cmdScroll_Click(1); });
     connect(cmdSHelp, &QPushButton::clicked, this, [this] { cmdSHelp_Click(); });
-    connect(txtInput, &QLineEdit::textChanged, this, [this] { ExpandInput(); });
+    connect(txtInput, &QLineEdit::textChanged, this, [this] { txtInput_Change(); });
+    m_searchDelay.setSingleShot(true);
+    m_searchDelay.setInterval(SearchDelayMs);
+    connect(&m_searchDelay, &QTimer::timeout, this, [this] { runSearch(); });
+    // The current result grows to show its whole verse, but only after a double-click could have come:
+    // rows moving under the mouse between its two clicks would show another verse.
+    m_searchExpand.setSingleShot(true);
+    m_searchExpand.setInterval(QApplication::doubleClickInterval());
+    connect(&m_searchExpand, &QTimer::timeout, this, [this] {
+        const int current = lstBibleSearch->currentRow();
+        for (int row = 0; row < lstBibleSearch->count(); ++row) {
+            QListWidgetItem* item = lstBibleSearch->item(row);
+            if (item->data(SearchHitDelegate::WholeRole).toBool() != (row == current))
+                item->setData(SearchHitDelegate::WholeRole, row == current);
+        }
+        lstBibleSearch->doItemsLayout();
+        if (QListWidgetItem* item = lstBibleSearch->currentItem())
+            lstBibleSearch->scrollToItem(item);
+    });
+    connect(lstBibleSearch, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_fillingResults)
+            return;
+        m_searchExpand.start();
+        lstBibleSearch_Click(row);
+    });
+    connect(lstBibleSearch, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { lstBibleSearch_Click(lstBibleSearch->row(item)); });
+    connect(lstBibleSearch, &QListWidget::itemDoubleClicked, this,
+        [this](QListWidgetItem* item) { lstBibleSearch_DblClick(lstBibleSearch->row(item)); });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] { enterSearchMode(); });
     connect(lstCross, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { crossReferences.lstCrossClick(lstCross->row(item)); });
     connect(lstCross, &QListWidget::itemDoubleClicked, this,
@@ -137,7 +267,7 @@ ScripturePanel::ScripturePanel(const modBible& bible, std::unique_ptr<ScriptureN
     });
     for (QObject* o : {static_cast<QObject*>(lstBook), static_cast<QObject*>(lstVerse), static_cast<QObject*>(txtInput),
              static_cast<QObject*>(lstCrossExit), static_cast<QObject*>(lblVerseSearch),
-             static_cast<QObject*>(cmdUpdate)})
+             static_cast<QObject*>(cmdUpdate), static_cast<QObject*>(lstBibleSearch)})
         o->installEventFilter(this);
     setShowCrossReferences(false);
     ExpandInput();
@@ -161,6 +291,8 @@ void ScripturePanel::buildControls()
     lstVerse = named(new QListWidget(this), u"lstVerse"_s);
     placeTw(lstVerse, 3130, 360, 1000, 3000);
     lstVerse->setWordWrap(false);
+    lstVerse->setTextElideMode(Qt::ElideRight);
+    lstVerse->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     heading(this, u"lblBibleHistory"_s, u"History"_s, 120, 3420, 1000);
     cboVerseHistory = named(new QComboBox(this), u"cboVerseHistory"_s);
@@ -182,6 +314,8 @@ void ScripturePanel::buildControls()
     txtInput = named(new QLineEdit(this), u"txtInput"_s);
     placeTw(txtInput, 120, 6080, 1980, 360);
     lblVerseSearch->setBuddy(txtInput);
+    // Named after the quick-select label so it takes the scripture panel's heading colours.
+    lblVerseSearchReason = heading(this, u"lblVerseSearchReason"_s, QString(), 120, 6470, 4010);
     cmdSHelp = named(new ThemedButton(u"?"_s, this), u"cmdSHelp"_s);
     placeTw(cmdSHelp, 3830, 5790, 300, 270);
     cmdScroll[0] = named(new ThemedButton(u"\u25C0"_s, this), u"cmdScroll0"_s);
@@ -190,6 +324,13 @@ void ScripturePanel::buildControls()
     placeTw(cmdUpdate, 2590, 6080, 1110, 360);
     cmdScroll[1] = named(new ThemedButton(u"\u25B6"_s, this), u"cmdScroll1"_s);
     placeTw(cmdScroll[1], 3740, 6080, 390, 360);
+
+    lstBibleSearch = named(new QListWidget(this), u"lstBibleSearch"_s);
+    placeTw(lstBibleSearch, 120, 4350, 4010, 1380);
+    lstBibleSearch->setItemDelegate(new SearchHitDelegate(lstBibleSearch));
+    lstBibleSearch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstBibleSearch->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    lstBibleSearch->hide();
 
     tmrXRef = new QTimer(this);
     tmrXRef->setObjectName(u"tmrXRef"_s);
@@ -209,6 +350,8 @@ void ScripturePanel::fillBookList()
         }
     }
     syncLists();
+    // Built once the console runs, so start-up does not wait for it; a search meanwhile reads the text.
+    QTimer::singleShot(IndexDelayMs, this, [this] { bibleSearch.startIndexing(); });
 }
 
 void ScripturePanel::fillList(QListWidget* list, const QStringList& entries)
@@ -216,6 +359,11 @@ void ScripturePanel::fillList(QListWidget* list, const QStringList& entries)
     const QSignalBlocker block(list);
     list->clear();
     list->addItems(entries);
+    // The verse column is narrow: its entries end in "…" where they are cut, and the whole verse is the tool tip.
+    if (list == lstVerse) {
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setToolTip(entries.at(row));
+    }
 }
 
 void ScripturePanel::setRow(QListWidget* list, int row)
@@ -245,8 +393,17 @@ void ScripturePanel::fillHistory()
 {
     const QSignalBlocker block(cboVerseHistory);
     cboVerseHistory->clear();
-    for (const VerseHistoryEntry& entry : navigation.history())
-        cboVerseHistory->addItem(entry.text, entry.itemData);
+    // Each entry holds its verse's text: shown on one line cut to the box's width, so the drop-down stays as
+    // wide as the box (on the console's monitor, never over the projector); the whole entry is its tool tip.
+    const QFontMetrics metrics(cboVerseHistory->view()->font());
+    const int room = cboVerseHistory->width() - cboVerseHistory->view()->verticalScrollBar()->sizeHint().width()
+        - 2 * metrics.averageCharWidth();
+    for (const VerseHistoryEntry& entry : navigation.history()) {
+        QString line = entry.text;
+        line.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ');
+        cboVerseHistory->addItem(metrics.elidedText(line, Qt::ElideRight, qMax(room, 40)), entry.itemData);
+        cboVerseHistory->setItemData(cboVerseHistory->count() - 1, entry.text, Qt::ToolTipRole);
+    }
     cboVerseHistory->setCurrentIndex(navigation.historyIndex());
 }
 
@@ -293,12 +450,23 @@ void ScripturePanel::cmdScroll_Click(int index)
 void ScripturePanel::setShowCrossReferences(bool on)
 {
     m_showCrossReferences = on && m_bible.CrossRefsAvailable;
-    txtVerse->setVisible(!m_showCrossReferences);
-    lstCross->setVisible(m_showCrossReferences);
-    lstCrossExit->setVisible(m_showCrossReferences);
-    lblBibleScriptureHead->setText(m_showCrossReferences ? u"Cross Ref."_s : u"Verse"_s);
+    layoutScriptureArea();
     if (m_showCrossReferences)
         crossReferences.FillXRef();
+}
+
+// The area under the history shows the search results in word search, else the cross references or
+// the preview.
+void ScripturePanel::layoutScriptureArea()
+{
+    txtVerse->setVisible(!m_searchMode && !m_showCrossReferences);
+    lstCross->setVisible(!m_searchMode && m_showCrossReferences);
+    lstCrossExit->setVisible(!m_searchMode && m_showCrossReferences);
+    lstBibleSearch->setVisible(m_searchMode);
+    // The result count needs the area's whole width.
+    placeTw(lblBibleScriptureHead, 120, 4110, m_searchMode ? 4010 : 2000, 240);
+    if (!m_searchMode)
+        lblBibleScriptureHead->setText(m_showCrossReferences ? u"Cross Ref."_s : u"Verse"_s);
 }
 
 void ScripturePanel::setCrossRefColors(const QColor& background, const QColor& text)
@@ -306,6 +474,121 @@ void ScripturePanel::setCrossRefColors(const QColor& background, const QColor& t
     m_crossBack = background;
     m_crossText = text;
     paintCrossExit();
+}
+
+void ScripturePanel::txtInput_Change()
+{
+    const bool search = startsSearch(txtInput->text());
+    if (search != m_searchMode) {
+        m_searchMode = search;
+        if (search) {
+            lstBibleSearch->setFont(lstCross->font());
+            lblBibleScriptureHead->setText(u"Word Search"_s);
+            bibleSearch.startIndexing();
+        } else {
+            m_searchDelay.stop();
+            lstBibleSearch->clear();
+        }
+        layoutScriptureArea();
+    }
+    ExpandInput();
+    if (m_searchMode)
+        m_searchDelay.start();
+}
+
+void ScripturePanel::enterSearchMode()
+{
+    m_keepInputOnFocus = true;
+    txtInput->setFocus();
+    m_keepInputOnFocus = false;
+    if (!m_searchMode)
+        txtInput->setText(u"?"_s);
+    txtInput->setCursorPosition(int(txtInput->text().size()));
+}
+
+void ScripturePanel::leaveSearchMode()
+{
+    txtInput->clear();
+    txtInput->setFocus();
+}
+
+void ScripturePanel::runSearch()
+{
+    m_searchDelay.stop();
+    m_searchExpand.stop();
+    if (!m_searchMode)
+        return;
+    BibleSearchResult result = bibleSearch.search(txtInput->text().mid(1));
+    m_fillingResults = true;
+    lstBibleSearch->clear();
+    for (BibleSearchHit& hit : result.hits) {
+        bibleSearch.markWords(result, hit);
+        const QString display = ScriptureNavigation::historyEntryText(
+            m_bible.BookRecords[size_t(hit.book)].Name, QString::number(hit.chapter), hit.verse, hit.text);
+        const int offset = int(display.size() - hit.text.size());
+        QList<QPoint> marks;
+        for (const auto& [start, length] : hit.marks)
+            marks.append(QPoint(start + offset, length));
+        auto* item = new QListWidgetItem(display, lstBibleSearch);
+        item->setData(SearchHitDelegate::RunningRole, hit.running);
+        item->setData(SearchHitDelegate::ReferenceRole, offset);
+        item->setData(SearchHitDelegate::MarksRole, QVariant::fromValue(marks));
+    }
+    m_fillingResults = false;
+    QString caption;
+    if (result.emptyQuery)
+        caption = u"Word Search"_s;
+    else if (result.total == 0)
+        caption = u"No verse found"_s;
+    else
+        caption = u"Found "_s + QString::number(result.total) + (result.total == 1 ? u" verse"_s : u" verses"_s);
+    if (result.book)
+        caption += u" in "_s + m_bible.BookRecords[size_t(result.book)].Name;
+    if (result.total > int(result.hits.size()))
+        caption += u", first "_s + QString::number(result.hits.size()) + u" listed"_s;
+    lblBibleScriptureHead->setText(caption);
+}
+
+void ScripturePanel::lstBibleSearch_Click(int row)
+{
+    const QListWidgetItem* item = lstBibleSearch->item(row);
+    if (!item)
+        return;
+    const modBible::Place place = m_bible.versePlace(item->data(SearchHitDelegate::RunningRole).toInt());
+    if (place.book == 0)
+        return;
+    // The click that ends a double-click must not select the verse again: that would forget it was shown.
+    if (crossReferences.CrossRefFollow && navigation.CurrentBook == place.book
+        && navigation.CurrentChapter == place.chapter && navigation.CurrentVerse == place.verse)
+        return;
+    // A cross reference being viewed locks the lists: leave it quietly, without projecting.
+    if (!crossReferences.CrossRefFollow) {
+        crossReferences.CrossRefClicked = false;
+        crossReferences.lstCrossExitClick();
+    }
+    navigation.selectBook(m_bible.BookRecords[size_t(place.book)].ListPosition - 1);
+    navigation.selectChapter(place.chapter - 1);
+    navigation.selectVerse(place.verse - 1);
+    syncLists();
+}
+
+void ScripturePanel::lstBibleSearch_DblClick(int row)
+{
+    if (!lstBibleSearch->item(row))
+        return; // without a result, "Show Verse" would show whatever the lists hold
+    lstBibleSearch_Click(row);
+    // "Show Verse" projects it; next and previous go on from it.
+    cmdUpdate_Click();
+}
+
+bool ScripturePanel::searchListKey(QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: lstBibleSearch_DblClick(lstBibleSearch->currentRow()); return true;
+    case Qt::Key_Escape: leaveSearchMode(); return true;
+    default: return false;
+    }
 }
 
 void ScripturePanel::applyCrossReferences()
@@ -340,9 +623,9 @@ void ScripturePanel::applyCrossReferences()
 void ScripturePanel::paintCrossExit()
 {
     if (crossReferences.blinkSwapped)
-        setColors(lstCrossExit, m_crossBack, m_crossText);
+        setBoxColors(lstCrossExit, m_crossBack, m_crossText);
     else
-        setColors(lstCrossExit, m_crossText, m_crossBack);
+        setBoxColors(lstCrossExit, m_crossText, m_crossBack);
 }
 
 void ScripturePanel::setTypingColors(int vbText, int vbBackground)
@@ -350,17 +633,20 @@ void ScripturePanel::setTypingColors(int vbText, int vbBackground)
     // Both 0 means never chosen: black on white.
     if (vbText == 0 && vbBackground == 0)
         vbBackground = 0xFFFFFF;
-    m_typingText = fromVb(vbText);
-    m_typingBack = fromVb(vbBackground);
+    m_typingText = vbColor(vbText);
+    m_typingBack = vbColor(vbBackground);
     ExpandInput();
 }
 
 void ScripturePanel::ExpandInput()
 {
-    if (quickSelect.ExpandInput(txtInput->text()))
-        setColors(txtInput, m_typingBack, m_typingText);
+    lblVerseSearchReason->clear();
+    if (m_searchMode)
+        setBoxColors(txtInput, m_typingText, searchBackground(m_typingBack));
+    else if (quickSelect.ExpandInput(txtInput->text()))
+        setBoxColors(txtInput, m_typingBack, m_typingText);
     else
-        setColors(txtInput, m_typingText, m_typingBack);
+        setBoxColors(txtInput, m_typingText, m_typingBack);
 }
 
 void ScripturePanel::cmdSHelp_Click()
@@ -417,6 +703,30 @@ void ScripturePanel::lblVerseSearch_Click()
 
 bool ScripturePanel::inputKey(QKeyEvent* key)
 {
+    if (m_searchMode) {
+        // Word search takes any text; Enter lists at once and moves to the results.
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            runSearch();
+            if (lstBibleSearch->count() > 0) {
+                lstBibleSearch->setFocus();
+                if (lstBibleSearch->currentRow() < 0)
+                    lstBibleSearch->setCurrentRow(0);
+            }
+            return true;
+        case Qt::Key_Down:
+            if (lstBibleSearch->count() > 0)
+                lstBibleSearch->setFocus();
+            return lstBibleSearch->count() > 0;
+        case Qt::Key_Escape: leaveSearchMode(); return true;
+        default: return false;
+        }
+    }
+    // "?" or "/" typed as the first character starts word search.
+    if ((key->text() == u"?"_s || key->text() == u"/"_s)
+        && (txtInput->hasSelectedText() ? txtInput->selectionStart() == 0 : txtInput->cursorPosition() == 0))
+        return false;
     int code = 0;
     switch (key->key()) {
     case Qt::Key_Return:
@@ -433,6 +743,11 @@ bool ScripturePanel::inputKey(QKeyEvent* key)
     syncLists();
     if (result.emptyBox)
         txtInput->clear();
+    if (!result.reason.isEmpty()) {
+        // A reference that selected nothing must be plain to see: the box turns red and says why.
+        setBoxColors(txtInput, Qt::white, QColor(0xB0, 0x1C, 0x1C));
+        lblVerseSearchReason->setText(result.reason);
+    }
     if (result.selectBoxText) {
         m_keepInputOnFocus = true;
         txtInput->setFocus();
@@ -469,8 +784,10 @@ void ScripturePanel::historyChosen(int index)
 bool ScripturePanel::historyPopupEvent(QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress)
+    if (type == QEvent::MouseButtonPress) {
         m_historyDoubled = false;
+        m_historyPressed = true;
+    }
     if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -478,6 +795,10 @@ bool ScripturePanel::historyPopupEvent(QEvent* event)
         return false;
     const QModelIndex index = cboVerseHistory->view()->indexAt(mouse->position().toPoint());
     if (type == QEvent::MouseButtonRelease) {
+        // The release of the click that opened the drop-down lands on it too: that is no pick, the list stays
+        // open for the next click, as every drop-down does.
+        if (!std::exchange(m_historyPressed, false))
+            return false;
         if (m_historyDoubled) { // the release that ends a double-click
             m_historyDoubled = false;
             return true;
@@ -515,8 +836,12 @@ bool ScripturePanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtInput) {
         if (type == QEvent::KeyPress)
             return inputKey(static_cast<QKeyEvent*>(event));
-        if (type == QEvent::FocusIn && !m_keepInputOnFocus)
-            txtInput->clear(); // a new reference replaces the old
+        // A new reference replaces the old; a word search keeps its query.
+        if (type == QEvent::FocusIn && !m_keepInputOnFocus && !m_searchMode)
+            txtInput->clear();
+    } else if (type == QEvent::KeyPress && watched == lstBibleSearch) {
+        if (searchListKey(static_cast<QKeyEvent*>(event)))
+            return true;
     } else if (type == QEvent::KeyPress && watched == cmdUpdate) {
         // Enter on "Show Verse" shows, so a typed reference takes Enter, Enter.
         const int k = static_cast<QKeyEvent*>(event)->key();
@@ -544,6 +869,10 @@ bool ScripturePanel::eventFilter(QObject* watched, QEvent* event)
         } else if (watched == lblVerseSearch) {
             lblVerseSearch_Click();
         }
+    } else if (type == QEvent::Shortcut && watched == lblVerseSearch && txtInput->hasFocus()) {
+        // Alt+Q in the box already: select the old reference so the next one replaces it instead of joining it.
+        txtInput->selectAll();
+        return true;
     }
     return QFrame::eventFilter(watched, event);
 }

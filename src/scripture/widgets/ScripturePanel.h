@@ -2,6 +2,7 @@
 
 #include "ui/ThemedButton.h"
 
+#include "scripture/BibleSearch.h"
 #include "scripture/CrossReferences.h"
 #include "scripture/QuickSelect.h"
 #include "scripture/ScriptureNavigation.h"
@@ -16,7 +17,7 @@
 #include <vector>
 
 class modBible;
-class InformationProjection;
+class ProjectionPort;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +29,7 @@ class forAb;
 
 // What the scripture panel reaches outside itself.
 struct ScriptureHooks {
-    InformationProjection* projection = nullptr; // kind 2 when a verse is shown
+    ProjectionPort* projection = nullptr; // kind 2 when a verse is shown
     UserMessages* messages = nullptr;
     std::function<bool()> automaticDisplayRunning;
     std::function<void()> stopAutomaticDisplay;
@@ -69,7 +70,10 @@ public:
     ThemedButton* cmdSHelp;
     QLabel* lblBibleScriptureHead;
     QLabel* lblVerseSearch;
+    QLabel* lblVerseSearchReason; // why the last typed reference selected nothing
     QTimer* tmrXRef;
+    // Word search results, in the place of the preview or the cross references.
+    QListWidget* lstBibleSearch;
 
 private:
     std::unique_ptr<ScriptureNavigation> m_ownNavigation;
@@ -78,6 +82,7 @@ public:
     ScriptureNavigation& navigation;
     QuickSelect quickSelect;
     CrossReferences crossReferences;
+    BibleSearch bibleSearch;
     ScriptureHooks& hooks() { return m_hooks; }
 
     // Console load: the book list, first book selected.
@@ -99,6 +104,19 @@ public:
     // Show the box's colours for its match state (inverted when it begins with an abbreviation).
     void ExpandInput();
 
+    // Word search: the quick-select box beginning with "?" or "/".
+    static constexpr int SearchDelayMs = 300; // the pause after typing that lists the verses
+    static constexpr int IndexDelayMs = 1500; // the index is built this long after the book list is filled
+    bool searchMode() const { return m_searchMode; }
+    // Ctrl+F: the box in word search, keeping a query already typed.
+    void enterSearchMode();
+    // Escape: back to quick select with an empty box.
+    void leaveSearchMode();
+    void runSearch();
+    // A result selects its verse in the lists (the preview); showing it also projects it.
+    void lstBibleSearch_Click(int row);
+    void lstBibleSearch_DblClick(int row);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -113,6 +131,9 @@ private:
     void setRow(QListWidget* list, int row);
     void fillHistory();
     void applyCrossReferences();
+    void txtInput_Change();
+    void layoutScriptureArea();
+    bool searchListKey(QKeyEvent* key);
     void paintCrossExit();
     bool inputKey(QKeyEvent* key);
     bool historyPopupEvent(QEvent* event);
@@ -123,6 +144,10 @@ private:
     bool m_syncing = false;
     bool m_autoScroll = false;
     bool m_showCrossReferences = false;
+    bool m_searchMode = false;
+    bool m_fillingResults = false;
+    QTimer m_searchDelay;
+    QTimer m_searchExpand;
     bool m_keepInputOnFocus = false;
     QColor m_typingText = Qt::black;
     QColor m_typingBack = Qt::white;
@@ -133,4 +158,5 @@ private:
     QTimer m_historyClick;
     int m_historyRow = -1;
     bool m_historyDoubled = false;
+    bool m_historyPressed = false; // a press on the open drop-down: its release picks
 };

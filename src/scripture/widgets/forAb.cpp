@@ -2,6 +2,7 @@
 
 #include "base/Twips.h"
 #include "scripture/QuickSelect.h"
+#include "ui/WidgetHelpers.h"
 
 #include <QCloseEvent>
 #include <QListWidget>
@@ -33,15 +34,12 @@ void forAb::Form_Load(const QString& programDataFolder)
 
 int forAb::leftBeside(const QRect& console, int keysWidth, int width, bool singleMonitorMode)
 {
-    if (singleMonitorMode)
-        return console.left() - keysWidth - width;
-    return console.left() + console.width() + keysWidth;
+    return leftBesideConsole(console, keysWidth, width, singleMonitorMode);
 }
 
 void forAb::placeBeside(const QRect& console, int keysWidth, bool singleMonitorMode)
 {
-    setFixedHeight(console.height());
-    move(leftBeside(console, keysWidth, width(), singleMonitorMode), console.top());
+    placeBesideConsole(this, console, keysWidth, singleMonitorMode);
 }
 
 void forAb::closeEvent(QCloseEvent* event)

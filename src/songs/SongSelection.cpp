@@ -1,0 +1,184 @@
+#include "songs/SongSelection.h"
+
+#include "base/ErrorReport.h"
+#include "base/VbConvert.h"
+
+using namespace Qt::StringLiterals;
+
+SongSelection::SongSelection(UserMessages& messages, QObject* parent)
+    : QObject(parent)
+    , m_messages(messages)
+{
+}
+
+void SongSelection::chooseSong(int record, int position, bool fromTitleList)
+{
+    m_selectedTitlePosition = position;
+    m_currentSong = record;
+    if (fromTitleList) {
+        m_lastTitleSong = record;
+        m_lastTitlePosition = position;
+    }
+    if (m_library)
+        m_library->setCurrentSong(record);
+    emit currentSongChanged(record);
+}
+
+void SongSelection::setCurrentSong(int record)
+{
+    m_currentSong = record;
+    emit currentSongChanged(record);
+}
+
+void SongSelection::returnToTitleSong()
+{
+    setCurrentSong(m_lastTitleSong);
+}
+
+bool SongSelection::readCurrentSong()
+{
+    if (!m_library || m_currentSong <= 0)
+        return false;
+    m_song = m_library->song(m_currentSong);
+    const QString key = VbConvert::rtrim(m_song.key);
+    m_storedKey = key == u"-"_s ? QString() : key;
+    SongLibraryPort::Texts texts;
+    try {
+        texts = m_library->readSong(m_currentSong);
+    } catch (const std::exception& error) {
+        m_messages.report(u"ShowTheSong"_s, u"modSongBook"_s, error);
+    }
+    m_texts = texts;
+    emit textsChanged();
+    return true;
+}
+
+void SongSelection::clearTexts()
+{
+    m_texts.verseText.clear();
+    m_texts.chorusText.clear();
+    emit textsChanged();
+}
+
+bool SongSelection::splitParts()
+{
+    m_verses.clear();
+    m_choruses.clear();
+    m_partKind.clear();
+    bool listed = true;
+    if (m_library) {
+        SongLibraryPort::Parts parts = m_library->processSong(m_texts.verseText, m_texts.chorusText);
+        if (parts.overLong) {
+            listed = false;
+        } else {
+            m_verses = std::move(parts.verses);
+            m_choruses = std::move(parts.choruses);
+        }
+    }
+    emit partsChanged();
+    return listed;
+}
+
+QString SongSelection::partText(QChar kind, int number) const
+{
+    const std::vector<QString>& parts = kind == u'V' ? m_verses : m_choruses;
+    return number >= 1 && number <= int(parts.size()) ? parts[std::size_t(number - 1)] : QString();
+}
+
+void SongSelection::setShownPart(QChar kind, int number)
+{
+    int button = number;
+    if (kind == u'V') {
+        m_versePosition = number;
+        m_partKind = u"V"_s;
+    } else {
+        m_chorusPosition = number;
+        m_partKind = u"C"_s;
+        button = 100 + number;
+    }
+    emit partMarksChanged({{button, PartButtonLook::Current}});
+}
+
+void SongSelection::setPartPosition(QChar kind, int number)
+{
+    (kind == u'V' ? m_versePosition : m_chorusPosition) = number;
+}
+
+std::optional<SongPartRef> SongSelection::nextCyclePart() const
+{
+    return ::nextCyclePart(m_partKind, m_versePosition, m_chorusPosition, SongVerseCount(), SongChorusCount());
+}
+
+void SongSelection::resetParts()
+{
+    m_marks.reset();
+    m_versePosition = 0;
+    m_chorusPosition = 0;
+    emit partsReset();
+}
+
+void SongSelection::markPartButton(int n)
+{
+    const std::vector<SongButtonMarks::Change> changes = m_marks.update(n);
+    if (!changes.empty())
+        emit partMarksChanged(changes);
+}
+
+void SongSelection::clearMarking()
+{
+    m_versePosition = 0;
+    m_chorusPosition = 0;
+    markPartButton(0);
+    m_partKind.clear();
+}
+
+void SongSelection::startFresh()
+{
+    m_panelTarget = true;
+    m_partKind.clear();
+}
+
+bool SongSelection::addToHistory(const QString& listedTitle, int position)
+{
+    if (!hasSong())
+        return false;
+    for (const SongHistoryEntry& entry : m_history)
+        if (entry.title == listedTitle)
+            return false;
+    m_history.insert(
+        m_history.begin(), SongHistoryEntry {VbConvert::rtrim(m_library->song(m_currentSong).title), position});
+    emit historyChanged();
+    return true;
+}
+
+void SongSelection::clearHistory()
+{
+    m_history.clear();
+    emit historyChanged();
+}
+
+void SongSelection::UpdateUsage(const QString& title)
+{
+    try {
+        if (m_library)
+            m_library->updateUsage(VbConvert::rtrim(title));
+    } catch (const std::exception& error) {
+        m_messages.report(u"UpdateUsage"_s, u"forControl"_s, error);
+    }
+}
+
+QString SongSelection::enterKey(const QString& boxText)
+{
+    if (!hasSong())
+        return boxText;
+    m_storedKey = m_library->keyEntered(m_currentSong, boxText);
+    return m_storedKey;
+}
+
+QString SongSelection::leaveKey(const QString& boxText)
+{
+    if (!hasSong() || boxText == m_storedKey)
+        return boxText;
+    m_storedKey = m_library->keyLeft(m_currentSong, boxText);
+    return m_storedKey;
+}

@@ -1,0 +1,230 @@
+#include "FakeSongLibrary.h"
+#include "TestSupport.h"
+#include "base/ErrorReport.h"
+#include "songs/SongSelection.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+using Change = SongButtonMarks::Change;
+using Changes = std::vector<Change>;
+
+// A library whose song files can fail to read and whose usage log can fail to write.
+class FailingLibrary : public FakeSongLibrary {
+public:
+    int unreadable = 0;
+    bool usageFails = false;
+    int libraryCurrent = 0;
+    void setCurrentSong(int record) override { libraryCurrent = record; }
+    Texts readSong(int record) override
+    {
+        if (record == unreadable)
+            throw VersalumError(ErrorNumber::FileNotFound, u"File not found"_s);
+        return FakeSongLibrary::readSong(record);
+    }
+    void updateUsage(const QString& title) override
+    {
+        if (usageFails)
+            throw VersalumError(ErrorNumber::PermissionDenied, u"Permission denied"_s);
+        FakeSongLibrary::updateUsage(title);
+    }
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Changes)
+
+class tst_SongSelection : public QObject {
+    Q_OBJECT
+private:
+    RecordingMessages messages;
+    FailingLibrary library;
+    std::unique_ptr<SongSelection> selection;
+
+private slots:
+    void init()
+    {
+        messages.shown.clear();
+        library = {};
+        // 1 two verses and a chorus, key G; 2 chorus only, no key; 3 too many parts.
+        library.add(u"Amazing Grace"_s, {12, 0, 0}, 2, 1);
+        library.entries[0].key = u"G"_s;
+        library.entries[0].notes = u"Sing slowly"_s;
+        library.add(u"Blessed Assurance"_s, {100, 0, 0}, 0, 2);
+        library.entries[1].key = u"-"_s;
+        library.add(u"Zion Long"_s, {0, 0, 0}, 3, 0);
+        library.entries[2].overLong = true;
+        selection = std::make_unique<SongSelection>(messages);
+        selection->setLibrary(&library);
+    }
+
+    void choosingReadsAndSplitsTheSong();
+    void searchChoiceReturnsToTheTitleSong();
+    void unreadableOrOverLongSongListsNothing();
+    void partMarksFollowWhatIsShown();
+    void historyNewestFirstWithoutRepeats();
+    void usageAndKeyReachTheLibrary();
+};
+
+void tst_SongSelection::choosingReadsAndSplitsTheSong()
+{
+    QSignalSpy chosen(selection.get(), &SongSelection::currentSongChanged);
+    QSignalSpy texts(selection.get(), &SongSelection::textsChanged);
+    QSignalSpy parts(selection.get(), &SongSelection::partsChanged);
+    QVERIFY(!selection->readCurrentSong()); // nothing chosen yet
+
+    selection->chooseSong(1, 4, true);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(library.libraryCurrent, 1);
+    QVERIFY(selection->readCurrentSong());
+    QCOMPARE(selection->song().title, u"Amazing Grace"_s);
+    QCOMPARE(selection->storedKey(), u"G"_s);
+    QCOMPARE(selection->notesText(), u"Sing slowly"_s);
+    QVERIFY(selection->splitParts());
+    QCOMPARE(selection->SongVerseCount(), 2);
+    QCOMPARE(selection->SongChorusCount(), 1);
+    QCOMPARE(selection->partText(u'V', 2), u"Amazing Grace verse 2\r\n"_s);
+    QCOMPARE(selection->partText(u'C', 1), u"Amazing Grace chorus 1\r\n"_s);
+    QCOMPARE(selection->partText(u'V', 3), QString());
+    QCOMPARE(selection->partText(u'C', 0), QString());
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(parts.size(), 1);
+
+    // "-" is the stored form of no key.
+    selection->chooseSong(2, 1, true);
+    QVERIFY(selection->readCurrentSong());
+    QCOMPARE(selection->storedKey(), QString());
+    QVERIFY(messages.shown.empty());
+}
+
+void tst_SongSelection::searchChoiceReturnsToTheTitleSong()
+{
+    selection->chooseSong(1, 4, true);
+    selection->chooseSong(2, 0, false); // a search result
+    QCOMPARE(selection->CurrentSong(), 2);
+    QCOMPARE(selection->SelectedTitlePosition(), 0);
+    QCOMPARE(selection->LastTitleSong(), 1);
+    QCOMPARE(selection->LastTitlePosition(), 4);
+    selection->readCurrentSong();
+    selection->clearTexts();
+    QCOMPARE(selection->verseText(), QString());
+    selection->returnToTitleSong();
+    QCOMPARE(selection->CurrentSong(), 1);
+}
+
+void tst_SongSelection::unreadableOrOverLongSongListsNothing()
+{
+    selection->chooseSong(1, 0, true);
+    selection->readCurrentSong();
+    selection->splitParts();
+    QCOMPARE(selection->SongVerseCount(), 2);
+
+    // An unreadable file is reported once and leaves no parts of the song before.
+    library.unreadable = 2;
+    selection->chooseSong(2, 1, true);
+    QVERIFY(selection->readCurrentSong());
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QVERIFY(messages.shown[0].text.contains(u"ShowTheSong"_s));
+    QVERIFY(selection->splitParts());
+    QCOMPARE(selection->SongVerseCount(), 0);
+    QCOMPARE(selection->SongChorusCount(), 0);
+
+    selection->chooseSong(3, 2, true);
+    selection->readCurrentSong();
+    QVERIFY(!selection->splitParts());
+    QCOMPARE(selection->SongVerseCount(), 0);
+}
+
+void tst_SongSelection::partMarksFollowWhatIsShown()
+{
+    QSignalSpy marks(selection.get(), &SongSelection::partMarksChanged);
+    auto show = [&](QChar kind, int n) {
+        marks.clear();
+        selection->setShownPart(kind, n);
+        selection->markPartButton(kind == u'V' ? n : 100 + n);
+        Changes all;
+        for (const QList<QVariant>& signal : marks)
+            for (const Change& c : signal.at(0).value<Changes>())
+                all.push_back(c);
+        return all;
+    };
+    selection->chooseSong(1, 0, true);
+    selection->readCurrentSong();
+    selection->splitParts();
+
+    QCOMPARE(show(u'V', 1), (Changes {{1, PartButtonLook::Current}, {1, PartButtonLook::Current}}));
+    QCOMPARE(selection->nextCyclePart(), (SongPartRef {u'C', 1}));
+    QCOMPARE(show(u'C', 1),
+        (Changes {{101, PartButtonLook::Current}, {101, PartButtonLook::Current}, {1, PartButtonLook::Shown}}));
+    QCOMPARE(show(u'V', 2),
+        (Changes {{2, PartButtonLook::Current}, {2, PartButtonLook::Current}, {101, PartButtonLook::Normal}}));
+    QCOMPARE(selection->SongPartKind(), u"V"_s);
+    QCOMPARE(selection->SongVersePosition(), 2);
+    QCOMPARE(selection->SongChorusPosition(), 1);
+
+    // A blank resets the marks and positions but keeps the kind; scripture on the screen clears the kind.
+    QSignalSpy reset(selection.get(), &SongSelection::partsReset);
+    selection->resetParts();
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(selection->LastMarkedButton(), 0);
+    QCOMPARE(selection->SongVersePosition(), 0);
+    QCOMPARE(selection->SongPartKind(), u"V"_s);
+    selection->clearMarking();
+    QCOMPARE(selection->SongPartKind(), QString());
+    QCOMPARE(selection->nextCyclePart(), (SongPartRef {u'V', 1}));
+
+    // Splitting a new song forgets the kind shown.
+    show(u'C', 1);
+    selection->splitParts();
+    QCOMPARE(selection->SongPartKind(), QString());
+}
+
+void tst_SongSelection::historyNewestFirstWithoutRepeats()
+{
+    QSignalSpy changed(selection.get(), &SongSelection::historyChanged);
+    QVERIFY(!selection->addToHistory(u"Amazing Grace"_s, 0)); // no song yet
+    selection->chooseSong(1, 0, true);
+    QVERIFY(selection->addToHistory(u"Amazing Grace"_s, 0));
+    selection->chooseSong(2, 1, true);
+    QVERIFY(selection->addToHistory(u"Blessed Assurance"_s, 1));
+    selection->chooseSong(1, 0, true);
+    QVERIFY(!selection->addToHistory(u"Amazing Grace"_s, 0));
+    QCOMPARE(
+        selection->history(), (std::vector<SongHistoryEntry> {{u"Blessed Assurance"_s, 1}, {u"Amazing Grace"_s, 0}}));
+    QCOMPARE(changed.size(), 2);
+    selection->clearHistory();
+    QVERIFY(selection->history().empty());
+    QCOMPARE(changed.size(), 3);
+}
+
+void tst_SongSelection::usageAndKeyReachTheLibrary()
+{
+    selection->chooseSong(1, 0, true);
+    selection->readCurrentSong();
+    selection->UpdateUsage(u"Amazing Grace   "_s);
+    QCOMPARE(library.usage, QStringList {u"Amazing Grace"_s});
+    library.usageFails = true;
+    selection->UpdateUsage(u"Amazing Grace"_s); // reported, never thrown at the panel
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QVERIFY(messages.shown[0].text.contains(u"UpdateUsage"_s));
+
+    QCOMPARE(selection->enterKey(u"BB"_s), u"Bb"_s);
+    QCOMPARE(selection->storedKey(), u"Bb"_s);
+    QCOMPARE(selection->enterKey(u"H"_s), u"Bb"_s); // refused: the stored key again
+    // Leaving the box unchanged writes nothing.
+    const std::size_t saves = library.savedKeys.size();
+    QCOMPARE(selection->leaveKey(u"Bb"_s), u"Bb"_s);
+    QCOMPARE(library.savedKeys.size(), saves);
+    QCOMPARE(selection->leaveKey(u"d"_s), u"d"_s);
+    QCOMPARE(library.entries[0].key, u"d"_s);
+
+    // Without a library nothing is stored and the box keeps its text.
+    selection->setLibrary(nullptr);
+    QVERIFY(!selection->hasSong());
+    QCOMPARE(selection->enterKey(u"E"_s), u"E"_s);
+}
+
+QTEST_MAIN(tst_SongSelection)
+#include "tst_SongSelection.moc"
