@@ -1,10 +1,15 @@
 #include "base/ErrorReport.h"
+#include "base/SettingsStore.h"
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ProjectionLayout.h"
 #include "projection/ScreenSettings.h"
+#include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/ProjectionText.h"
+#include "projection/widgets/forProjection.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -85,6 +90,40 @@ static void BM_Floor_MeasureLongVerse(benchmark::State& state)
     state.counters["fitted_pt"] = label.font.size;
 }
 BENCHMARK(BM_Floor_MeasureLongVerse)->Unit(benchmark::kMicrosecond);
+
+// A verse change on a 1920 × 1080 projection: fit, the cover's copy of the new picture and the window's
+// repaint. Argument 0: a plain colour background; 1: a 6000 × 4000 (24-megapixel) photo behind the text.
+static void BM_Background_Change(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(u"s.ini"_s));
+    ScreenSettings settings;
+    settings.ComputerScreen = {0, 0, 1920, 1080};
+    settings.ProjectorScreen = {1920, 0, 1920, 1080};
+    ProjectionState projectionState;
+    SilentMessages messages;
+    if (state.range(0) == 1) {
+        QImage photo(6000, 4000, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x)
+                line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
+        }
+        settings.BackgroundFile = dir.filePath(u"photo.jpg"_s);
+        photo.save(settings.BackgroundFile, "JPG", 85);
+    }
+    ProjectionDispatcher dispatcher(settings, projectionState, store, messages);
+    ProjectionScreens screens(settings, projectionState, dispatcher, store, messages);
+    screens.RestartProjectionScreen();
+    ContentKind kind = ContentKind::TestVerse;
+    for (auto _ : state) {
+        kind = kind == ContentKind::TestVerse ? ContentKind::LongTestVerse : ContentKind::TestVerse;
+        dispatcher.ProjectionChange(0, kind);
+        screens.projection()->repaint();
+    }
+    state.counters["picture"] = screens.projection()->layout().picture.imageVisible ? 1 : 0;
+}
+BENCHMARK(BM_Background_Change)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

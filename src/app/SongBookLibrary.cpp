@@ -1,6 +1,7 @@
 #include "app/SongBookLibrary.h"
 
 #include "base/ErrorReport.h"
+#include "base/Progress.h"
 #include "base/modFileOps.h"
 #include "songs/modSongBook.h"
 
@@ -12,8 +13,11 @@ bool SongBookLibrary::loadLibrary()
         m_book.RebuildDatabase = false;
         if (m_book.ReadSongLibrary(m_progress) == modSongBook::LoadResult::EndProgram)
             return false;
-        m_book.ImportSong();
-        m_book.BuildSongSearch(m_progress);
+        // An unchanged library keeps the search file built for it; building it reads every song file.
+        if (!m_book.ImportSong(m_progress) && m_book.SongSearchCurrent())
+            m_progress.close();
+        else
+            m_book.BuildSongSearch(m_progress);
     } catch (const std::exception& error) {
         m_messages.report(u"ReadSongLibrary"_s, u"modSongBook"_s, error);
     }

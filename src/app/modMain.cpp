@@ -274,8 +274,11 @@ modMain::Outcome modMain::MainContinue()
     int line = 10;
     try {
         FirstRun = false;
-        m_settings.writeBool(Computer, u"First Run"_s, false);
-        m_settings.sync();
+        // Written only when it changes: saving the settings file costs a lock and a sync at every start.
+        if (m_settings.read(Computer, u"First Run"_s) != u"False"_s) {
+            m_settings.writeBool(Computer, u"First Run"_s, false);
+            m_settings.sync();
+        }
 
         line = 20;
         const QString& program = m_folders.ProgramFolder;

@@ -24,6 +24,9 @@ void ScreenSettings::ReadScreenParameters(
         ProjectorScreen.Y = store.readInt(Projector, u"Y"_s, ComputerScreen.Y);
         ProjectorScreen.H = store.readInt(Projector, u"H"_s, 768);
         ProjectorScreen.W = store.readInt(Projector, u"W"_s, 1024);
+        ProjectorMonitorId = {store.read(Projector, ScreenKeys::MonitorName),
+            store.read(Projector, ScreenKeys::MonitorManufacturer), store.read(Projector, ScreenKeys::MonitorModel),
+            store.read(Projector, ScreenKeys::MonitorSerialNumber)};
         line = 30;
         BottomOffset = store.readInt(Display, u"Bottom Offset"_s, 300);
         TopOffset = store.readInt(Display, u"Top Offset"_s, 300);
@@ -134,6 +137,12 @@ void ScreenSettings::SaveScreenParameters(SettingsStore& store) const
             Settings::ShowBook(book).write(store, ShowBook[book]);
         store.writeInt(Projector, u"Startup Delay"_s, StartupDelayMinutes);
         Settings::AutoShow.write(store, AutoShow);
+        if (!ProjectorMonitorId.isEmpty()) {
+            store.write(Projector, ScreenKeys::MonitorName, ProjectorMonitorId.name);
+            store.write(Projector, ScreenKeys::MonitorManufacturer, ProjectorMonitorId.manufacturer);
+            store.write(Projector, ScreenKeys::MonitorModel, ProjectorMonitorId.model);
+            store.write(Projector, ScreenKeys::MonitorSerialNumber, ProjectorMonitorId.serialNumber);
+        }
     } catch (const std::exception&) {
         // Storing ends silently on an error.
     }

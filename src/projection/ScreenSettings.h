@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/SettingKeys.h"
+#include "projection/modMonitors.h"
 
 #include <QSize>
 #include <QString>
@@ -39,6 +40,8 @@ class ScreenSettings {
 public:
     ScreenRect ComputerScreen;
     ScreenRect ProjectorScreen {0, 0, 1024, 768};
+    // The monitor the projector rectangle was saved on; empty in settings written before it was kept.
+    MonitorIdentity ProjectorMonitorId;
     bool SingleMonitorMode = false;
     int TopOffset = 300; // twips, like the other three bands
     int BottomOffset = 300;
@@ -91,3 +94,12 @@ public:
     void ReadScreenColors(const SettingsStore& store);
     void SaveScreenColors(SettingsStore& store) const;
 };
+
+// Keys of the projector's monitor, read and written only here.
+namespace ScreenKeys {
+// The projector's monitor, beside "X", "Y", "W", "H" of "Projector Settings".
+inline const QString MonitorName = QStringLiteral("Monitor Name");
+inline const QString MonitorManufacturer = QStringLiteral("Monitor Manufacturer");
+inline const QString MonitorModel = QStringLiteral("Monitor Model");
+inline const QString MonitorSerialNumber = QStringLiteral("Monitor Serial Number");
+} // namespace ScreenKeys

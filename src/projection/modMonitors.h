@@ -9,11 +9,27 @@
 class ScreenSettings;
 class UserMessages;
 
+// Which physical monitor a screen is: the connector's name and what the monitor reports about itself.
+// A platform that reports nothing (a virtual X server) leaves all but the name empty.
+struct MonitorIdentity {
+    QString name;
+    QString manufacturer {};
+    QString model {};
+    QString serialNumber {};
+    bool isEmpty() const { return name.isEmpty() && !hasDeviceData(); }
+    bool hasDeviceData() const { return !manufacturer.isEmpty() || !model.isEmpty() || !serialNumber.isEmpty(); }
+    friend bool operator==(const MonitorIdentity&, const MonitorIdentity&) = default;
+};
+
 // One monitor as the platform lists it: its rectangle and work area in pixels of the virtual desktop.
 struct PlatformScreen {
     QString name;
     QRect geometry;
     QRect available;
+    QString manufacturer {};
+    QString model {};
+    QString serialNumber {};
+    MonitorIdentity identity() const { return {name, manufacturer, model, serialNumber}; }
 };
 using ScreenLister = std::function<std::vector<PlatformScreen>()>;
 

@@ -186,6 +186,7 @@ void modSongBook::BuildSongSearch(Progress& progress)
         }
         const QByteArray bytes = Cp1252::encode(out);
         TextLines::writeBytes(lyricsFile(), bytes);
+        stampSearchFile();
         auto index = std::make_shared<LyricsIndex>();
         index->parse(bytes);
         const QFileInfo info(lyricsFile());

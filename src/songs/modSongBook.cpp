@@ -10,14 +10,20 @@
 #include "base/modFileOps.h"
 #include "songs/SongZip.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cerrno>
 #include <cstring>
 
 #if defined(Q_OS_UNIX)
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -95,23 +101,90 @@ void appendLine(const QString& path, const QString& line)
 
 // The song file name for a title: the given name, or "name_2.txt", "name_3.txt" ... when the file of
 // that name holds another song (titles that differ only in punctuation or accents share a name).
-QString songFileFor(const QString& folder, const QString& name, const QString& title)
+// `planned` holds the names an import batch writes before this one, with the titles they will hold;
+// titles are compared lower-cased. created says whether the name is new in the folder.
+QString songFileFor(const QString& folder, const QString& name, const QString& lowerTitle,
+    const QHash<QString, QString>& planned, bool& created)
 {
     const QString base = name.left(name.size() - 4); // without ".txt"
     QString candidate = name;
+    created = false;
     for (int n = 2;; ++n) {
-        const QString path = folder + candidate;
-        if (!QFileInfo::exists(path))
-            return candidate;
-        try {
-            const QStringList lines = songLines(TextLines::readBytes(path));
-            if (!lines.isEmpty() && VbConvert::rtrim(lines[0]).toLower() == title.toLower())
+        const auto it = planned.constFind(candidate);
+        if (it != planned.constEnd()) {
+            if (it.value() == lowerTitle)
                 return candidate;
-        } catch (const VersalumError&) {
-            // unreadable: not ours to replace
+        } else {
+            const QString path = folder + candidate;
+            if (!QFileInfo::exists(path)) {
+                created = true;
+                return candidate;
+            }
+            try {
+                const QStringList lines = songLines(TextLines::readBytes(path));
+                if (!lines.isEmpty() && VbConvert::rtrim(lines[0]).toLower() == lowerTitle)
+                    return candidate;
+            } catch (const VersalumError&) {
+                // unreadable: not ours to replace
+            }
         }
         candidate = base + u'_' + QString::number(n) + u".txt"_s;
     }
+}
+
+// The title a song file's bytes show when read back, lower-cased, as songFileFor compares it.
+QString storedTitle(const QByteArray& bytes)
+{
+    const QStringList lines = songLines(bytes);
+    return lines.isEmpty() ? QString() : VbConvert::rtrim(lines[0]).toLower();
+}
+
+// Writes a file through a temporary one and a rename, without waiting for the disk: an import
+// writes thousands of song files and makes them durable with one sync of their folder.
+void writeUnsynced(const QString& path, const QByteArray& bytes)
+{
+#if defined(Q_OS_UNIX)
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temp = QFile::encodeName(info.path() + u"/."_s + info.fileName() + u".part"_s);
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = fd >= 0;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n;
+    }
+    if (fd >= 0 && ::close(fd) != 0)
+        ok = false;
+    if (ok && ::rename(temp.constData(), target.constData()) != 0)
+        ok = false;
+    if (!ok) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(temp.constData());
+        throw VersalumError(75, u"Path/File access error: "_s + path + u" ("_s + reason + u")"_s);
+    }
+#else
+    TextLines::writeBytes(path, bytes);
+#endif
+}
+
+// Makes every file written in the folder durable: once before an import commits the library.
+void syncFolder(const QString& folder)
+{
+#if defined(Q_OS_LINUX)
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok)
+        throw VersalumError(75, u"Path/File access error: "_s + folder);
+#elif defined(Q_OS_UNIX)
+    ::sync();
+#else
+    Q_UNUSED(folder); // each file was saved and synced on its own
+#endif
 }
 
 int bookNumber(const QString& text)
@@ -132,6 +205,12 @@ modSongBook::modSongBook(DataFolders& folders, SettingsStore& settings, UserMess
     IndexLines.resize(1);
 }
 
+modSongBook::~modSongBook()
+{
+    for (std::thread& remover : m_removers)
+        remover.join();
+}
+
 QString modSongBook::songDataFile() const
 {
     return m_folders.SongBookFolder + m_folders.FileNames[9];
@@ -150,6 +229,16 @@ QString modSongBook::bookFile() const
 QString modSongBook::lyricsFile() const
 {
     return m_folders.SongBookFolder + m_folders.FileNames[10];
+}
+
+QString modSongBook::fingerprintFile() const
+{
+    return m_folders.SongBookFolder + u"fingerprint.dta"_s;
+}
+
+QString modSongBook::importJournalFile() const
+{
+    return m_folders.SongBookFolder + u"importing.dta"_s;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -265,6 +354,24 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
 {
     const QString common = m_folders.CommonSongFolder;
     m_firstLines.clear();
+    LibraryUnchanged = false;
+    // Nothing changed since the last full check: its records are trusted without opening every song.
+    if (!RebuildDatabase && !QFileInfo::exists(importJournalFile()) && QFileInfo::exists(fingerprintFile())) {
+        const QByteArray current = libraryFingerprint();
+        if (!current.isEmpty() && storedFingerprint().value(0) == current && readUnchangedLibrary(progress)) {
+            LibraryUnchanged = true;
+            return LoadResult::Loaded;
+        }
+    }
+    // Song files an import wrote before it stopped short of its commit; their inbox files are still there.
+    QSet<QString> unfinishedImport;
+    if (QFileInfo::exists(importJournalFile())) {
+        const QByteArray journal = TextLines::readBytes(importJournalFile());
+        for (const QByteArray& name : journal.split('\n')) {
+            if (!name.isEmpty())
+                unfinishedImport.insert(QString::fromUtf8(name));
+        }
+    }
     for (;;) {
         // An empty song folder is filled from the packed songs.
         if (songFileNames().isEmpty()) {
@@ -308,8 +415,12 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
         QString missing;
         for (const MatchEntry& entry : m_matchTable) {
             if (entry.indexTitle == NoTitle && entry.fileName != NoFile) {
-                // A song file without an index line comes back through the import.
-                moveIntoInbox(common + entry.fileName, entry.fileName);
+                // A song file without an index line comes back through the import; one that an unfinished
+                // import wrote comes back from the inbox file it was made of.
+                if (unfinishedImport.contains(entry.fileName))
+                    QFile::remove(common + entry.fileName);
+                else
+                    moveIntoInbox(common + entry.fileName, entry.fileName);
                 m_firstLines.remove(entry.fileName);
                 --SongCount;
             } else if (entry.indexTitle != NoTitle && entry.fileName == NoFile) {
@@ -329,28 +440,16 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
         m_matchTable.clear();
     }
     m_matchTable.clear();
+    QFile::remove(importJournalFile());
 
     readBookNames();
-
-    IndexLines.assign(1, QString());
-    for (const QString& line : TextLines::read(songIndexFile())) {
-        if (!line.isEmpty())
-            IndexLines.push_back(line);
-    }
-    IndexCount = int(IndexLines.size()) - 1;
+    readIndexLines();
 
     QByteArray records;
     if (!RebuildDatabase) {
         records = TextLines::readBytes(songDataFile());
-        const qsizetype whole = records.size() / SongRecord::Size;
-        if (whole != SongCount)
+        if (records.size() / SongRecord::Size != SongCount || !recordsWhole(records))
             RebuildDatabase = true;
-        // Records whose line ends are not where they belong are damaged: the file is rebuilt.
-        for (qsizetype r = 0; r < whole && !RebuildDatabase; ++r) {
-            const char* end = records.constData() + r * SongRecord::Size + 270;
-            if (end[0] != '\r' || end[1] != '\n')
-                RebuildDatabase = true;
-        }
     }
 
     SongCount = 0;
@@ -359,20 +458,201 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
         rebuildRecords(songFileNames());
         writeRecords();
     } else {
-        progress.setLabel(u"Reading The Songs ..."_s);
-        progress.setRange(0, IndexCount);
-        const int count = int(records.size() / SongRecord::Size);
-        SongRecords.reserve(count + 1);
-        const int step = std::max(1, count / 100);
-        for (int i = 1; i <= count; ++i) {
-            SongRecords.push_back(SongRecord::fromBytes(records.constData() + qsizetype(i - 1) * SongRecord::Size));
-            if (i % step == 0 || i == count)
-                progress.setValue(i, QString::number(i));
-        }
-        SongCount = count;
+        readRecords(records, progress);
     }
     m_firstLines.clear();
+    storeFingerprint();
     return LoadResult::Loaded;
+}
+
+void modSongBook::readIndexLines()
+{
+    IndexLines.assign(1, QString());
+    for (const QString& line : TextLines::read(songIndexFile())) {
+        if (!line.isEmpty())
+            IndexLines.push_back(line);
+    }
+    IndexCount = int(IndexLines.size()) - 1;
+}
+
+// Records whose line ends are not where they belong are damaged: the file is rebuilt.
+bool modSongBook::recordsWhole(const QByteArray& records) const
+{
+    const qsizetype whole = records.size() / SongRecord::Size;
+    for (qsizetype r = 0; r < whole; ++r) {
+        const char* end = records.constData() + r * SongRecord::Size + 270;
+        if (end[0] != '\r' || end[1] != '\n')
+            return false;
+    }
+    return true;
+}
+
+void modSongBook::readRecords(const QByteArray& records, Progress& progress)
+{
+    progress.setLabel(u"Reading The Songs ..."_s);
+    progress.setRange(0, IndexCount);
+    const int count = int(records.size() / SongRecord::Size);
+    SongRecords.assign(1, SongRecord());
+    SongRecords.reserve(size_t(count) + 1);
+    const int step = std::max(1, count / 100);
+    for (int i = 1; i <= count; ++i) {
+        SongRecords.push_back(SongRecord::fromBytes(records.constData() + qsizetype(i - 1) * SongRecord::Size));
+        if (i % step == 0 || i == count)
+            progress.setValue(i, QString::number(i));
+    }
+    SongCount = count;
+}
+
+// The unchanged library: what the full check would find, read without it. false: the record file
+// turned out damaged, and the full check must run.
+bool modSongBook::readUnchangedLibrary(Progress& progress)
+{
+    const QByteArray records = TextLines::readBytes(songDataFile());
+    if (!recordsWhole(records))
+        return false;
+    readBookNames();
+    readIndexLines();
+    readRecords(records, progress);
+    return true;
+}
+
+// Names, sizes and times of every entry of the song folder, and of the index and the record file, as
+// one digest. Empty when the library cannot be trusted this way: no song files, a file missing, or a
+// file changed so recently that a further change might keep its time.
+QByteArray modSongBook::libraryFingerprint() const
+{
+    constexpr qint64 RecentNs = 2'000'000'000; // coarser than any file system's time stamps
+    const qint64 recent = QDateTime::currentMSecsSinceEpoch() * 1'000'000 - RecentNs;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QFile::encodeName(m_folders.CommonSongFolder + u'\n' + songIndexFile() + u'\n' + songDataFile()));
+    bool trusted = true;
+    int songFiles = 0;
+    auto add = [&](const QByteArray& name, qint64 size, qint64 modifiedNs, quint64 id) {
+        const qint64 numbers[] = {size, modifiedNs, qint64(id)};
+        hash.addData(name);
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(numbers), sizeof numbers));
+        if (modifiedNs > recent)
+            trusted = false;
+    };
+#if defined(Q_OS_UNIX)
+    auto statFile = [&](const QString& path) {
+        struct stat st { };
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+            trusted = false;
+            return;
+        }
+        add(QFile::encodeName(path), st.st_size, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+            st.st_ino);
+    };
+    DIR* dir = ::opendir(QFile::encodeName(m_folders.CommonSongFolder).constData());
+    if (!dir)
+        return {};
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        struct stat st { };
+        if (::fstatat(fd, name, &st, 0) != 0) {
+            trusted = false; // gone while listing
+            break;
+        }
+        const size_t length = std::strlen(name);
+        if (S_ISREG(st.st_mode) && length > 4 && ::strcasecmp(name + length - 4, ".txt") == 0)
+            ++songFiles;
+        add(QByteArray(name, qsizetype(length) + 1), st.st_size,
+            qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, st.st_ino);
+    }
+    ::closedir(dir);
+#else
+    auto statFile = [&](const QString& path) {
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            trusted = false;
+            return;
+        }
+        add(path.toUtf8(), info.size(), info.lastModified().toMSecsSinceEpoch() * 1'000'000, 0);
+    };
+    QDirIterator it(m_folders.CommonSongFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isFile() && info.suffix().compare(u"txt"_s, Qt::CaseInsensitive) == 0)
+            ++songFiles;
+        add(info.fileName().toUtf8() + '\0', info.size(), info.lastModified().toMSecsSinceEpoch() * 1'000'000, 0);
+    }
+#endif
+    statFile(songIndexFile());
+    statFile(songDataFile());
+    if (!trusted || songFiles == 0)
+        return {};
+    return hash.result().toHex();
+}
+
+// fingerprint.dta: the library's fingerprint, and the stamp of the search file built for it.
+QList<QByteArray> modSongBook::storedFingerprint() const
+{
+    QFile file(fingerprintFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().split('\n');
+}
+
+// lyrics.dta as built for the library of the given fingerprint: its size, time and identity.
+QByteArray modSongBook::searchStamp(const QByteArray& fingerprint) const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(fingerprint);
+#if defined(Q_OS_UNIX)
+    struct stat st { };
+    if (::stat(QFile::encodeName(lyricsFile()).constData(), &st) != 0)
+        return {};
+    const qint64 numbers[]
+        = {st.st_size, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, qint64(st.st_ino)};
+#else
+    const QFileInfo info(lyricsFile());
+    if (!info.exists())
+        return {};
+    const qint64 numbers[] = {info.size(), info.lastModified().toMSecsSinceEpoch(), 0};
+#endif
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(numbers), sizeof numbers));
+    return hash.result().toHex();
+}
+
+void modSongBook::stampSearchFile() const
+{
+    const QByteArray fingerprint = storedFingerprint().value(0);
+    const QByteArray stamp = searchStamp(fingerprint);
+    if (fingerprint.isEmpty() || stamp.isEmpty())
+        return;
+    try {
+        writeUnsynced(fingerprintFile(), fingerprint + '\n' + stamp);
+    } catch (const VersalumError&) {
+        // without the stamp the next start builds the search file again
+    }
+}
+
+bool modSongBook::SongSearchCurrent() const
+{
+    if (!LibraryUnchanged)
+        return false;
+    const QList<QByteArray> stored = storedFingerprint();
+    return stored.size() >= 2 && !stored[1].isEmpty() && stored[1] == searchStamp(stored[0]);
+}
+
+// Kept after every full check, so that the next start can skip it when nothing changed.
+void modSongBook::storeFingerprint() const
+{
+    const QByteArray fingerprint = libraryFingerprint();
+    try {
+        if (fingerprint.isEmpty())
+            QFile::remove(fingerprintFile());
+        else
+            writeUnsynced(fingerprintFile(), fingerprint);
+    } catch (const VersalumError&) {
+        // without it the next start checks the library in full
+        QFile::remove(fingerprintFile());
+    }
 }
 
 void modSongBook::readBookNames()
@@ -577,7 +857,8 @@ SongTexts modSongBook::readSong(int record) const
     return readSongText(songLines(TextLines::readBytes(SongRecords[record].filePath())), SongManagerOpen);
 }
 
-void modSongBook::readImport(const QString& folder, const QString& fileName)
+// Reads and converts one import file; throws VersalumError for a file that cannot be imported.
+modSongBook::ImportItem modSongBook::readImport(const QString& folder, const QString& fileName) const
 {
     const QStringList lines = songLines(TextLines::readBytes(folder + fileName));
     if (lines.size() < 3)
@@ -585,23 +866,17 @@ void modSongBook::readImport(const QString& folder, const QString& fileName)
     // The title must fit its record field and hold no tab, or the song would never match its index line.
     QString title = lines[0];
     title.replace(u'\t', u' ');
-    const QString T = VbConvert::rtrim(ConvertTitle(title).left(SongRecord::TitleWidth));
-    QString F = StripPunc(T).toLower();
+    ImportItem item;
+    item.fileName = fileName;
+    item.title = VbConvert::rtrim(ConvertTitle(title).left(SongRecord::TitleWidth));
+    QString F = StripPunc(item.title).toLower();
     if (F.trimmed().isEmpty())
         throw VersalumError(ErrorNumber::InvalidCall, u"The song has no title: "_s + fileName);
     F += u".txt"_s;
     F.replace(u' ', u'_').replace(u'/', u'_').replace(u'\\', u'_');
-    F = songFileFor(m_folders.CommonSongFolder, F, T);
+    item.songFile = F;
 
-    int existing = 0;
-    const QString lowerTitle = T.toLower();
-    for (int i = 1; i <= SongCount && existing == 0; ++i) {
-        if (SongRecords[i].title().toLower() == lowerTitle)
-            existing = i;
-    }
-
-    std::array<int, 2> numbers {};
-    QString key, body;
+    QString body;
     if (lines[1].startsWith(u'[')) {
         QString rest = lines[1].mid(1);
         for (int k = 0; k < 3; ++k) {
@@ -609,11 +884,11 @@ void modSongBook::readImport(const QString& folder, const QString& fileName)
             if (comma < 0)
                 throw VersalumError(ErrorNumber::InvalidCall, u"Invalid number line: "_s + lines[1]);
             if (k < 2)
-                numbers[k] = bookNumber(rest.left(comma));
+                item.numbers[k] = bookNumber(rest.left(comma));
             rest = rest.mid(comma + 1);
         }
         if (rest.size() != 1 && rest != u"-]"_s)
-            key = rest.left(rest.size() - 1);
+            item.key = rest.left(rest.size() - 1);
     } else {
         body = lines[1] + CrLf;
     }
@@ -623,49 +898,202 @@ void modSongBook::readImport(const QString& folder, const QString& fileName)
             line.remove(0, 1);
         body += VbConvert::rtrim(line) + CrLf;
     }
-    QString text = T + CrLf + body;
+    QString text = item.title + CrLf + body;
     while (text.endsWith(CrLf))
         text.chop(2);
     bool representable = true;
-    TextLines::writeBytes(m_folders.CommonSongFolder + F, Cp1252::encode(text + CrLf, &representable));
+    item.bytes = Cp1252::encode(text + CrLf, &representable);
     if (!representable)
-        m_messages.inform(u"Some characters of the song \""_s + T
+        m_messages.inform(u"Some characters of the song \""_s + item.title
             + u"\" cannot be stored in a song file and were replaced by \"?\"."_s);
+    return item;
+}
 
-    if (existing > 0) {
-        ++ReplacedSongCount;
+// The song file of every item, and the record of every new title, decided in file order as if each
+// file were imported and written before the next.
+void modSongBook::planSongFiles(std::vector<ImportItem>& items, QStringList& created) const
+{
+    QHash<QString, int> titles; // lower-cased title -> first record with it
+    titles.reserve(SongCount + qsizetype(items.size()));
+    for (int r = SongCount; r >= 1; --r)
+        titles.insert(SongRecords[size_t(r)].title().toLower(), r);
+    QHash<QString, QString> planned;
+    int record = SongCount;
+    for (ImportItem& item : items) {
+        if (item.outcome == ImportItem::Outcome::Failed)
+            continue;
+        // The title as the record and the song file hold it: a character outside the code page is
+        // stored as "?", and the same song imported again must find it so, not add it twice.
+        SongRecord stored;
+        stored.setTitle(item.title);
+        const QString lowerTitle = stored.title().toLower();
+        bool isNew = false;
+        item.songFile = songFileFor(m_folders.CommonSongFolder, item.songFile, lowerTitle, planned, isNew);
+        if (isNew)
+            created.append(item.songFile);
+        planned.insert(item.songFile, storedTitle(item.bytes));
+        if (!titles.contains(lowerTitle)) {
+            item.record = ++record;
+            titles.insert(lowerTitle, record);
+        }
+    }
+}
+
+void modSongBook::importFiles(const QString& folder, std::vector<ImportItem>& items, Progress& progress)
+{
+    using Outcome = ImportItem::Outcome;
+    const int count = int(items.size());
+    progress.setLabel(u"Importing New Songs ..."_s);
+    progress.setRange(0, 2 * count);
+
+    // 1. Read and convert every file; nothing is written yet.
+    for (int i = 0; i < count; ++i) {
+        try {
+            items[size_t(i)] = readImport(folder, items[size_t(i)].fileName);
+        } catch (const VersalumError& e) {
+            m_messages.report(u"ReadImportSong"_s, Module, e);
+            items[size_t(i)].outcome = Outcome::Failed;
+        }
+        progress.setValue(i + 1, QString::number(i + 1));
+    }
+    const int firstRecord = SongCount;
+    QStringList created;
+    planSongFiles(items, created);
+
+    // 2. The song files. The names of new ones go first into the journal: a crash before the commit
+    // leaves them without an index line, and the next load deletes them instead of importing them twice.
+    const QString common = m_folders.CommonSongFolder;
+    try {
+        if (!created.isEmpty())
+            TextLines::writeBytes(importJournalFile(), created.join(u'\n').toUtf8());
+    } catch (const VersalumError& e) {
+        m_messages.report(u"ReadImportSong"_s, Module, e);
+        return; // every file stays in the inbox
+    }
+    for (int i = 0; i < count; ++i) {
+        ImportItem& item = items[size_t(i)];
+        if (item.outcome == Outcome::Failed)
+            continue;
+        try {
+            writeUnsynced(common + item.songFile, item.bytes);
+            item.outcome = Outcome::Imported;
+        } catch (const VersalumError& e) {
+            // The disk refuses: this file is set aside, the rest wait in the inbox for the next start.
+            m_messages.report(u"ReadImportSong"_s, Module, e);
+            item.outcome = Outcome::Failed;
+            break;
+        }
+        progress.setValue(count + i + 1, QString::number(i + 1));
+    }
+    // Without a committed library the written files wait in the inbox for the next start.
+    auto keepInInbox = [&items] {
+        for (ImportItem& item : items) {
+            if (item.outcome == Outcome::Imported)
+                item.outcome = Outcome::Waiting;
+        }
+    };
+    try {
+        syncFolder(common);
+    } catch (const VersalumError& e) {
+        m_messages.report(u"ReadImportSong"_s, Module, e);
+        keepInInbox();
         return;
     }
-    ++NewSongCount;
-    ++SongCount;
-    ++IndexCount;
-    CurrentSong = SongCount;
-    CurrentIndexLine = IndexCount;
-    SongRecord record;
-    record.setKey(SongKeys::storedImportKey(key));
-    record.setTitle(T);
-    record.setBookNumber(1, numbers[0]);
-    record.setBookNumber(2, numbers[1]);
-    record.setFilePath(m_folders.CommonSongFolder + F);
-    record.setIndexLine(CurrentIndexLine);
-    SongRecords.resize(size_t(SongCount));
-    SongRecords.push_back(record);
-    if (!UpdateSongData() || !AppendSongBook())
+    if (importCrashPoint)
+        importCrashPoint(ImportStage::SongFilesWritten);
+
+    // 3. The library, once.
+    if (!commitImport(items, firstRecord)) {
+        keepInInbox();
+        return;
+    }
+    if (importCrashPoint)
+        importCrashPoint(ImportStage::LibraryCommitted);
+    QFile::remove(importJournalFile());
+    for (const ImportItem& item : items) {
+        if (item.outcome != Outcome::Imported)
+            continue;
+        if (item.record > 0)
+            ++NewSongCount;
+        else
+            ++ReplacedSongCount;
+    }
+}
+
+// Adds the records of the new titles among the written items and writes the record file and the
+// index each in one atomic save, as the one-song writers would have left them. false: reported.
+bool modSongBook::commitImport(const std::vector<ImportItem>& items, int firstRecord)
+{
+    QStringList lines;
+    for (const ImportItem& item : items) {
+        if (item.outcome != ImportItem::Outcome::Imported || item.record == 0)
+            continue;
+        SongRecord record;
+        record.setKey(SongKeys::storedImportKey(item.key));
+        record.setTitle(item.title);
+        record.setBookNumber(1, item.numbers[0]);
+        record.setBookNumber(2, item.numbers[1]);
+        record.setFilePath(m_folders.CommonSongFolder + item.songFile);
+        ++SongCount;
+        ++IndexCount;
+        record.setIndexLine(IndexCount);
+        SongRecords.resize(size_t(SongCount));
+        SongRecords.push_back(record);
+        if (int(IndexLines.size()) <= IndexCount)
+            IndexLines.resize(size_t(IndexCount) + 1);
+        IndexLines[size_t(IndexCount)] = indexLineFor(record, record.key());
+        lines.append(IndexLines[size_t(IndexCount)]);
+        CurrentSong = SongCount;
+        CurrentIndexLine = IndexCount;
+    }
+    if (lines.isEmpty())
+        return true;
+
+    try {
+        QByteArray bytes = QFileInfo::exists(songDataFile()) ? TextLines::readBytes(songDataFile()) : QByteArray();
+        const qsizetype end = qsizetype(SongCount) * SongRecord::Size;
+        if (bytes.size() < end)
+            bytes.append(QByteArray(end - bytes.size(), '\0'));
+        for (int r = firstRecord + 1; r <= SongCount; ++r)
+            std::memcpy(
+                bytes.data() + qsizetype(r - 1) * SongRecord::Size, SongRecords[size_t(r)].bytes(), SongRecord::Size);
+        TextLines::writeBytes(songDataFile(), bytes);
+    } catch (const VersalumError& e) {
+        m_messages.report(u"UpdateSongData"_s, Module, e);
         RebuildDatabase = true;
+        return false;
+    }
+    try {
+        QByteArray bytes = QFileInfo::exists(songIndexFile()) ? TextLines::readBytes(songIndexFile()) : QByteArray();
+        // A last line without its line end would run into the first new one.
+        if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
+            bytes += "\r\n";
+        bytes += TextLines::join(lines);
+        TextLines::writeBytes(songIndexFile(), bytes);
+    } catch (const VersalumError& e) {
+        m_messages.report(u"AppendSongBook"_s, Module, e);
+        RebuildDatabase = true;
+        return false;
+    }
+    return true;
 }
 
 bool modSongBook::ReadImportSong(const QString& folder, const QString& fileName)
 {
-    try {
-        readImport(folder, fileName);
-        return true;
-    } catch (const VersalumError& e) {
-        m_messages.report(u"ReadImportSong"_s, Module, e);
-        return false;
-    }
+    std::vector<ImportItem> items(1);
+    items[0].fileName = fileName;
+    NoProgress none;
+    importFiles(folder, items, none);
+    return items[0].outcome == ImportItem::Outcome::Imported;
 }
 
 bool modSongBook::ImportSong()
+{
+    NoProgress none;
+    return ImportSong(none);
+}
+
+bool modSongBook::ImportSong(Progress& progress)
 {
     const QString inbox = m_folders.newSongsFolder();
     const bool fromNet = Settings::GetSongsFromNet.readOrDefault(m_settings);
@@ -678,6 +1106,7 @@ bool modSongBook::ImportSong()
         } catch (const VersalumError&) {
         }
     }
+    removeRetiredInboxes();
     const QStringList files = textFiles(inbox);
     if (files.isEmpty()) {
         RebuildDatabase = false;
@@ -685,24 +1114,83 @@ bool modSongBook::ImportSong()
     }
     NewSongCount = 0;
     ReplacedSongCount = 0;
-    for (const QString& name : files) {
-        if (ReadImportSong(inbox, name)) {
-            QFile::remove(inbox + name);
-        } else {
+    std::vector<ImportItem> items(size_t(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        items[size_t(i)].fileName = files[i];
+    importFiles(inbox, items, progress);
+    for (const ImportItem& item : items) {
+        if (item.outcome == ImportItem::Outcome::Failed) {
             // A file that cannot be imported is kept aside for the operator instead of being lost.
             const QString failed = inbox + u"Failed/"_s;
             try {
                 CreateDirectoryStruct(failed);
-                if (replaceFile(inbox + name, failed + freeName(failed, name)))
-                    QFile::remove(inbox + name);
+                if (replaceFile(inbox + item.fileName, failed + freeName(failed, item.fileName)))
+                    QFile::remove(inbox + item.fileName);
             } catch (const VersalumError&) {
             }
         }
     }
+    retireImported(inbox, items);
     const bool imported = NewSongCount > 0 || ReplacedSongCount > 0;
     if (imported)
         RebuildDatabase = true;
     return imported;
+}
+
+namespace {
+const QString RetiredPrefix = u".imported-"_s;
+}
+
+// The inbox files were the journal until the library was committed; now they go. The inbox folder
+// leaves in one rename, and what was not imported comes back, so the start does not wait for
+// thousands of deletions: the retired folder is deleted alongside.
+void modSongBook::retireImported(const QString& inbox, const std::vector<ImportItem>& items)
+{
+    QSet<QString> imported;
+    for (const ImportItem& item : items) {
+        if (item.outcome == ImportItem::Outcome::Imported)
+            imported.insert(item.fileName);
+    }
+    if (imported.isEmpty())
+        return;
+    const QString retired
+        = m_folders.SongBookFolder + RetiredPrefix + QString::number(QDateTime::currentMSecsSinceEpoch()) + u'/';
+    const QString folder = inbox.endsWith(u'/') ? inbox.chopped(1) : inbox;
+    if (imported.size() < 100 || QFileInfo::exists(retired) || !QDir().rename(folder, retired.chopped(1))) {
+        for (const QString& name : std::as_const(imported))
+            QFile::remove(inbox + name);
+        return;
+    }
+    QDir().mkpath(folder);
+    const QStringList left
+        = QDir(retired).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : left) {
+        if (!imported.contains(name))
+            QDir().rename(retired + name, inbox + name);
+    }
+    removeRetiredInboxes();
+}
+
+// Deletes every retired inbox folder, also one a stopped program left behind: its songs are committed.
+void modSongBook::removeRetiredInboxes()
+{
+    const QStringList retired
+        = QDir(m_folders.SongBookFolder)
+              .entryList({RetiredPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (retired.isEmpty())
+        return;
+    QStringList paths;
+    for (const QString& name : retired) {
+        if (!m_removing.contains(name))
+            paths.append(m_folders.SongBookFolder + name);
+        m_removing.insert(name);
+    }
+    if (paths.isEmpty())
+        return;
+    m_removers.emplace_back([paths] {
+        for (const QString& path : paths)
+            QDir(path).removeRecursively();
+    });
 }
 
 void modSongBook::ExportAll(const QString& targetFolder)

@@ -6,10 +6,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class DataFolders;
@@ -29,6 +32,9 @@ struct SongHit {
 class modSongBook {
 public:
     modSongBook(DataFolders& folders, SettingsStore& settings, UserMessages& messages);
+    ~modSongBook();
+    modSongBook(const modSongBook&) = delete;
+    modSongBook& operator=(const modSongBook&) = delete;
 
     // --- Library state. Arrays count from 1; entry 0 is unused.
     std::vector<SongRecord> SongRecords;
@@ -49,8 +55,11 @@ public:
     enum class LoadResult { Loaded, EndProgram };
     // Checks the song files against the index and reads or rebuilds the records. EndProgram: a
     // message or error report was shown and the program must close. Other failures throw VersalumError
-    // for the caller's report.
+    // for the caller's report. When the song folder, the index and the record file are as the last full
+    // check left them (fingerprintFile()), the check is skipped and the records are trusted.
     LoadResult ReadSongLibrary(Progress& progress);
+    // Whether the last ReadSongLibrary trusted the records of an unchanged library.
+    bool LibraryUnchanged = false;
     // false: "The zip file is invalid." was shown.
     bool UnzipTheFiles(const QString& zipBase, const QString& folder);
 
@@ -69,11 +78,18 @@ public:
     // The reading step of showing a song: the texts of record `record`. Throws VersalumError (missing
     // file, a file that ends too early); the caller reports it naming ShowTheSong.
     SongTexts readSong(int record) const;
-    // Imports folder + fileName (folder ends in "/"). Errors are reported naming ReadImportSong; false then.
+    // Imports folder + fileName (folder ends in "/") and commits the library. Errors are reported naming
+    // ReadImportSong; false then.
     bool ReadImportSong(const QString& folder, const QString& fileName);
-    // Moves the net drive's new songs in when asked to, then imports every "*.txt" of the inbox.
-    // Returns true when anything was imported (RebuildDatabase is then set).
+    // Moves the net drive's new songs in when asked to, then imports every "*.txt" of the inbox as one
+    // batch: the song files are written, then the record file and the index once, then the inbox files
+    // are deleted. Until the library is committed the inbox files stay, so a crash loses nothing and the
+    // next start imports them again. Returns true when anything was imported (RebuildDatabase is then set).
+    bool ImportSong(Progress& progress);
     bool ImportSong();
+    // Where a crash must leave the library whole; tests throw from importCrashPoint to stop there.
+    enum class ImportStage { SongFilesWritten, LibraryCommitted };
+    std::function<void(ImportStage)> importCrashPoint;
     // Writes every song in export form into the folder (default: "Songs" in the home folder).
     // Throws VersalumError on the first song that cannot be read or written.
     void ExportAll(const QString& targetFolder = {});
@@ -81,6 +97,9 @@ public:
     // --- Search.
     // Writes lyrics.dta anew from the song files.
     void BuildSongSearch(Progress& progress);
+    // Whether lyrics.dta is the search file built for the library as the last load found it unchanged:
+    // then building it again would write the same bytes.
+    bool SongSearchCurrent() const;
     // Number search over the books in use, else title matches then lyric matches. A missing or
     // stale lyrics.dta is rebuilt first.
     std::vector<SongHit> SearchLyrics(const QString& searchText, const std::array<bool, 3>& useBook);
@@ -109,6 +128,8 @@ public:
     QString songIndexFile() const; // songV2.dta
     QString bookFile() const; // book.dta
     QString lyricsFile() const; // lyrics.dta
+    QString fingerprintFile() const; // the state of the last full library check
+    QString importJournalFile() const; // song files an unfinished import created
 
 private:
     struct MatchEntry {
@@ -122,14 +143,39 @@ private:
     QStringList songFileNames() const;
     QString firstLine(const QString& fileName);
     void readBookNames();
+    void readIndexLines();
+    bool recordsWhole(const QByteArray& records) const;
+    bool readUnchangedLibrary(Progress& progress);
+    void readRecords(const QByteArray& records, Progress& progress);
+    QByteArray libraryFingerprint() const;
+    QList<QByteArray> storedFingerprint() const;
+    void storeFingerprint() const;
+    QByteArray searchStamp(const QByteArray& fingerprint) const;
+    void stampSearchFile() const;
     void rebuildRecords(const QStringList& files);
-    void readRecords(Progress& progress);
     void writeRecords() const;
     void writeIndex(int skipLine) const;
     QString shownKey(bool consoleBox) const;
     bool saveKey(const QString& key);
     void moveIntoInbox(const QString& source, const QString& name) const;
-    void readImport(const QString& folder, const QString& fileName);
+
+    // One inbox file on its way into the library.
+    struct ImportItem {
+        QString fileName; // in the inbox
+        enum class Outcome { Failed, Imported, Waiting } outcome = Outcome::Waiting;
+        QString title; // T
+        QString songFile; // F
+        QByteArray bytes; // the stored song file
+        int record = 0; // the record it adds, 0 when its title is already in the library
+        std::array<int, 2> numbers {};
+        QString key;
+    };
+    ImportItem readImport(const QString& folder, const QString& fileName) const;
+    void importFiles(const QString& folder, std::vector<ImportItem>& items, Progress& progress);
+    void retireImported(const QString& inbox, const std::vector<ImportItem>& items);
+    void removeRetiredInboxes();
+    void planSongFiles(std::vector<ImportItem>& items, QStringList& created) const;
+    bool commitImport(const std::vector<ImportItem>& items, int firstRecord);
 
     struct LyricsIndex;
     void loadLyrics();
@@ -141,4 +187,6 @@ private:
     std::vector<MatchEntry> m_matchTable;
     QHash<QString, QString> m_firstLines; // file name -> first line, for one load
     std::shared_ptr<LyricsIndex> m_lyrics;
+    std::vector<std::thread> m_removers; // delete imported inbox files while the program goes on
+    QSet<QString> m_removing;
 };

@@ -10,8 +10,10 @@
 
 using namespace Qt::StringLiterals;
 
-forWait::forWait(QWidget* owner)
+forWait::forWait(QWidget* owner, ProgressThrottle::Clock clock)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_throttle(std::move(clock))
+    , m_label(u"Reading all of the songs ..."_s)
 {
     setObjectName(u"forWait"_s);
     setWindowTitle(u"Wait"_s);
@@ -21,7 +23,7 @@ forWait::forWait(QWidget* owner)
     palette.setColor(QPalette::Window, QColor(64, 64, 64));
     setPalette(palette);
 
-    lbl = new QLabel(u"Reading all of the songs ..."_s, this);
+    lbl = new QLabel(m_label, this);
     lbl->setObjectName(u"lbl"_s);
     lbl->setAlignment(Qt::AlignCenter);
     QFont labelFont(u"Trebuchet MS"_s, 12);
@@ -49,6 +51,7 @@ forWait::forWait(QWidget* owner)
 void forWait::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    apply();
     // Centred on the owner, or on the screen when there is none.
     const QRect area
         = parentWidget() ? parentWidget()->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
@@ -56,27 +59,49 @@ void forWait::showEvent(QShowEvent* event)
         move(area.center() - rect().center());
     // Paint before the loading work starts.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_throttle.painted();
 }
 
 void forWait::setLabel(const QString& text)
 {
-    lbl->setText(text);
-    lbl->repaint();
+    m_label = text;
+    refresh();
 }
 
 void forWait::setRange(int minimum, int maximum)
 {
-    pb->setRange(minimum, maximum);
-    pb->setValue(minimum);
+    m_minimum = minimum;
+    m_maximum = maximum;
+    m_value = minimum;
+    refresh();
 }
 
 void forWait::setValue(int value, const QString& caption)
 {
-    pb->setValue(value);
-    pb->setFormat(caption);
-    pb->repaint();
-    // Keeps the window painting during a long load on the one thread.
+    m_value = value;
+    m_caption = caption;
+    refresh();
+}
+
+void forWait::refresh()
+{
+    if (!isVisible() || !m_throttle.due())
+        return;
+    apply();
+    // Paints the window once with everything kept, during a long load on the one thread.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Puts the kept reports on the controls; the window paints them once afterwards.
+void forWait::apply()
+{
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    lbl->setText(m_label);
+    pb->setRange(m_minimum, m_maximum);
+    pb->setValue(m_value);
+    pb->setFormat(m_caption);
+    setUpdatesEnabled(updates);
 }
 
 void forWait::close()

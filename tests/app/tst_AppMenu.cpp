@@ -83,7 +83,7 @@ void tst_AppMenu::itemOpensItsWindow_data()
     QTest::addColumn<int>("item");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("window"); // the window it opens; "" for none
-    QTest::newRow("projector settings") << int(MainMenu::ProjectorSettings) << false << QString();
+    QTest::newRow("projector settings") << int(MainMenu::ProjectorSettings) << true << u"forDisplaySettings"_s;
     QTest::newRow("interface settings") << int(MainMenu::InterfaceSettings) << true << u"forInterface"_s;
     QTest::newRow("manage songs") << int(MainMenu::ManageSongs) << false << QString();
     QTest::newRow("manage hymnals") << int(MainMenu::ManageHymnals) << false << QString();
@@ -138,6 +138,7 @@ void tst_AppMenu::itemOpensItsWindow()
         QCOMPARE(seen, window);
 
     switch (item) {
+    case MainMenu::ProjectorSettings:
     case MainMenu::EventCalendar:
     case MainMenu::ScriptureRotation:
         // A window of its own beside the console: closing it brings the console back.

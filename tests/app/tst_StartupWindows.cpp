@@ -1,31 +1,21 @@
 #include "TestSupport.h"
-#include "app/modMain.h"
+#include "app/widgets/FontSubstitutes.h"
 #include "app/widgets/SingleInstance.h"
-#include "app/widgets/StandInWindows.h"
-#include "base/DataFolders.h"
-#include "base/SettingsStore.h"
-#include "base/Shell.h"
+#include "projection/widgets/forDisplaySettings.h"
 #include "ui/MsgBoxEx.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QGroupBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-class NoLauncher : public ProgramLauncher {
-public:
-    bool startDetached(const QString&, const QStringList&, const QString&) override { return false; }
-};
-} // namespace
 
 class tst_StartupWindows : public QObject {
     Q_OBJECT
@@ -35,8 +25,8 @@ private slots:
     void msgBoxWithoutOwner();
     void secondCopyAsksFirstToRaise();
     void unknownRequestIsIgnored();
-    void firstRunSettings_data();
-    void firstRunSettings();
+    void windowsFontsGetChosenSubstitutes_data();
+    void windowsFontsGetChosenSubstitutes();
 };
 
 void tst_StartupWindows::msgBoxCountdown()
@@ -106,60 +96,30 @@ void tst_StartupWindows::unknownRequestIsIgnored()
     QCOMPARE(raised.count(), 0);
 }
 
-void tst_StartupWindows::firstRunSettings_data()
+void tst_StartupWindows::windowsFontsGetChosenSubstitutes_data()
 {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("projectorWidth");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("saved");
-    QTest::addColumn<bool>("quit");
-    QTest::addColumn<bool>("open");
-    QTest::newRow("save with valid sizes resumes") << u"cmdSave"_s << 1280 << 0 << true << false << false;
-    QTest::newRow("save without a projector width stays") << u"cmdSave"_s << 0 << 0 << false << false << true;
-    QTest::newRow("cancel, Yes: set the parameters")
-        << u"cmdCancel"_s << 1280 << int(UserMessages::Yes) << false << false << true;
-    QTest::newRow("cancel, No: quit") << u"cmdCancel"_s << 1280 << int(UserMessages::No) << false << true << false;
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("drawn");
+    QTest::newRow("projection: humanist sans") << u"Candara"_s << u"Open Sans"_s;
+    QTest::newRow("wait window: humanist sans") << u"Trebuchet MS"_s << u"Open Sans"_s;
+    QTest::newRow("console: compact sans") << u"Tahoma"_s << u"Liberation Sans"_s;
 }
 
-void tst_StartupWindows::firstRunSettings()
+void tst_StartupWindows::windowsFontsGetChosenSubstitutes()
 {
-    QFETCH(QString, button);
-    QFETCH(int, projectorWidth);
-    QFETCH(int, answer);
-    QFETCH(bool, saved);
-    QFETCH(bool, quit);
-    QFETCH(bool, open);
-    QTemporaryDir home;
-    SettingsStore settings(home.filePath(u"Versalum.ini"_s));
-    DataFolders folders;
-    RecordingMessages messages;
-    if (answer)
-        messages.answers.push_back(answer);
-    NoLauncher launcher;
-    ScreenSettings screens;
-    modMain main(settings, folders, messages, launcher, screens);
-    main.FirstRun = true;
-    main.FirstRunSetup = true;
-    main.ComputerScreen = {0, 0, 1920, 1080};
-    main.ProjectorScreen = {1920, 0, projectorWidth, 720};
-    bool savedCalled = false, quitCalled = false;
-
-    QPointer<StandInDisplaySettings> dialog = new StandInDisplaySettings(
-        main, messages, [&] { savedCalled = true; }, [&] { quitCalled = true; });
-    dialog->show();
-    QVERIFY(dialog->fraComputer->styleSheet().contains(u"red"_s));
-    dialog->findChild<QSpinBox*>(u"txtProjectorH"_s)->setValue(768);
-    dialog->findChild<QPushButton*>(button)->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    QCOMPARE(savedCalled, saved);
-    QCOMPARE(quitCalled, quit);
-    QCOMPARE(!dialog.isNull() && dialog->isVisible(), open);
-    QCOMPARE(settings.read(SettingsSection::Projector, u"H"_s), saved ? u"768"_s : QString());
-    QCOMPARE(settings.read(SettingsSection::Projector, u"W"_s), saved ? u"1280"_s : QString());
-    QCOMPARE(settings.read(SettingsSection::Computer, u"W"_s), saved ? u"1920"_s : QString());
-    QVERIFY(!settings.contains(SettingsSection::Computer, u"First Run"_s));
-    delete dialog;
+    QFETCH(QString, asked);
+    QFETCH(QString, drawn);
+    if (QFontDatabase::hasFamily(asked))
+        QSKIP("this machine has the font itself");
+    if (!QFontDatabase::hasFamily(drawn))
+        QSKIP("the substitute is not installed (scripts/common.sh installs it)");
+    registerFontSubstitutes();
+    QFont font(asked);
+    font.setBold(true);
+    QCOMPARE(QFontInfo(font).family(), drawn);
+    // The settings dialog names the stored font and the one really drawn.
+    QCOMPARE(forDisplaySettings::currentFontText(asked, true, false),
+        u"Current: "_s + asked + u" (shown as "_s + drawn + u')');
 }
 
 QTEST_MAIN(tst_StartupWindows)

@@ -38,7 +38,7 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     xdotool key Tab Tab ctrl+a; xdotool type --delay 60 1920
     xdotool key Tab Tab ctrl+a; xdotool type --delay 60 1280
     xdotool key Tab ctrl+a; xdotool type --delay 60 720
-    xdotool key Tab space
+    xdotool key alt+f Return
     # The console: Alt+C, a remembered line, Enter to the results, Enter to pick the hymn, Alt+1, Alt+N.
     sleep 4
     console=\$(window '^Versalum\$')

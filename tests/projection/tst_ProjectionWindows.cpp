@@ -1,3 +1,4 @@
+#include "FakeScreens.h"
 #include "TestSupport.h"
 #include "base/SettingsStore.h"
 #include "base/VbConvert.h"
@@ -5,6 +6,7 @@
 #include "projection/ScreenSettings.h"
 #include "projection/modMonitors.h"
 #include "projection/widgets/ProjectionScreens.h"
+#include "projection/widgets/QtScreenSource.h"
 #include "projection/widgets/forCover.h"
 #include "projection/widgets/forProjection.h"
 
@@ -26,6 +28,9 @@ private slots:
     void fadeStepsAndTiming();
     void midFadeShowsBothPicturesBlended();
     void monitorTableFromQtScreens();
+    void backgroundPictureScaledOncePerSize();
+    void disconnectedProjectorHidesAndReturns_data();
+    void disconnectedProjectorHidesAndReturns();
 
 private:
     struct Fixture {
@@ -36,9 +41,14 @@ private:
         RecordingMessages messages;
         ProjectionDispatcher dispatcher {settings, state, store, messages};
         ProjectionScreens screens {settings, state, dispatcher, store, messages};
+        FakeScreenSource source;
+        ProjectorMonitor monitor {settings, source};
         std::vector<std::pair<int, int>> steps; // opacity, pause
         explicit Fixture(bool single = false)
         {
+            source.list = {FakeScreenSource::computer(), FakeScreenSource::projector()};
+            settings.ProjectorMonitorId = FakeScreenSource::projector().identity();
+            screens.setMonitor(&monitor);
             settings.ComputerScreen = {0, 0, 1920, 1080};
             settings.ProjectorScreen = {1920, 0, 1280, 720};
             settings.SingleMonitorMode = single;
@@ -189,16 +199,94 @@ void tst_ProjectionWindows::midFadeShowsBothPicturesBlended()
 
 void tst_ProjectionWindows::monitorTableFromQtScreens()
 {
-    modMonitors monitors([] {
-        std::vector<PlatformScreen> list;
-        for (QScreen* screen : QGuiApplication::screens())
-            list.push_back({screen->name(), screen->geometry(), screen->availableGeometry()});
-        return list;
-    });
+    QtScreenSource qt;
+    const std::vector<PlatformScreen> screens = qt.screens();
+    QCOMPARE(int(screens.size()), 2);
+    QCOMPARE(screens[1].identity().name, u"B"_s);
+    modMonitors monitors([&qt] { return qt.screens(); });
     monitors.MyMonitorScan();
     QCOMPARE(monitors.MonitorCount, 3);
     QCOMPARE(monitors.Monitor1Rect, (std::array<int, 4> {0, 1920, 0, 1080}));
     QCOMPARE(monitors.Monitor2Rect, (std::array<int, 4> {0, 1280, 0, 720}));
+}
+
+void tst_ProjectionWindows::backgroundPictureScaledOncePerSize()
+{
+    QTemporaryDir dir;
+    QImage photo(600, 400, QImage::Format_RGB32);
+    photo.fill(QColor(200, 30, 30));
+    QVERIFY(photo.save(dir.filePath(u"photo.png"_s)));
+    ScaledPicture picture;
+    QVERIFY(picture.load(dir.filePath(u"photo.png"_s)));
+    const qint64 scaled = picture.scaledTo({320, 180}).cacheKey();
+    QCOMPARE(picture.scaledTo({320, 180}).cacheKey(), scaled);
+    QCOMPARE(picture.scaledTo({100, 50}).size(), QSize(100, 50));
+    QVERIFY(!picture.load(dir.filePath(u"missing.png"_s)));
+    QVERIFY(picture.isNull());
+
+    // The projection stretches it over the whole window, behind the text.
+    Fixture f;
+    f.settings.BackgroundFile = dir.filePath(u"photo.png"_s);
+    f.screens.RestartProjectionScreen();
+    f.dispatcher.ProjectionChange(0, ContentKind::TestVerse);
+    const QImage shown = f.window().renderPicture();
+    QCOMPARE(shown.pixelColor(2, 2), QColor(200, 30, 30));
+    QCOMPARE(shown.pixelColor(1277, 717), QColor(200, 30, 30));
+}
+
+void tst_ProjectionWindows::disconnectedProjectorHidesAndReturns_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("showing a verse") << u"showing"_s;
+    QTest::newRow("in the middle of a fade") << u"fading"_s;
+    QTest::newRow("black") << u"black"_s;
+}
+
+void tst_ProjectionWindows::disconnectedProjectorHidesAndReturns()
+{
+    QFETCH(QString, when);
+    Fixture f;
+    QStringList notices;
+    f.screens.notice = [&](const QString& text) { notices << text; };
+    f.dispatcher.ProjectionChange(0, ContentKind::TestVerse);
+    QVERIFY(f.window().isVisible());
+    const auto unplug = [&f] { f.source.set({FakeScreenSource::computer()}); };
+    if (when == u"fading") {
+        f.settings.UseTransition = true;
+        f.screens.cover()->setWaiter([&](int) {
+            if (f.screens.cover()->opacity() < 200 && !f.monitor.projectorLost())
+                unplug();
+        });
+        f.dispatcher.ProjectionChange(0, ContentKind::LongTestVerse);
+    } else if (when == u"black") {
+        f.dispatcher.FadeAllToBlack();
+        unplug();
+    } else {
+        unplug();
+    }
+    QVERIFY(f.monitor.projectorLost());
+    QVERIFY(!f.window().isVisible());
+    QVERIFY(!f.screens.cover()->isVisible());
+    QCOMPARE(f.screens.cover()->opacity(), 255);
+    QCOMPARE(notices, QStringList {ProjectorMonitor::DisconnectedNotice});
+    // The operator's "Ena&ble" cannot bring it onto another monitor meanwhile.
+    f.screens.setProjectionVisible(true);
+    QVERIFY(!f.window().isVisible());
+
+    // Back on another connector, below the computer screen: shown there with what it last showed.
+    f.source.set({FakeScreenSource::computer(), FakeScreenSource::projector(u"HDMI-1"_s, {0, 1080})});
+    QVERIFY(f.window().isVisible());
+    QCOMPARE(f.window().geometry(), QRect(0, 1080, 1280, 720));
+    const ProjectionPicture& picture = f.window().layout().picture;
+    if (when == u"black") {
+        QVERIFY(f.state.BlackShowing);
+        QCOMPARE(f.window().renderPicture().pixelColor(5, 5), QColor(0, 0, 0));
+    } else {
+        QCOMPARE(picture.lblTitle[0].caption, TestVerseSource::Title);
+        QVERIFY(picture.lblText[0].caption.startsWith(
+            when == u"fading" ? u"Then were the king"_s : u"The copy of the writing"_s));
+    }
+    QCOMPARE(notices.size(), 1);
 }
 
 QTEST_MAIN(tst_ProjectionWindows)

@@ -33,6 +33,87 @@ QByteArray songBytes(const QStringList& lines)
 {
     return TextLines::join(lines);
 }
+
+void setAge(const QString& path, int secondsAgo)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+}
+
+// A library older than the moment of the check, as the unchanged-library road needs it.
+void ageLibrary(const SongLibraryFixture& lib)
+{
+    for (const QString& folder : {lib.common(), lib.songBook()}) {
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            setAge(folder + name, 3600);
+    }
+}
+
+// Records as text, with the fixture's own song folder taken out of the paths.
+QStringList describeRecords(const QByteArray& bytes, const QString& common)
+{
+    QStringList records;
+    for (qsizetype at = 0; at + SongRecord::Size <= bytes.size(); at += SongRecord::Size) {
+        const SongRecord r = SongRecord::fromBytes(bytes.constData() + at);
+        QString path = r.filePath();
+        if (path.startsWith(common))
+            path = u"<songs>/"_s + path.mid(common.size());
+        records << u"%1|%2|%3|%4|%5,%6,%7|%8|%9"_s.arg(r.SequenceNumber())
+                       .arg(r.title(), path)
+                       .arg(r.IndexLine())
+                       .arg(r.BookNumber(1))
+                       .arg(r.BookNumber(2))
+                       .arg(r.BookNumber(3))
+                       .arg(r.key(), QString::fromLatin1(r.LineEnd().toHex()));
+    }
+    return records;
+}
+
+// The library as loaded into memory.
+QStringList loadedLibrary(const SongLibraryFixture& lib)
+{
+    const modSongBook& book = *lib.book;
+    QStringList state {QString::number(book.SongCount), QString::number(book.IndexCount)};
+    for (const QString& name : book.BookNames)
+        state << name;
+    for (int i = 1; i <= book.IndexCount; ++i)
+        state << book.IndexLines[size_t(i)];
+    QByteArray records;
+    for (int r = 1; r <= book.SongCount; ++r)
+        records += book.SongRecords[size_t(r)].toBytes();
+    return state + describeRecords(records, lib.common());
+}
+
+// The library on disk: every song file with its bytes, the index and the records.
+QStringList libraryFiles(const SongLibraryFixture& lib)
+{
+    QStringList files;
+    for (const QString& name : QDir(lib.common()).entryList({u"*.txt"_s}, QDir::Files, QDir::Name))
+        files << name + u'=' + QString::fromLatin1(readFile(lib.common() + name).toHex());
+    files << QString::fromLatin1(readFile(lib.book->songIndexFile()).toHex());
+    return files + describeRecords(readFile(lib.book->songDataFile()), lib.common());
+}
+
+// An inbox that exercises every rule of the import at once: numbers and a key, a replaced song, two
+// titles that share a file name, the same new title twice, characters outside the code page and a
+// file that cannot be imported.
+void fillInbox(const SongLibraryFixture& lib)
+{
+    const QString inbox = lib.folders.newSongsFolder();
+    writeFile(inbox + u"a.txt"_s, "lord, i LIFT your name\r\n[12,3,9,BB]\r\n1. Lord I lift\r\nyour name\r\n");
+    writeFile(inbox + u"b.txt"_s, "AMAZING grace\r\n[99,0,0,C]\r\n1. new words\r\n");
+    writeFile(inbox + u"c.txt"_s, "Holy, Holy, Holy!\r\n1. another song\r\nof its own\r\n");
+    writeFile(inbox + u"d.txt"_s, "Short\r\n[1,0,0,G]\r\n");
+    writeFile(inbox + u"e.txt"_s, "Lord, I Lift Your Name\r\n[5,0,0,D]\r\n1. second copy\r\nlast\r\n");
+    writeFile(inbox + u"f.txt"_s, QString(u"Ωmega Song\r\n1. Señor\r\nend\r\n"_s).toUtf8());
+    writeFile(inbox + u"g.txt"_s, "Holy Holy Holy\r\n[7,12,3,-]\r\n1. Holy holy holy\r\nagain\r\n");
+    for (int i = 1; i <= 5; ++i)
+        writeFile(inbox + u"song%1.txt"_s.arg(i),
+            u"Song Number %1\r\n[%1,0,0,-]\r\n1. verse\r\nline\r\n"_s.arg(i).toLatin1());
+}
+
+struct SimulatedCrash { };
 } // namespace
 
 class tst_SongLibrary : public QObject {
@@ -57,6 +138,12 @@ private slots:
     void import_data();
     void import();
     void importFromNetDrive();
+    void batchImportMatchesOneByOne();
+    void largeBatchLeavesOnlyWhatWasNotImported();
+    void crashDuringImport_data();
+    void crashDuringImport();
+    void unchangedLibrary_data();
+    void unchangedLibrary();
     void readSongFile();
     void exportAll();
 };
@@ -480,6 +567,156 @@ void tst_SongLibrary::importFromNetDrive()
     lib.settings->write(SettingsSection::Computer, u"Net Drive"_s, net.path() + u"/gone"_s);
     QVERIFY(!lib.book->ImportSong()); // an absent drive is no error
     QVERIFY(lib.messages.shown.empty());
+}
+
+void tst_SongLibrary::batchImportMatchesOneByOne()
+{
+    SongLibraryFixture batch, single;
+    for (SongLibraryFixture* lib : {&batch, &single}) {
+        lib->threeSongs();
+        QCOMPARE(lib->load(), modSongBook::LoadResult::Loaded);
+        fillInbox(*lib);
+    }
+    QVERIFY(batch.book->ImportSong());
+    // The same files one at a time, each committed on its own, in the inbox's order.
+    const QString inbox = single.folders.newSongsFolder();
+    single.book->NewSongCount = single.book->ReplacedSongCount = 0;
+    for (const QString& name : QDir(inbox).entryList({u"*.txt"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        single.book->ReadImportSong(inbox, name);
+
+    QCOMPARE(batch.book->NewSongCount, single.book->NewSongCount);
+    QCOMPARE(batch.book->ReplacedSongCount, single.book->ReplacedSongCount);
+    QCOMPARE(batch.book->NewSongCount, 8);
+    QCOMPARE(batch.book->ReplacedSongCount, 3);
+    QCOMPARE(batch.messages.texts(), single.messages.texts());
+    QCOMPARE(libraryFiles(batch), libraryFiles(single));
+    QCOMPARE(loadedLibrary(batch), loadedLibrary(single));
+    QVERIFY(QFile::exists(batch.common() + u"holy_holy_holy_2.txt"_s));
+    QCOMPARE(QDir(batch.folders.newSongsFolder()).entryList({u"*.txt"_s}, QDir::Files), QStringList());
+    QCOMPARE(QDir(batch.folders.newSongsFolder() + u"Failed"_s).entryList(QDir::Files), QStringList {u"d.txt"_s});
+    QVERIFY(!QFile::exists(batch.book->importJournalFile()));
+}
+
+// A large batch leaves the inbox in one step; what was not imported stays in it.
+void tst_SongLibrary::largeBatchLeavesOnlyWhatWasNotImported()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    const QString inbox = lib.folders.newSongsFolder();
+    for (int i = 1; i <= 150; ++i)
+        writeFile(inbox + u"song%1.txt"_s.arg(i), u"Song %1\r\n1. verse\r\nline\r\n"_s.arg(i).toLatin1());
+    writeFile(inbox + u"broken.txt"_s, "Broken\r\n[12]\r\n1. x\r\n");
+    writeFile(inbox + u"notes.doc"_s, "not a song");
+    QVERIFY(lib.book->ImportSong());
+    QCOMPARE(lib.book->NewSongCount, 150);
+    QCOMPARE(QDir(inbox).entryList(QDir::Files), QStringList {u"notes.doc"_s});
+    QCOMPARE(QDir(inbox + u"Failed"_s).entryList(QDir::Files), QStringList {u"broken.txt"_s});
+    lib.book.reset(); // waits for the imported files' deletion
+    QCOMPARE(QDir(lib.songBook()).entryList({u".imported-*"_s}, QDir::Dirs | QDir::Hidden), QStringList());
+    lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.book->SongCount, 153);
+}
+
+void tst_SongLibrary::crashDuringImport_data()
+{
+    QTest::addColumn<int>("stage");
+    QTest::newRow("song files written, library not committed") << int(modSongBook::ImportStage::SongFilesWritten);
+    QTest::newRow("library committed, inbox not emptied") << int(modSongBook::ImportStage::LibraryCommitted);
+}
+
+void tst_SongLibrary::crashDuringImport()
+{
+    QFETCH(int, stage);
+    SongLibraryFixture expected, lib;
+    for (SongLibraryFixture* l : {&expected, &lib}) {
+        l->threeSongs();
+        QCOMPARE(l->load(), modSongBook::LoadResult::Loaded);
+        fillInbox(*l);
+    }
+    QVERIFY(expected.book->ImportSong());
+
+    lib.book->importCrashPoint = [stage](modSongBook::ImportStage reached) {
+        if (int(reached) == stage)
+            throw SimulatedCrash {};
+    };
+    QVERIFY_THROWS_EXCEPTION(SimulatedCrash, lib.book->ImportSong());
+    // The next start: a new program on the same folders loads the library and imports the inbox.
+    lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
+    lib.messages.shown.clear();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    lib.book->ImportSong();
+
+    // Every song once, with its numbers and key, and nothing left behind.
+    QCOMPARE(libraryFiles(lib), libraryFiles(expected));
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(expected.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(loadedLibrary(lib), loadedLibrary(expected));
+    QCOMPARE(lib.book->SongCount, 11);
+    QCOMPARE(QDir(lib.folders.newSongsFolder()).entryList({u"*.txt"_s}, QDir::Files), QStringList());
+    QCOMPARE(lib.messages.texts(), expected.messages.texts()); // no song reported missing
+    QVERIFY(!QFile::exists(lib.book->importJournalFile()));
+}
+
+void tst_SongLibrary::unchangedLibrary_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<bool>("searchKept");
+    QTest::newRow("untouched") << QString() << true << true;
+    QTest::newRow("lyrics.dta changed") << u"lyrics"_s << true << false;
+    QTest::newRow("a song's title changed") << u"title"_s << false << false;
+    QTest::newRow("a song file deleted") << u"delete"_s << false << false;
+    QTest::newRow("a song file added") << u"add"_s << false << false;
+    QTest::newRow("songV2.dta touched") << u"touch"_s << false << false;
+    QTest::newRow("an import stopped short") << u"journal"_s << false << false;
+}
+
+void tst_SongLibrary::unchangedLibrary()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, trusted);
+    QFETCH(bool, searchKept);
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded); // builds the record file
+    QVERIFY(!lib.book->LibraryUnchanged);
+    ageLibrary(lib);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded); // the full check, kept
+    QVERIFY(!lib.book->LibraryUnchanged);
+    NoProgress none;
+    lib.book->BuildSongSearch(none);
+    QVERIFY(!lib.book->SongSearchCurrent()); // only a load that finds the library unchanged keeps it
+
+    // Each change leaves its file older than the check, so only its size or time can tell.
+    if (change == u"title"_s) {
+        setAge(lib.song(u"it_is_well.txt"_s,
+                   {u"It Is Good"_s, u"1. When peace like a river"_s, QString(), u"Chorus: It is well with my soul"_s}),
+            1800); // same size as before
+    } else if (change == u"delete"_s) {
+        QFile::remove(lib.common() + u"holy_holy_holy.txt"_s);
+    } else if (change == u"add"_s) {
+        setAge(lib.song(u"new_song.txt"_s, {u"A New Song"_s, u"1. Sing"_s}), 1800);
+    } else if (change == u"touch"_s) {
+        setAge(lib.book->songIndexFile(), 1800);
+    } else if (change == u"journal"_s) {
+        writeFile(lib.book->importJournalFile(), "new_song.txt");
+    } else if (change == u"lyrics"_s) {
+        setAge(lib.book->lyricsFile(), 1800);
+    }
+
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.book->LibraryUnchanged, trusted);
+    QCOMPARE(lib.book->SongSearchCurrent(), searchKept);
+    const QStringList loaded = loadedLibrary(lib);
+    // The full check on the same folder finds the same library.
+    QFile::remove(lib.book->fingerprintFile());
+    lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QVERIFY(!lib.book->LibraryUnchanged);
+    QCOMPARE(loadedLibrary(lib), loaded);
+    QCOMPARE(lib.book->SongCount, change == u"title"_s || change == u"delete"_s ? 2 : 3);
 }
 
 void tst_SongLibrary::readSongFile()

@@ -3,7 +3,6 @@
 #include "app/SongBookLibrary.h"
 #include "app/widgets/InformationWindows.h"
 #include "app/widgets/SingleInstance.h"
-#include "app/widgets/StandInWindows.h"
 #include "app/widgets/TopLevelWindows.h"
 #include "base/ErrorReport.h"
 #include "base/VbConvert.h"
@@ -12,7 +11,9 @@
 #include "console/widgets/forControl.h"
 #include "console/widgets/forInterface.h"
 #include "projection/widgets/ProjectionScreens.h"
+#include "projection/widgets/QtScreenSource.h"
 #include "projection/widgets/forCover.h"
+#include "projection/widgets/forDisplaySettings.h"
 #include "projection/widgets/forProjection.h"
 #include "scripture/widgets/ScripturePanel.h"
 #include "ui/forWait.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStandardPaths>
@@ -37,6 +39,9 @@ VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
     , calendar(folders, settings, messages, [] { return QDate::currentDate(); })
     , verses(folders, settings, messages)
     , information(calendar, verses, settings, messages, rotationTimer, informationProjection)
+    , screenSource(std::make_unique<QtScreenSource>())
+    , monitors([this] { return screenSource->screens(); })
+    , projectorMonitor(screens, *screenSource)
 {
     dispatcher.addSource(&scripture);
     dispatcher.addSource(&information);
@@ -50,8 +55,8 @@ VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
 
 VersalumApp::~VersalumApp()
 {
-    m_projection.reset();
     delete m_displaySettings;
+    m_projection.reset();
     delete m_wait;
     delete m_console;
     m_songLibrary.reset();
@@ -113,18 +118,92 @@ void VersalumApp::ReadSettings()
 
 void VersalumApp::clearTransientFlags() { }
 
+// The first run's road waits in the dialog; its save goes on with start-up.
 void VersalumApp::openProjectorSettings()
 {
-    m_displaySettings = new StandInDisplaySettings(
-        main, messages,
-        [this] {
-            if (main.MainContinue() == modMain::Outcome::Ended)
-                QCoreApplication::quit();
-        },
-        [] { QCoreApplication::quit(); });
+    openDisplaySettings();
+}
+
+void VersalumApp::GetDisplaySettings()
+{
+    if (m_displaySettings) {
+        m_displaySettings->raise();
+        m_displaySettings->activateWindow();
+        return;
+    }
+    hideConsole();
+    openDisplaySettings();
+}
+
+void VersalumApp::openDisplaySettings()
+{
+    DisplaySettingsContext context {screens, projectionState, settings, folders, messages, dispatcher,
+        projectionScreens(), monitors, &projectorMonitor};
+    context.activePanel = [this] { return m_console ? m_console->ActivePanel : Panel::Song; };
+    context.setActivePanel = [this](Panel panel) {
+        if (m_console)
+            m_console->ActivePanel = panel;
+    };
+    context.textWindowOpen = [this] { return m_console && m_console->TextWindowOpen; };
+    context.setTextWindowOpen = [this](bool open) {
+        if (m_console)
+            m_console->TextWindowOpen = open;
+    };
+    context.primaryScreen = [this] { return monitorRect(1).size(); };
+    context.consoleGeometry = [this] { return m_console ? m_console->frameGeometry() : QRect(); };
+    context.firstRunSaved = [this] {
+        main.FirstRunSetup = false;
+        if (main.MainContinue() == modMain::Outcome::Ended)
+            QCoreApplication::quit();
+    };
+    context.saved = [this](bool interfaceChanged) { EndDisplaySettings(interfaceChanged); };
+    context.cancelled = [this] {
+        if (!m_console)
+            return;
+        m_console->show();
+        m_console->cmdBack[0]->click(); // Blank Screen
+    };
+    context.firstRunCancelStays = [this] { return main.confirmFirstRunCancel(); };
+    context.quit = [] { QCoreApplication::quit(); };
+    context.FirstRun = main.FirstRun;
+    context.FirstRunSetup = main.FirstRunSetup;
+    m_displaySettings = new forDisplaySettings(std::move(context));
+    m_displaySettings->Form_Load();
     m_displaySettings->show();
     m_displaySettings->raise();
     m_displaySettings->activateWindow();
+}
+
+void VersalumApp::EndDisplaySettings(bool interfaceChanged)
+{
+    main.FirstRunSetup = false;
+    if (m_console)
+        m_console->show();
+    if (!main.FirstRun) {
+        if (projectionState.ProjectionRestartPending) {
+            projectionState.BlackShowing = false;
+            dispatcher.FadeAllToBlack();
+            projectionScreens().unload();
+            main.ShowInitialScreen();
+        }
+        if (interfaceChanged && m_console)
+            m_console->UpdateFormColors();
+    }
+    projectionState.ProjectionRestartPending = false;
+}
+
+// Tells the operator without stopping the service: the console keeps working under the notice.
+void VersalumApp::showNotice(const QString& text)
+{
+    if (!m_notice) {
+        m_notice = new QMessageBox(QMessageBox::Information, u"Versalum"_s, text, QMessageBox::Ok, m_console);
+        m_notice->setObjectName(u"projectorNotice"_s);
+        m_notice->setAttribute(Qt::WA_DeleteOnClose);
+        m_notice->setWindowModality(Qt::NonModal);
+    }
+    m_notice->setText(text);
+    m_notice->show();
+    m_notice->raise();
 }
 
 Progress& VersalumApp::waitWindow()
@@ -150,11 +229,7 @@ void VersalumApp::UpdateFormColors()
         services.navigation = &scripture;
         services.information = &information;
         services.topLevelWindows = topLevelWindows;
-        services.setProjectionVisible = [this](bool visible) {
-            // The cover lies inside the projection window: both go together.
-            if (m_projection && m_projection->projection())
-                m_projection->projection()->setVisible(visible);
-        };
+        services.setProjectionVisible = [this](bool visible) { projectionScreens().setProjectionVisible(visible); };
         m_console = new forControl(std::move(services));
         m_console->attachProjection(dispatcher, projectionState);
         m_songLibrary = std::make_unique<SongBookLibrary>(songs, messages, waitWindow());
@@ -173,6 +248,7 @@ void VersalumApp::UpdateFormColors()
             };
             GetInterfaceSettings(*m_console, std::move(s));
         };
+        m_console->mainMenu()->actions().projectorSettings = [this] { GetDisplaySettings(); };
         m_console->StartupDelayMinutes = screens.StartupDelayMinutes;
         QStringList words = QCoreApplication::arguments();
         if (!words.isEmpty())
@@ -194,10 +270,12 @@ QRect VersalumApp::computerRect() const
     return QRect(s.X, s.Y, s.W, s.H);
 }
 
-void VersalumApp::RestartProjectionScreen()
+ProjectionScreens& VersalumApp::projectionScreens()
 {
     if (!m_projection) {
         m_projection = std::make_unique<ProjectionScreens>(screens, projectionState, dispatcher, settings, messages);
+        m_projection->setMonitor(&projectorMonitor);
+        m_projection->notice = [this](const QString& text) { showNotice(text); };
         m_projection->showConsole = [this] {
             if (!m_console)
                 return;
@@ -208,7 +286,12 @@ void VersalumApp::RestartProjectionScreen()
             m_console->raise();
         };
     }
-    m_projection->RestartProjectionScreen();
+    return *m_projection;
+}
+
+void VersalumApp::RestartProjectionScreen()
+{
+    projectionScreens().RestartProjectionScreen();
 }
 
 void VersalumApp::clearQuickSelect()

@@ -12,7 +12,9 @@
 #include "information/modVerses.h"
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ProjectionLayout.h"
+#include "projection/ProjectorMonitor.h"
 #include "projection/ScreenSettings.h"
+#include "projection/modMonitors.h"
 #include "scripture/ScriptureNavigation.h"
 #include "scripture/modBible.h"
 #include "songs/modSongBook.h"
@@ -27,7 +29,8 @@ class ProjectionScreens;
 class SingleInstance;
 class SongBookLibrary;
 class forControl;
-class StandInDisplaySettings;
+class forDisplaySettings;
+class QMessageBox;
 
 // The application object: owns one instance of each module and the windows, and carries out for the
 // start-up and shutdown sequence what only windows can do.
@@ -60,6 +63,14 @@ public:
     InformationDisplay information;
     InterfaceColors interfaceColors;
     InterfaceSettings interfaceSettings;
+    std::unique_ptr<ScreenSource> screenSource; // the attached monitors, from Qt
+    modMonitors monitors;
+    ProjectorMonitor projectorMonitor;
+
+    // The menu's "&Projector Settings ...": hides the console and opens the dialog without waiting.
+    void GetDisplaySettings();
+    // After the dialog's save: the console comes back and the projection is rebuilt when it must be.
+    void EndDisplaySettings(bool interfaceChanged);
 
     // StartupHost
     QRect monitorRect(int monitor) override;
@@ -87,11 +98,15 @@ private:
     void raiseConsole();
     void consoleUnload();
     QRect computerRect() const;
+    ProjectionScreens& projectionScreens();
+    void openDisplaySettings();
+    void showNotice(const QString& text);
 
     QPointer<forControl> m_console;
     std::unique_ptr<SongBookLibrary> m_songLibrary;
     std::unique_ptr<ProjectionScreens> m_projection;
-    QPointer<StandInDisplaySettings> m_displaySettings;
+    QPointer<forDisplaySettings> m_displaySettings;
+    QPointer<QMessageBox> m_notice;
     QPointer<forWait> m_wait;
     bool m_closing = false;
 };

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/widgets/FontSubstitutes.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/VersalumApp.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    registerFontSubstitutes();
     // The program folder may be pointed elsewhere for tests of the default files.
     VersalumApp versalum(qEnvironmentVariable("VERSALUM_PROGRAM_FOLDER"));
     versalum.listenTo(guard);

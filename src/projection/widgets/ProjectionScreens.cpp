@@ -3,13 +3,15 @@
 #include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "projection/ProjectionDispatcher.h"
+#include "projection/ProjectorMonitor.h"
 #include "projection/ScreenSettings.h"
 #include "projection/widgets/forCover.h"
 #include "projection/widgets/forProjection.h"
 
 ProjectionScreens::ProjectionScreens(ScreenSettings& settings, ProjectionState& state, ProjectionDispatcher& dispatcher,
     SettingsStore& store, UserMessages& messages)
-    : m_settings(settings)
+    : QObject(nullptr)
+    , m_settings(settings)
     , m_state(state)
     , m_dispatcher(dispatcher)
     , m_store(store)
@@ -33,11 +35,13 @@ void ProjectionScreens::unload()
     m_projection.reset();
 }
 
-void ProjectionScreens::RestartProjectionScreen()
+void ProjectionScreens::RestartProjectionScreen(bool bringConsoleBack)
 {
     const int backColor = m_settings.ProjectionBackColor;
     m_settings.ProjectionBackColor = 0;
     unload();
+    if (m_monitor)
+        m_monitor->placeProjector();
     try {
         m_settings.AutoLoadImage = Settings::AutoLoadImage.read(m_store);
     } catch (const std::exception&) {
@@ -56,10 +60,72 @@ void ProjectionScreens::RestartProjectionScreen()
     picture.backColor = backColor;
     picture.imageVisible = m_settings.AutoLoadImage;
     cover->SaveCurrentScreen();
-    m_projection->show();
-    m_projection->repaint();
+    if (m_visibleByOperator && !screenLost()) {
+        m_projection->show();
+        m_projection->repaint();
+    }
     m_settings.ProjectionBackColor = backColor;
     m_dispatcher.setOutputs(&m_projection->layout(), cover);
-    if (m_settings.SingleMonitorMode && showConsole)
+    if (m_settings.SingleMonitorMode && bringConsoleBack && showConsole)
         showConsole();
+}
+
+void ProjectionScreens::setMonitor(ProjectorMonitor* monitor)
+{
+    if (m_monitor)
+        disconnect(m_monitor, nullptr, this, nullptr);
+    m_monitor = monitor;
+    if (!m_monitor)
+        return;
+    connect(m_monitor, &ProjectorMonitor::lost, this, &ProjectionScreens::projectorLost);
+    connect(m_monitor, &ProjectorMonitor::returned, this, &ProjectionScreens::projectorReturned);
+}
+
+bool ProjectionScreens::screenLost() const
+{
+    return m_monitor && m_monitor->projectorLost();
+}
+
+void ProjectionScreens::setProjectionVisible(bool visible)
+{
+    m_visibleByOperator = visible;
+    if (!m_projection)
+        return;
+    if (visible && !screenLost()) {
+        m_projection->show();
+        m_projection->raise();
+    } else {
+        if (cover())
+            cover()->hide();
+        m_projection->hide();
+    }
+}
+
+void ProjectionScreens::moveToProjector()
+{
+    if (m_projection)
+        m_projection->SetFormSize();
+}
+
+// The window must not fall back onto the console's monitor: it is hidden, whatever it showed is kept.
+void ProjectionScreens::projectorLost()
+{
+    if (m_projection) {
+        if (cover())
+            cover()->hide();
+        m_projection->hide();
+    }
+    if (notice)
+        notice(ProjectorMonitor::DisconnectedNotice);
+}
+
+void ProjectionScreens::projectorReturned()
+{
+    if (!m_projection)
+        return;
+    m_projection->SetFormSize();
+    if (m_visibleByOperator) {
+        m_projection->show();
+        m_projection->repaint();
+    }
 }

@@ -107,8 +107,12 @@ void paintLabel(QPainter& painter, const ProjectionLabel& label, bool wraps)
 void paintPicture(QPainter& painter, const ProjectionPicture& picture, const QPixmap& image, const QSize& size)
 {
     painter.fillRect(QRect(QPoint(0, 0), size), color(picture.backColor));
-    if (picture.imageVisible && !image.isNull())
-        painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+    if (picture.imageVisible && !image.isNull()) {
+        if (image.size() == size)
+            painter.drawPixmap(0, 0, image);
+        else
+            painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+    }
     paintLabel(painter, picture.lblText[1], true);
     paintLabel(painter, picture.lblTitle[1], true);
     paintLabel(painter, picture.lblText[0], true);
@@ -118,3 +122,21 @@ void paintPicture(QPainter& painter, const ProjectionPicture& picture, const QPi
 }
 
 } // namespace ProjectionText
+
+bool ScaledPicture::load(const QString& file)
+{
+    m_original = QPixmap();
+    m_scaled = QPixmap();
+    if (file.isEmpty())
+        return true;
+    return m_original.load(file);
+}
+
+const QPixmap& ScaledPicture::scaledTo(const QSize& size) const
+{
+    if (m_original.isNull() || size.isEmpty())
+        return m_scaled = QPixmap();
+    if (m_scaled.size() != size)
+        m_scaled = m_original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return m_scaled;
+}

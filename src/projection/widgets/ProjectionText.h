@@ -5,10 +5,25 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QTextLayout>
 
 class QPainter;
-class QPixmap;
+
+// A background picture scaled once per window size: painting then draws the kept copy as it is, so a
+// 24-megapixel photo costs no more per fade step or verse than a plain colour.
+class ScaledPicture {
+public:
+    // Loads the picture; false when the file cannot be read (an empty name loads none).
+    bool load(const QString& file);
+    bool isNull() const { return m_original.isNull(); }
+    // The picture stretched to size; scaled again only when the size changes.
+    const QPixmap& scaledTo(const QSize& size) const;
+
+private:
+    QPixmap m_original;
+    mutable QPixmap m_scaled; // a cache: painting from const code refreshes it
+};
 
 // The one text layout of the projection: what the fit measures is exactly what the window draws.
 namespace ProjectionText {

@@ -54,9 +54,6 @@ void forCover::SetFormSize()
 bool forCover::loadPicture(const QString& file)
 {
     m_picture.imageFile = file;
-    m_image = QPixmap();
-    if (file.isEmpty())
-        return true;
     if (!m_image.load(file)) {
         m_picture.imageFile.clear();
         return false;
@@ -91,7 +88,7 @@ void forCover::renderSnapshot()
 {
     m_snapshot = QImage(m_projection.size(), QImage::Format_RGB32);
     QPainter painter(&m_snapshot);
-    ProjectionText::paintPicture(painter, m_picture, m_image, m_snapshot.size());
+    ProjectionText::paintPicture(painter, m_picture, m_image.scaledTo(m_snapshot.size()), m_snapshot.size());
     if (isVisible())
         update();
 }

@@ -2,6 +2,7 @@
 
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ProjectionLayout.h"
+#include "projection/widgets/ProjectionText.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -45,7 +46,7 @@ private:
     ScreenSettings& m_settings;
     ProjectionState& m_state;
     ProjectionPicture m_picture;
-    QPixmap m_image;
+    ScaledPicture m_image;
     QImage m_snapshot;
     int m_opacity = 255;
     bool m_fading = false;

@@ -66,9 +66,6 @@ void forProjection::ClearScreen()
 bool forProjection::loadPicture(const QString& file)
 {
     m_layout.picture.imageFile = file;
-    m_image = QPixmap();
-    if (file.isEmpty())
-        return true;
     if (!m_image.load(file)) {
         m_layout.picture.imageFile.clear();
         return false;
@@ -87,14 +84,14 @@ QImage forProjection::renderPicture() const
 {
     QImage image(size(), QImage::Format_RGB32);
     QPainter painter(&image);
-    ProjectionText::paintPicture(painter, m_layout.picture, m_image, size());
+    ProjectionText::paintPicture(painter, m_layout.picture, m_image.scaledTo(size()), size());
     return image;
 }
 
 void forProjection::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    ProjectionText::paintPicture(painter, m_layout.picture, m_image, size());
+    ProjectionText::paintPicture(painter, m_layout.picture, m_image.scaledTo(size()), size());
 }
 
 void forProjection::mouseMoveEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "projection/ProjectionLayout.h"
+#include "projection/widgets/ProjectionText.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -27,7 +28,6 @@ public:
     void ClearScreen();
     // Loads the background picture; false when the file cannot be read (an empty name loads none).
     bool loadPicture(const QString& file);
-    const QPixmap& backgroundImage() const { return m_image; }
     // Moves a pointer that wandered onto the projector back to the computer screen's right edge.
     void MoveMouse();
     // The picture as the audience sees it without the cover.
@@ -42,6 +42,6 @@ private:
     ScreenSettings& m_settings;
     ProjectionState& m_state;
     ProjectionLayout m_layout;
-    QPixmap m_image;
+    ScaledPicture m_image;
     forCover* m_cover = nullptr;
 };

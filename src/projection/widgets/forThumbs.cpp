@@ -1,0 +1,181 @@
+#include "projection/widgets/forThumbs.h"
+
+#include "base/ErrorReport.h"
+#include "base/Twips.h"
+#include "projection/BackgroundPictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Decodes only as much of the file as the thumbnail needs: a 20-megapixel photo costs a fraction of a full
+// decode. A null image means the file is no readable picture.
+QImage makeThumbnail(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid())
+        reader.setScaledSize(size.scaled(forThumbs::ThumbWidth, forThumbs::ThumbHeight, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+QIcon placeholder(bool broken)
+{
+    QPixmap pixmap(forThumbs::ThumbWidth, forThumbs::ThumbHeight);
+    pixmap.fill(broken ? QColor(90, 40, 40) : QColor(70, 70, 70));
+    if (broken) {
+        QPainter painter(&pixmap);
+        painter.setPen(QPen(QColor(230, 120, 120), 3));
+        painter.drawLine(20, 15, pixmap.width() - 20, pixmap.height() - 15);
+        painter.drawLine(20, pixmap.height() - 15, pixmap.width() - 20, 15);
+    }
+    return QIcon(pixmap);
+}
+} // namespace
+
+forThumbs::forThumbs(const QString& folder, UserMessages& messages, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_folder(folder)
+    , m_messages(messages)
+{
+    setObjectName(u"forThumbs"_s);
+    setWindowTitle(u"Thumbnails"_s);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    ThumbsCtl1 = new QListWidget(this);
+    ThumbsCtl1->setObjectName(u"ThumbsCtl1"_s);
+    ThumbsCtl1->setViewMode(QListView::IconMode);
+    ThumbsCtl1->setIconSize(QSize(ThumbWidth, ThumbHeight));
+    ThumbsCtl1->setResizeMode(QListView::Adjust);
+    ThumbsCtl1->setMovement(QListView::Static);
+    ThumbsCtl1->setUniformItemSizes(true);
+    ThumbsCtl1->setWordWrap(true);
+    ThumbsCtl1->setMinimumSize(Twips::toPixels(10215), Twips::toPixels(5055));
+    row->addWidget(ThumbsCtl1, 1);
+    auto* buttons = new QVBoxLayout;
+    cmdSelect = new QPushButton(u"&Select"_s, this);
+    cmdSelect->setObjectName(u"cmdSelect"_s);
+    cmdRemove = new QPushButton(u"&Remove"_s, this);
+    cmdRemove->setObjectName(u"cmdRemove"_s);
+    cmdCancel = new QPushButton(u"&Cancel"_s, this);
+    cmdCancel->setObjectName(u"cmdCancel"_s);
+    buttons->addWidget(cmdSelect);
+    buttons->addWidget(cmdRemove);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch();
+    row->addLayout(buttons);
+    layout->addLayout(row);
+    auto* name = new QHBoxLayout;
+    Label1 = new QLabel(u"File Name:"_s, this);
+    Label1->setObjectName(u"Label1"_s);
+    Label2 = new QLabel(this);
+    Label2->setObjectName(u"Label2"_s);
+    name->addWidget(Label1);
+    name->addWidget(Label2, 1);
+    layout->addLayout(name);
+    resize(Twips::toPixels(11895), Twips::toPixels(5715));
+
+    connect(ThumbsCtl1, &QListWidget::itemClicked, this, &forThumbs::ThumbsCtl1_ImageClick);
+    connect(ThumbsCtl1, &QListWidget::itemDoubleClicked, this, &forThumbs::ThumbsCtl1_ImageDblClick);
+    connect(cmdSelect, &QPushButton::clicked, this, &forThumbs::cmdSelect_Click);
+    connect(cmdRemove, &QPushButton::clicked, this, &forThumbs::cmdRemove_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    fillGrid();
+}
+
+forThumbs::~forThumbs()
+{
+    stopLoading();
+}
+
+QString forThumbs::pathOf(const QListWidgetItem* item)
+{
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+bool forThumbs::thumbnailsDone() const
+{
+    for (const auto& watcher : m_loading) {
+        if (!watcher->isFinished())
+            return false;
+    }
+    return true;
+}
+
+void forThumbs::stopLoading()
+{
+    // Pictures still decoding finish on their own; their results are dropped with the watchers.
+    for (auto& watcher : m_loading) {
+        disconnect(watcher.get(), nullptr, this, nullptr);
+        watcher->waitForFinished();
+    }
+    m_loading.clear();
+}
+
+void forThumbs::fillGrid()
+{
+    stopLoading();
+    ThumbsCtl1->clear();
+    m_selection.clear();
+    Label2->clear();
+    cmdSelect->setEnabled(false);
+    cmdRemove->setEnabled(false);
+    const QIcon waiting = placeholder(false);
+    for (const QString& path : BackgroundPictures::PictureFiles(m_folder)) {
+        auto* item = new QListWidgetItem(waiting, QFileInfo(path).fileName(), ThumbsCtl1);
+        item->setData(Qt::UserRole, path);
+        item->setToolTip(QDir::toNativeSeparators(path));
+        auto watcher = std::make_unique<QFutureWatcher<QImage>>();
+        QFutureWatcher<QImage>* raw = watcher.get();
+        connect(raw, &QFutureWatcher<QImage>::finished, this, [this, raw, item] {
+            const QImage image = raw->result();
+            item->setIcon(image.isNull() ? placeholder(true) : QIcon(QPixmap::fromImage(image)));
+        });
+        raw->setFuture(QtConcurrent::run(makeThumbnail, path));
+        m_loading.push_back(std::move(watcher));
+    }
+}
+
+void forThumbs::ThumbsCtl1_ImageClick(QListWidgetItem* item)
+{
+    m_selection = pathOf(item);
+    cmdSelect->setEnabled(!m_selection.isEmpty());
+    cmdRemove->setEnabled(!m_selection.isEmpty());
+    Label2->setText(QFileInfo(m_selection).fileName().trimmed());
+}
+
+void forThumbs::ThumbsCtl1_ImageDblClick(QListWidgetItem* item)
+{
+    m_chosen = pathOf(item);
+    accept();
+}
+
+void forThumbs::cmdSelect_Click()
+{
+    m_chosen = m_selection;
+    accept();
+}
+
+void forThumbs::cmdRemove_Click()
+{
+    if (m_selection.isEmpty())
+        return;
+    if (m_messages.show(UserMessages::Icon::Question, BackgroundPictures::RemoveQuestion, UserMessages::Buttons::YesNo)
+        != UserMessages::Yes)
+        return;
+    QFile::remove(m_selection);
+    fillGrid();
+}

@@ -1,0 +1,93 @@
+#!/bin/sh
+# The projector settings as an operator meets them, on a real X server: a verse on the projector, the dialog
+# opened from the console's menu, the position test shown and discarded, the test verse, a background picture
+# chosen in the picker, a smaller screen font
+# chosen in the font dialog and saved; the same verse again must look different. Saves screenshots for review.
+# One wide screen stands for the two monitors: the console at 0..1919, the projector stored at x = 1920.
+# Usage: tests/projection/xvfb-projection-e2e.sh <build-folder> [output-folder]
+set -eu
+build=${1:?build folder}
+out=${2:-/tmp}
+mkdir -p "$out"
+command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null \
+    && command -v compare >/dev/null || { echo "needs xvfb-run, import, compare and xdotool"; exit 77; }
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/Documents/Orvanel/Versalum" "$home/.config/Orvanel" "$home/run"
+# A runtime folder of its own: another copy running for the same user (another test) would take the start.
+chmod 700 "$home/run"
+# One picture in the data folder for the picker.
+cp "$build/bin/background.bmp" "$home/Documents/Orvanel/Versalum/cross.bmp"
+printf '[Computer%%20Settings]\r\nFirst%%20Run=False\r\nW=1920\r\nH=1080\r\n[Projector%%20Settings]\r\nX=1920\r\nY=0\r\nW=1280\r\nH=720\r\n' \
+    > "$home/.config/Orvanel/Versalum.ini"
+projector=1280x720+1920+0
+
+xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run" \
+    VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
+    set -u
+    '$build/bin/versalum' > '$home/versalum.log' 2>&1 &
+    app=\$!
+    window() { xdotool search --sync --onlyvisible --name \"\$1\" | head -1; }
+    # Clicks at x, y inside a window.
+    click() { eval \$(xdotool getwindowgeometry --shell \$1); xdotool mousemove \$((X + \$2)) \$((Y + \$3)) click 1; }
+    verse() {
+        xdotool windowfocus --sync \$(window '^Versalum\$')
+        xdotool key alt+q
+        xdotool type --delay 60 'john 3 16'
+        xdotool key Return Return
+        sleep 1.5
+    }
+    sleep 8
+    console=\$(window '^Versalum\$')
+    xdotool windowfocus --sync \$console
+    xdotool key ctrl+Tab
+    verse
+    import -window root -crop $projector '$out/projection-before.png'
+    # The menu button, then the projector settings by their access key.
+    click \$console 807 19
+    sleep 1
+    xdotool key p
+    dialog=\$(window '^Projector Settings\$')
+    sleep 1
+    import -window root '$out/settings-dialog.png'
+    # The position test: the test window on the projector, the panel in the dialog; then Discard.
+    click \$dialog 197 348
+    sleep 1
+    import -window root '$out/position-test.png'
+    click \$dialog 268 354
+    sleep 1
+    # The normal test verse with the stored font.
+    click \$dialog 588 329
+    sleep 1.5
+    import -window root -crop $projector '$out/projection-test-verse.png'
+    # Select Image: the picker with its thumbnail; a double click on it chooses it.
+    click \$dialog 1115 124
+    thumbs=\$(window '^Thumbnails\$')
+    sleep 1.5
+    import -window root '$out/picker.png'
+    eval \$(xdotool getwindowgeometry --shell \$thumbs)
+    xdotool mousemove \$((X + 100)) \$((Y + 60)) click --repeat 2 --delay 80 1
+    sleep 1
+    # Set Font: the size field by its access key, 30 points, OK.
+    click \$dialog 486 93
+    sleep 1.5
+    xdotool key alt+s ctrl+a
+    xdotool type --delay 60 30
+    import -window root '$out/font-dialog.png'
+    xdotool key Return
+    sleep 1
+    import -window root '$out/settings-font-chosen.png'
+    # File, Save And Close.
+    xdotool windowfocus --sync \$dialog
+    xdotool key alt+f Return
+    sleep 3
+    verse
+    import -window root -crop $projector '$out/projection-after.png'
+    import -window root '$out/after-save.png'
+    kill \$app
+"
+grep -i 'Font%20Size' "$home/.config/Orvanel/Versalum.ini" || true
+difference=$(compare -metric AE "$out/projection-before.png" "$out/projection-after.png" /dev/null 2>&1 || true)
+echo "screenshots in $out: projection-before settings-dialog position-test projection-test-verse picker font-dialog" \
+    "settings-font-chosen projection-after after-save (.png); pixels changed by the new font size: $difference"
+[ "${difference%% *}" != 0 ] || { echo "the projection did not change"; exit 1; }
