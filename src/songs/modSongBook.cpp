@@ -102,15 +102,18 @@ void appendLine(const QString& path, const QString& line)
 // The song file name for a title: the given name, or "name_2.txt", "name_3.txt" ... when the file of
 // that name holds another song (titles that differ only in punctuation or accents share a name).
 // `planned` holds the names an import batch writes before this one, with the titles they will hold;
-// titles are compared lower-cased. created says whether the name is new in the folder.
+// titles are compared lower-cased. created says whether the name is new in the folder. ownFile, when given, is
+// the song's own file (a song saved again may keep its name).
 QString songFileFor(const QString& folder, const QString& name, const QString& lowerTitle,
-    const QHash<QString, QString>& planned, bool& created)
+    const QHash<QString, QString>& planned, bool& created, const QString& ownFile = {})
 {
     const QString base = name.left(name.size() - 4); // without ".txt"
     QString candidate = name;
     created = false;
     for (int n = 2;; ++n) {
         const auto it = planned.constFind(candidate);
+        if (it == planned.constEnd() && !ownFile.isEmpty() && folder + candidate == ownFile)
+            return candidate;
         if (it != planned.constEnd()) {
             if (it.value() == lowerTitle)
                 return candidate;
@@ -743,6 +746,12 @@ void modSongBook::writeRecords() const
 // ---------------------------------------------------------------------------------------------
 // Writers
 
+void modSongBook::saveLibraryFiles() const
+{
+    writeRecords();
+    writeIndex(0);
+}
+
 QString modSongBook::indexLineFor(const SongRecord& record, const QString& key)
 {
     return record.title() + u"\t["_s + QString::number(record.BookNumber(1)) + u','
@@ -1076,6 +1085,17 @@ bool modSongBook::commitImport(const std::vector<ImportItem>& items, int firstRe
         return false;
     }
     return true;
+}
+
+QString modSongBook::songFileNameFor(const QString& title, const QString& ownFile) const
+{
+    QString F = StripPunc(title).toLower();
+    if (F.trimmed().isEmpty())
+        throw VersalumError(ErrorNumber::InvalidCall, u"The song has no title: "_s + title);
+    F += u".txt"_s;
+    F.replace(u' ', u'_').replace(u'/', u'_').replace(u'\\', u'_');
+    bool created = false;
+    return songFileFor(m_folders.CommonSongFolder, F, title.toLower(), {}, created, ownFile);
 }
 
 bool modSongBook::ReadImportSong(const QString& folder, const QString& fileName)

@@ -73,6 +73,14 @@ public:
     bool SaveAllBookdata(int skipLine);
     // The index line of a record: title, tab, "[n1,n2,n3,key]".
     static QString indexLineFor(const SongRecord& record, const QString& key);
+    // Writes songdatabase.dta and the index anew from SongRecords and IndexLines, each atomically.
+    // Throws VersalumError naming the file that could not be written.
+    void saveLibraryFiles() const;
+    // The name the import gives the stored file of a song titled `title` (already title-cased): the
+    // title without punctuation, lower case, "_" for spaces, made unique against other songs' files.
+    // ownFile (a path) may be replaced: the song's own file when it is renamed. Throws VersalumError
+    // when the title leaves no name.
+    QString songFileNameFor(const QString& title, const QString& ownFile = {}) const;
 
     // --- Song text.
     // The reading step of showing a song: the texts of record `record`. Throws VersalumError (missing

@@ -3,6 +3,7 @@
 #include "app/SongBookLibrary.h"
 #include "app/widgets/InformationWindows.h"
 #include "app/widgets/SingleInstance.h"
+#include "app/widgets/SongWindows.h"
 #include "app/widgets/TopLevelWindows.h"
 #include "base/ErrorReport.h"
 #include "base/VbConvert.h"
@@ -55,6 +56,7 @@ VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
 
 VersalumApp::~VersalumApp()
 {
+    m_songWindows.reset();
     delete m_displaySettings;
     m_projection.reset();
     delete m_wait;
@@ -237,6 +239,9 @@ void VersalumApp::UpdateFormColors()
         // The calendar editor and the rotation window join the main menu; the console owns them.
         new InformationWindows(
             *m_console, calendar, verses, messages, [] { return QDate::currentDate(); }, folders.ProgramDataFolder);
+        m_songWindows = std::make_unique<SongWindows>(SongWindows::Services {songs, folders, settings, screens,
+            interfaceSettings, messages, [this]() -> Progress& { return waitWindow(); }});
+        m_songWindows->attach(m_console, m_console->mainMenu()->actions());
         connect(m_console, &forControl::closing, this, &VersalumApp::consoleUnload);
         m_console->mainMenu()->actions().interfaceSettings = [this] {
             InterfaceDialogServices s {settings, folders, messages, interfaceColors, interfaceSettings};

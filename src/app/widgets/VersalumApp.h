@@ -28,6 +28,7 @@ class forWait;
 class ProjectionScreens;
 class SingleInstance;
 class SongBookLibrary;
+class SongWindows;
 class forControl;
 class forDisplaySettings;
 class QMessageBox;
@@ -104,6 +105,7 @@ private:
 
     QPointer<forControl> m_console;
     std::unique_ptr<SongBookLibrary> m_songLibrary;
+    std::unique_ptr<SongWindows> m_songWindows;
     std::unique_ptr<ProjectionScreens> m_projection;
     QPointer<forDisplaySettings> m_displaySettings;
     QPointer<QMessageBox> m_notice;

@@ -295,6 +295,12 @@ QString SongPanel::selectedTitle() const
     return item ? item->text() : QString();
 }
 
+void SongPanel::selectTitle(const QString& title)
+{
+    const QList<QListWidgetItem*> found = lstTitle->findItems(title, Qt::MatchExactly);
+    selectTitlePosition(found.isEmpty() || title.isEmpty() ? 0 : lstTitle->row(found.first()));
+}
+
 void SongPanel::selectTitlePosition(int position)
 {
     if (position < 0 || position >= lstTitle->count())

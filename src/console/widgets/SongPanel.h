@@ -78,6 +78,9 @@ public:
     QString songNumberText(int book) const;
     QString selectedTitle() const;
     QStringList titles() const;
+    // Selects and shows the song of that title, or the first title when it is gone (the console coming
+    // back from the song manager).
+    void selectTitle(const QString& title);
 
     std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override;
 

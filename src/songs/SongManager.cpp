@@ -1,0 +1,585 @@
+#include "songs/SongManager.h"
+
+#include "base/DataFolders.h"
+#include "base/ErrorReport.h"
+#include "base/Progress.h"
+#include "base/TextLines.h"
+#include "base/VbConvert.h"
+#include "base/modFileOps.h"
+#include "songs/SongText.h"
+#include "songs/modSongBook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString CrLf = u"\r\n"_s;
+const QString KeptInBoxes = u"Nothing was changed; the song is still in the boxes."_s;
+
+// The boxes give lines ending in LF; files and messages use CR LF. Both are accepted here.
+QStringList boxLines(const QString& text)
+{
+    QString t = text;
+    t.replace(CrLf, u"\n"_s).replace(u'\r', u'\n');
+    while (t.endsWith(u'\n'))
+        t.chop(1);
+    QStringList lines = t.split(u'\n');
+    while (!lines.isEmpty() && lines.first().trimmed().isEmpty())
+        lines.removeFirst();
+    return lines;
+}
+
+bool startsWithHeading(const QString& line)
+{
+    return line.startsWith(u"chorus"_s, Qt::CaseInsensitive) || line.startsWith(u"coro"_s, Qt::CaseInsensitive);
+}
+
+// True when the path can be written: an existing file, or a new one in a writable folder.
+bool writable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.isWritable();
+    const QFileInfo folder(info.absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
+
+// The import title-cases the first line, which would lower the parenthesised part again: the file
+// gets the saved title back so that it agrees with the record after the next load too.
+void keepTitle(const QString& path, const QString& title)
+{
+    try {
+        const QByteArray bytes = TextLines::readBytes(path);
+        const qsizetype end = bytes.indexOf("\r\n");
+        const QByteArray first = Cp1252::encode(title);
+        if (end >= 0 && bytes.left(end) != first)
+            TextLines::writeBytes(path, first + bytes.mid(end));
+    } catch (const VersalumError&) {
+        // the song is saved; only its title's letter case differs until it is saved again
+    }
+}
+
+// The library's arrays, to put back when a write fails.
+struct Snapshot {
+    std::vector<SongRecord> records;
+    std::vector<QString> indexLines;
+    int songCount, indexCount, currentSong, currentIndexLine;
+
+    explicit Snapshot(const modSongBook& b)
+        : records(b.SongRecords)
+        , indexLines(b.IndexLines)
+        , songCount(b.SongCount)
+        , indexCount(b.IndexCount)
+        , currentSong(b.CurrentSong)
+        , currentIndexLine(b.CurrentIndexLine)
+    {
+    }
+    // Memory back as it was, and the files rewritten from it (they may have been replaced already).
+    void restore(modSongBook& b) const
+    {
+        b.SongRecords = records;
+        b.IndexLines = indexLines;
+        b.SongCount = songCount;
+        b.IndexCount = indexCount;
+        b.CurrentSong = currentSong;
+        b.CurrentIndexLine = currentIndexLine;
+        try {
+            b.saveLibraryFiles();
+        } catch (const VersalumError&) {
+            // the first write failed before replacing anything
+        }
+    }
+};
+} // namespace
+
+SongManager::SongManager(modSongBook& book, DataFolders& folders, UserMessages& messages)
+    : m_book(book)
+    , m_folders(folders)
+    , m_messages(messages)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text rules
+
+QString SongManager::titleForSave(const QString& title)
+{
+    QString t = titleCase(VbConvert::trim(QString(title).replace(u'\t', u' ')));
+    const qsizetype open = t.indexOf(u'(');
+    if (open >= 0)
+        t = t.left(open) + t.mid(open).toUpper();
+    return VbConvert::rtrim(t.left(SongRecord::TitleWidth));
+}
+
+QString SongManager::keyForSave(const QString& key)
+{
+    const QString k = VbConvert::rtrim(key).toUpper();
+    return SongKeys::storedImportKey(k);
+}
+
+QStringList SongManager::inboxLines(const QString& title, const QString& verseText, const QString& chorusText)
+{
+    QStringList lines {title};
+    QStringList verses = boxLines(verseText);
+    if (verses.size() == 1 && verses.first().isEmpty())
+        verses.clear();
+    QStringList chorus = boxLines(chorusText);
+    if (chorus.size() == 1 && chorus.first().isEmpty())
+        chorus.clear();
+    lines += verses;
+    if (!chorus.isEmpty()) {
+        if (!verses.isEmpty())
+            lines.append(QString());
+        // A chorus typed with its own heading keeps it; a second one would become a lyric line.
+        if (!startsWithHeading(chorus.first()))
+            chorus.first().prepend(u"Chorus: "_s);
+        lines += chorus;
+    }
+    return lines;
+}
+
+std::optional<std::pair<QString, SongManager::Field>> SongManager::checkSongText(
+    const QString& verseText, const QString& chorusText)
+{
+    static const QRegularExpression verseStart(u"^[0-9]+\\.( |$)"_s);
+    static const QRegularExpression heading(u"^(Chorus|Coro)( #[1-6])?: "_s);
+    const auto problem = [](const QString& box, int line, const QString& text, const QString& rule, Field field) {
+        return std::make_pair(
+            u"Line "_s + QString::number(line) + u" of the "_s + box + u" (\""_s + text + u"\") "_s + rule, field);
+    };
+
+    bool blockStart = true;
+    const QStringList verses = boxLines(verseText);
+    for (qsizetype i = 0; i < verses.size(); ++i) {
+        const QString& line = verses[i];
+        const int n = int(i) + 1;
+        if (line.isEmpty()) {
+            blockStart = true;
+            continue;
+        }
+        if (startsWithHeading(line))
+            return problem(u"verses"_s, n, line,
+                u"begins like a chorus heading. Please type choruses in the chorus box."_s, Field::Verses);
+        if (line.startsWith(u'\t')) {
+            if (blockStart)
+                return problem(u"verses"_s, n, line,
+                    u"begins with a tab but has no line before it to continue. Please remove the tab."_s,
+                    Field::Verses);
+            continue;
+        }
+        if (blockStart) {
+            if (!verseStart.match(line).hasMatch())
+                return problem(u"verses"_s, n, line,
+                    u"must start with the verse number followed by a period, as in \"1. \". Verses are separated by one blank line."_s,
+                    Field::Verses);
+            blockStart = false;
+        } else if (line[0].isDigit()) {
+            return problem(u"verses"_s, n, line,
+                u"begins with a number but is not the first line of a verse; the number would be lost. Please write it in words or move it."_s,
+                Field::Verses);
+        }
+    }
+
+    blockStart = true;
+    const QStringList chorus = boxLines(chorusText);
+    for (qsizetype i = 0; i < chorus.size(); ++i) {
+        const QString& line = chorus[i];
+        const int n = int(i) + 1;
+        if (line.isEmpty()) {
+            blockStart = true;
+            continue;
+        }
+        if (blockStart && startsWithHeading(line) && !heading.match(line).hasMatch())
+            return problem(u"chorus"_s, n, line,
+                u"must start with \"Chorus: \" for a single chorus or \"Chorus #n: \" where n is the chorus number, or have no heading at all."_s,
+                Field::Chorus);
+        if (line.startsWith(u'\t') && blockStart)
+            return problem(u"chorus"_s, n, line,
+                u"begins with a tab but has no line before it to continue. Please remove the tab."_s, Field::Chorus);
+        if (line[0].isDigit())
+            return problem(u"chorus"_s, n, line,
+                u"begins with a number; the lines of the chorus before it would be lost. Please write it in words."_s,
+                Field::Chorus);
+        blockStart = false;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save
+
+bool SongManager::refuse(const QString& text, Field field, SaveResult& result) const
+{
+    m_messages.inform(text);
+    result.focus = field;
+    return false;
+}
+
+void SongManager::failed(const QString& what, const std::exception& error) const
+{
+    const auto* e = dynamic_cast<const VersalumError*>(&error);
+    m_messages.show(UserMessages::Icon::Exclamation,
+        what + CrLf + (e ? e->description() : QString::fromLocal8Bit(error.what())) + CrLf + CrLf + KeptInBoxes);
+}
+
+int SongManager::recordWithTitle(const QString& title, int except) const
+{
+    const QString lower = VbConvert::rtrim(title).toLower();
+    for (int i = 1; i <= m_book.SongCount; ++i) {
+        if (i != except && m_book.SongRecords[i].title().toLower() == lower)
+            return i;
+    }
+    return 0;
+}
+
+SongManager::SaveResult SongManager::Save(Mode mode, int record, const QString& selectedTitle, const Entry& entry)
+{
+    SaveResult result;
+    if (VbConvert::rtrim(entry.title).trimmed().isEmpty()) {
+        refuse(u"The song must have a title."_s, Field::Title, result);
+        return result;
+    }
+    if (mode != Mode::New && (record < 1 || record > m_book.SongCount)) {
+        m_messages.inform(u"Please select a song first."_s);
+        return result;
+    }
+    if (mode == Mode::Rename)
+        return saveRename(record, selectedTitle, entry.title);
+    return saveSong(mode, record, entry);
+}
+
+SongManager::SaveResult SongManager::saveRename(int record, const QString& selectedTitle, const QString& typedTitle)
+{
+    SaveResult result;
+    const QString T
+        = VbConvert::rtrim(ConvertTitle(QString(typedTitle).replace(u'\t', u' ')).left(SongRecord::TitleWidth));
+    result.record = record;
+    if (T == VbConvert::trim(selectedTitle)) {
+        result.saved = true; // nothing to do
+        return result;
+    }
+    if (recordWithTitle(T, record) > 0) {
+        refuse(u"There is already a song titled '"_s + T + u"'. Please choose another title."_s, Field::Title, result);
+        return result;
+    }
+    SongRecord& song = m_book.SongRecords[record];
+    const QString oldPath = song.filePath();
+    QString newPath;
+    QByteArray oldBytes;
+    try {
+        newPath = m_folders.CommonSongFolder + m_book.songFileNameFor(T, oldPath);
+        oldBytes = TextLines::readBytes(oldPath);
+        QStringList lines = songLines(oldBytes);
+        if (lines.isEmpty())
+            lines.append(QString());
+        lines[0] = T;
+        const QString text = lines.join(CrLf) + CrLf;
+        bool representable = true;
+        const QByteArray bytes = Cp1252::encode(text, &representable);
+        // A file kept in UTF-8 by another editor stays UTF-8 rather than losing its letters.
+        TextLines::writeBytes(newPath, representable ? bytes : text.toUtf8());
+    } catch (const VersalumError& e) {
+        failed(u"The song could not be renamed:"_s, e);
+        return result;
+    }
+
+    const Snapshot before(m_book);
+    song.setTitle(T);
+    song.setFilePath(newPath);
+    const int line = song.IndexLine();
+    if (line >= 1 && line <= m_book.IndexCount)
+        m_book.IndexLines[line] = modSongBook::indexLineFor(song, song.key().isEmpty() ? u"-"_s : song.key());
+    try {
+        m_book.saveLibraryFiles();
+    } catch (const VersalumError& e) {
+        before.restore(m_book);
+        try {
+            if (newPath != oldPath)
+                QFile::remove(newPath);
+            else
+                TextLines::writeBytes(oldPath, oldBytes);
+        } catch (const VersalumError&) {
+        }
+        failed(u"The song could not be renamed:"_s, e);
+        return result;
+    }
+    // Only now, with the library pointing at the new file, the old one goes: never two copies or none.
+    if (newPath != oldPath && !QFile::remove(oldPath) && QFileInfo::exists(oldPath))
+        m_messages.inform(u"The old song file could not be removed:"_s + CrLf + oldPath);
+    m_book.CurrentSong = record;
+    m_book.CurrentIndexLine = line;
+    m_book.RebuildDatabase = true;
+    result.saved = true;
+    return result;
+}
+
+SongManager::SaveResult SongManager::saveSong(Mode mode, int record, const Entry& entry)
+{
+    SaveResult result;
+    if (boxLines(entry.verseText).join(QString()).isEmpty() && boxLines(entry.chorusText).join(QString()).isEmpty()) {
+        refuse(u"The song must have either verses or a chorus."_s, Field::Verses, result);
+        return result;
+    }
+    if (const auto problem = checkSongText(entry.verseText, entry.chorusText)) {
+        refuse(problem->first, problem->second, result);
+        return result;
+    }
+    std::array<int, 3> numbers {};
+    for (int b = 0; b < 3; ++b) {
+        const QString text = entry.numbers[b].trimmed();
+        const int value = text.isEmpty() ? 0 : text.toInt();
+        if (!text.isEmpty() && (value < 0 || value > 32767 || (value == 0 && text != u"0"_s))) {
+            refuse(u"A song number must be a number from 1 to 32767."_s, Field(int(Field::Number1) + b), result);
+            return result;
+        }
+        numbers[b] = value;
+    }
+    const QString T = titleForSave(entry.title);
+    const QString key = keyForSave(entry.key);
+    if (mode == Mode::New) {
+        if (recordWithTitle(T, 0) > 0) {
+            refuse(
+                u"There is already a song titled '"_s + T + u"'. Please choose another title."_s, Field::Title, result);
+            return result;
+        }
+        // A number of 0 means "not in this book" and clashes with nothing.
+        for (int i = 1; i <= m_book.SongCount; ++i) {
+            for (int b = 1; b <= 3; ++b) {
+                if (numbers[b - 1] > 0 && m_book.SongRecords[i].BookNumber(b) == numbers[b - 1]) {
+                    refuse(u"There is already a song with that number in"_s + CrLf + u"the book "_s
+                            + m_book.BookNames[b - 1] + u". Please correct this, or"_s + CrLf
+                            + u"leave the song number blank."_s,
+                        Field(int(Field::Number1) + b - 1), result);
+                    return result;
+                }
+            }
+        }
+    }
+    const QStringList lines = inboxLines(T, entry.verseText, entry.chorusText);
+    if (lines.size() < 3) {
+        refuse(u"A song needs at least two lines of text."_s, Field::Verses, result);
+        return result;
+    }
+    bool representable = true;
+    const QByteArray bytes = Cp1252::encode(lines.join(CrLf) + CrLf, &representable);
+    if (!representable) {
+        refuse(
+            u"Some characters of the song cannot be stored in a song file. Please replace them (they are shown as \"?\" in this text):"_s
+                + CrLf + CrLf + TextLines::decode(bytes).left(400),
+            Field::Verses, result);
+        return result;
+    }
+
+    const QString inbox = m_folders.newSongsFolder();
+    QString fileName, inboxName;
+    try {
+        modFileOps::CreateDirectoryStruct(inbox);
+        const QString ownFile = mode == Mode::Modify ? m_book.SongRecords[record].filePath() : QString();
+        fileName = m_book.songFileNameFor(T, ownFile);
+        for (const QString& path :
+            {m_book.songDataFile(), m_book.songIndexFile(), m_folders.CommonSongFolder + fileName}) {
+            if (!writable(path))
+                throw VersalumError(ErrorNumber::PermissionDenied, u"The file cannot be written: "_s + path);
+        }
+        inboxName = fileName;
+        for (int n = 2; QFileInfo::exists(inbox + inboxName); ++n) // never over a file waiting there
+            inboxName = fileName.chopped(4) + u" ("_s + QString::number(n) + u").txt"_s;
+        TextLines::writeBytes(inbox + inboxName, bytes);
+    } catch (const VersalumError& e) {
+        failed(u"The song could not be saved:"_s, e);
+        return result;
+    }
+
+    const Snapshot before(m_book);
+    const QString newPath = m_folders.CommonSongFolder + fileName;
+    QString oldPath;
+    if (mode == Mode::New) {
+        ++m_book.SongCount;
+        ++m_book.IndexCount;
+        m_book.CurrentSong = m_book.SongCount;
+        m_book.CurrentIndexLine = m_book.IndexCount;
+        SongRecord fresh;
+        fresh.setIndexLine(m_book.CurrentIndexLine);
+        fresh.setSequenceNumber(m_book.CurrentSong);
+        m_book.SongRecords.resize(size_t(m_book.SongCount));
+        m_book.SongRecords.push_back(fresh);
+        m_book.IndexLines.resize(size_t(m_book.IndexCount));
+        m_book.IndexLines.push_back(QString());
+    } else {
+        m_book.CurrentSong = record;
+        m_book.CurrentIndexLine = m_book.SongRecords[record].IndexLine();
+        oldPath = m_book.SongRecords[record].filePath();
+    }
+    SongRecord& song = m_book.SongRecords[m_book.CurrentSong];
+    song.setFilePath(newPath);
+    song.setKey(key);
+    song.setTitle(T);
+    for (int b = 1; b <= 3; ++b)
+        song.setBookNumber(b, numbers[b - 1]);
+    const int line = m_book.CurrentIndexLine;
+    if (line >= 1 && line < int(m_book.IndexLines.size()))
+        m_book.IndexLines[line] = modSongBook::indexLineFor(song, key);
+    try {
+        m_book.saveLibraryFiles();
+    } catch (const VersalumError& e) {
+        before.restore(m_book);
+        QFile::remove(inbox + inboxName);
+        failed(u"The song could not be saved:"_s, e);
+        return result;
+    }
+    const int saved = m_book.CurrentSong;
+    // The import turns the inbox file into the stored song file; its title is known now, so it only
+    // writes the file.
+    if (!m_book.ReadImportSong(inbox, inboxName)) {
+        QFile::remove(inbox + inboxName);
+        before.restore(m_book);
+        m_messages.show(UserMessages::Icon::Exclamation, u"The song could not be saved."_s + CrLf + CrLf + KeptInBoxes);
+        return result;
+    }
+    QFile::remove(inbox + inboxName);
+    keepTitle(newPath, T);
+    if (!oldPath.isEmpty() && oldPath != newPath)
+        QFile::remove(oldPath); // the song's text now lives under its import name
+    m_book.CurrentSong = saved;
+    m_book.CurrentIndexLine = line;
+    m_book.EditedKey = key;
+    m_book.RebuildDatabase = true;
+    result.saved = true;
+    result.record = saved;
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete, import, reload
+
+bool SongManager::DeleteSong(int record, const QString& title)
+{
+    if (record < 1 || record > m_book.SongCount)
+        return false;
+    if (m_messages.show(UserMessages::Icon::Question,
+            u"Are you sure you want to delete '"_s + VbConvert::trim(title) + u"'?"_s, UserMessages::Buttons::YesNo)
+        != UserMessages::Yes)
+        return false;
+    const Snapshot before(m_book);
+    const QString path = m_book.SongRecords[record].filePath();
+    const int line = m_book.SongRecords[record].IndexLine();
+    // The arrays are compacted at once, so later saves in the same window work on true data.
+    for (int i = 1; i <= m_book.SongCount; ++i) {
+        if (m_book.SongRecords[i].IndexLine() > line)
+            m_book.SongRecords[i].setIndexLine(m_book.SongRecords[i].IndexLine() - 1);
+    }
+    m_book.SongRecords.erase(m_book.SongRecords.begin() + record);
+    --m_book.SongCount;
+    if (line >= 1 && line <= m_book.IndexCount) {
+        m_book.IndexLines.erase(m_book.IndexLines.begin() + line);
+        --m_book.IndexCount;
+    }
+    try {
+        m_book.saveLibraryFiles();
+    } catch (const VersalumError& e) {
+        before.restore(m_book);
+        m_messages.show(UserMessages::Icon::Exclamation,
+            u"The song could not be deleted:"_s + CrLf + e.description() + CrLf + CrLf + u"Nothing was changed."_s);
+        return false;
+    }
+    QFile::remove(path); // a file already gone is fine
+    if (m_book.CurrentSong == record)
+        m_book.CurrentSong = 0;
+    else if (m_book.CurrentSong > record)
+        --m_book.CurrentSong;
+    m_book.RebuildDatabase = true;
+    return true;
+}
+
+int SongManager::ImportFiles(const QStringList& paths)
+{
+    if (paths.isEmpty()) {
+        m_messages.inform(u"There were no songs added to the song book."_s);
+        return 0;
+    }
+    m_book.NewSongCount = 0;
+    m_book.ReplacedSongCount = 0;
+    const QString inbox = QDir(m_folders.newSongsFolder()).absolutePath();
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        const QString folder = info.absolutePath() + u'/';
+        // The file is read where it is: one from outside is removed only once it is in the library, so
+        // a file that fails stays where the operator had it.
+        if (m_book.ReadImportSong(folder, info.fileName()))
+            QFile::remove(info.absoluteFilePath());
+        else if (QDir(info.absolutePath()).absolutePath() == inbox)
+            m_book.RebuildDatabase = true; // the start-up import sets it aside with the others
+    }
+    if (m_book.NewSongCount > 0 || m_book.ReplacedSongCount > 0)
+        m_book.RebuildDatabase = true;
+    const int count = m_book.NewSongCount;
+    m_messages.inform(QString::number(count)
+        + (count == 1 ? u" song has been added to the song book."_s : u" songs have been added to the song book."_s));
+    return count;
+}
+
+bool SongManager::ReloadIfChanged(Progress& progress)
+{
+    if (!m_book.RebuildDatabase)
+        return false;
+    try {
+        if (m_book.ReadSongLibrary(progress) == modSongBook::LoadResult::Loaded) {
+            m_book.ImportSong();
+            m_book.BuildSongSearch(progress);
+        }
+    } catch (const std::exception& error) {
+        m_messages.report(u"ReturnFromUpdate"_s, u"forUpdate"_s, error);
+    }
+    m_book.RebuildDatabase = false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Help
+
+namespace SongManagerHelp {
+
+QString rules(int page)
+{
+    const QStringList parts {
+        page == 0 ? u"Please follow the patterns shown when creating a new song to import into the program. "_s
+                  : u"Please follow the patterns shown when typing in a new song or modifying an existing song. "_s,
+        u"The first line must be the title of the song."_s,
+        u"Each verse must start with a number followed by a period."_s,
+        u"If there is only one chorus, it must start with Chorus:. If there are more than one chorus, each one must start with Chorus #n: where n is the chorus number."_s,
+        u"In addtion, there can be a 'verse' 0. This is used to give instructions to the computer user regarding special circumstances for this song. For example, it might be:"_s
+            + CrLf + u"0. Song Order: V1 V2 C V3 V4 C"_s,
+    };
+    QString text = parts.join(CrLf + CrLf);
+    if (page == 1)
+        text += CrLf + CrLf
+            + u"In the verse and chorus boxes the Tab key at the start of a line makes it continue the line above; "
+              u"anywhere else it moves to the next box."_s;
+    return text;
+}
+
+std::array<Sample, 3> samples(int page)
+{
+    std::array<Sample, 3> s {{
+        {u"Song With Verse And Chorus"_s,
+            u"1. The morning light is on the hill,\r\nAnd all the fields are new.\r\n\r\n"
+            u"2. The evening comes, the wind is still,\r\nAnd stars are shining through.\r\n\r\n"
+            u"Chorus: Sing, sing, the day is done,\r\nSing to the Holy One."_s},
+        {u"Song With No Verses"_s, u"Chorus: Glory, glory, glory be,\r\nNow and through eternity."_s},
+        {u"Song With Multiple Choruses"_s,
+            u"1. We walk along the narrow way,\r\nWith lanterns in our hands.\r\n\r\n"
+            u"Chorus #1: Lead on, lead on,\r\nInto the promised lands.\r\n\r\n"
+            u"Chorus #2: Home at last, home at last,\r\nAll our wandering is past."_s},
+    }};
+    if (page == 0) {
+        for (Sample& sample : s)
+            sample.text = sample.title + CrLf + sample.text;
+    }
+    return s;
+}
+
+} // namespace SongManagerHelp

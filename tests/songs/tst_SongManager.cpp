@@ -1,0 +1,399 @@
+#include "SongFixture.h"
+#include "songs/SongManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using Mode = SongManager::Mode;
+using Field = SongManager::Field;
+
+namespace {
+// The three usual songs, loaded, with a manager over them.
+struct ManagerFixture : SongLibraryFixture {
+    SongManager manager {*book, folders, messages};
+    ManagerFixture()
+    {
+        threeSongs();
+        load();
+        book->RebuildDatabase = false; // the first load built the records
+        messages.shown.clear();
+    }
+    int recordOf(const QString& title) const
+    {
+        for (int i = 1; i <= book->SongCount; ++i)
+            if (book->SongRecords[i].title() == title)
+                return i;
+        return 0;
+    }
+    SongManager::SaveResult save(Mode mode, const QString& selected, const SongManager::Entry& entry)
+    {
+        return manager.Save(mode, recordOf(selected), selected, entry);
+    }
+    QStringList inbox() const { return QDir(folders.newSongsFolder()).entryList(QDir::Files); }
+    // The library read back from its files agrees with what is in memory.
+    void verifyReloads()
+    {
+        const int count = book->SongCount;
+        messages.shown.clear();
+        QCOMPARE(load(), modSongBook::LoadResult::Loaded);
+        QVERIFY2(messages.shown.empty(), qPrintable(messages.texts().join(u'|')));
+        QCOMPARE(book->SongCount, count);
+        QCOMPARE(book->IndexCount, count);
+        for (int i = 1; i <= count; ++i)
+            QVERIFY2(QFile::exists(book->SongRecords[i].filePath()), qPrintable(book->SongRecords[i].filePath()));
+    }
+};
+
+SongManager::Entry entry(const QString& title, const QString& verses, const QString& chorus = {},
+    std::array<QString, 3> numbers = {}, const QString& key = {})
+{
+    return {title, numbers, key, verses, chorus};
+}
+} // namespace
+
+class tst_SongManager : public QObject {
+    Q_OBJECT
+private slots:
+    void titleAndKey_data();
+    void titleAndKey();
+    void songTextRules_data();
+    void songTextRules();
+    void inboxForm_data();
+    void inboxForm();
+    void saveNewSong();
+    void saveRefused_data();
+    void saveRefused();
+    void modifySong();
+    void rename_data();
+    void rename();
+    void deleteThenSave();
+    void deleteAnswerNo();
+    void importFiles();
+    void failedWriteChangesNothing_data();
+    void failedWriteChangesNothing();
+    void helpSamplesFollowTheRules();
+};
+
+void tst_SongManager::titleAndKey_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("isKey");
+    QTest::newRow("title lower case with a part in parentheses")
+        << u"  the old rugged cross (male voices) "_s << u"The Old Rugged Cross (MALE VOICES)"_s << false;
+    QTest::newRow("title in mixed case") << u"hOLY gROUND"_s << u"Holy Ground"_s << false;
+    QTest::newRow("tab in a title becomes a space") << u"a\tb"_s << u"A B"_s << false;
+    QTest::newRow("key bb") << u"bb"_s << u"Bb"_s << true;
+    QTest::newRow("key f# minor typed upper") << u"F# "_s << u"F#"_s << true;
+    QTest::newRow("no key") << u"  "_s << u"-"_s << true;
+}
+
+void tst_SongManager::titleAndKey()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(bool, isKey);
+    QCOMPARE(isKey ? SongManager::keyForSave(typed) : SongManager::titleForSave(typed), saved);
+}
+
+void tst_SongManager::songTextRules_data()
+{
+    QTest::addColumn<QString>("verses");
+    QTest::addColumn<QString>("chorus");
+    QTest::addColumn<QString>("problem"); // start of the message; empty: accepted
+    QTest::newRow("two verses, notes and continuation")
+        << u"0. Song Order: V1 C V2\n\n1. First line\n\tcontinued\nsecond\n\n2. Next"_s << u"Sing"_s << QString();
+    QTest::newRow("chorus with numbered headings")
+        << QString() << u"Chorus #1: One\nline\n\nChorus #2: Two"_s << QString();
+    QTest::newRow("verse without number") << u"1. One\n\nTwo"_s << QString() << u"Line 3 of the verses"_s;
+    QTest::newRow("number in the middle of a verse")
+        << u"1. One\n10,000 reasons"_s << QString() << u"Line 2 of the verses"_s;
+    QTest::newRow("chorus typed in the verse box")
+        << u"1. One\n\nChorus: Two"_s << QString() << u"Line 3 of the verses"_s;
+    QTest::newRow("tab with nothing to continue") << u"\tOne"_s << QString() << u"Line 1 of the verses"_s;
+    QTest::newRow("heading in capitals") << QString() << u"CHORUS: Sing"_s << u"Line 1 of the chorus"_s;
+    QTest::newRow("heading without space") << QString() << u"Chorus:Sing"_s << u"Line 1 of the chorus"_s;
+    QTest::newRow("chorus line with a number") << QString() << u"Sing\n3 times"_s << u"Line 2 of the chorus"_s;
+}
+
+void tst_SongManager::songTextRules()
+{
+    QFETCH(QString, verses);
+    QFETCH(QString, chorus);
+    QFETCH(QString, problem);
+    const auto found = SongManager::checkSongText(verses, chorus);
+    if (problem.isEmpty()) {
+        QVERIFY2(!found, found ? qPrintable(found->first) : "");
+    } else {
+        QVERIFY(found);
+        QVERIFY2(found->first.startsWith(problem), qPrintable(found->first));
+        QCOMPARE(found->second, verses.isEmpty() ? Field::Chorus : Field::Verses);
+    }
+}
+
+void tst_SongManager::inboxForm_data()
+{
+    QTest::addColumn<QString>("verses");
+    QTest::addColumn<QString>("chorus");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("verse and chorus") << u"1. A\nB\n\n"_s << u"C\r\nD\r\n"_s
+                                      << QStringList {u"T"_s, u"1. A"_s, u"B"_s, QString(), u"Chorus: C"_s, u"D"_s};
+    QTest::newRow("chorus only") << QString() << u"C"_s << QStringList {u"T"_s, u"Chorus: C"_s};
+    QTest::newRow("chorus keeps its own heading")
+        << u"1. A"_s << u"Chorus #1: C\n\nChorus #2: D"_s
+        << QStringList {u"T"_s, u"1. A"_s, QString(), u"Chorus #1: C"_s, QString(), u"Chorus #2: D"_s};
+    QTest::newRow("coro heading kept") << QString() << u"Coro: C"_s << QStringList {u"T"_s, u"Coro: C"_s};
+}
+
+void tst_SongManager::inboxForm()
+{
+    QFETCH(QString, verses);
+    QFETCH(QString, chorus);
+    QFETCH(QStringList, lines);
+    QCOMPARE(SongManager::inboxLines(u"T"_s, verses, chorus), lines);
+}
+
+void tst_SongManager::saveNewSong()
+{
+    ManagerFixture lib;
+    const auto result = lib.save(Mode::New, {},
+        entry(u"god's (wonderful) love"_s, u"1. First verse line\n\tgoes on\n\n2. Second verse"_s, u"Sing His love"_s,
+            {u"99"_s, QString(), u"4"_s}, u"eb"_s));
+    QVERIFY2(result.saved, qPrintable(lib.messages.texts().join(u'|')));
+    QCOMPARE(lib.book->SongCount, 4);
+    const SongRecord& r = lib.book->SongRecords[result.record];
+    QCOMPARE(r.title(), u"God's (WONDERFUL) LOVE"_s);
+    // Named as the import names it: record and file agree at once.
+    QCOMPARE(r.filePath(), lib.common() + u"gods_wonderful_love.txt"_s);
+    QCOMPARE(readFile(r.filePath()),
+        QByteArray("God's (WONDERFUL) LOVE\r\n1. First verse line\r\n\tgoes on\r\n\r\n2. Second verse\r\n\r\n"
+                   "Chorus: Sing His love\r\n"));
+    QCOMPARE(lib.indexLines().last(), u"God's (WONDERFUL) LOVE\t[99,0,4,Eb]"_s);
+    QVERIFY(lib.inbox().isEmpty());
+    QVERIFY(lib.book->RebuildDatabase);
+    QVERIFY(lib.messages.shown.empty());
+    lib.book->SongManagerOpen = true;
+    const SongTexts back = lib.book->readSong(result.record);
+    QCOMPARE(back.chorusText, u"Sing His love"_s);
+    lib.verifyReloads();
+}
+
+void tst_SongManager::saveRefused_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("verses");
+    QTest::addColumn<QString>("number1");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("focus");
+    QTest::newRow("no title") << int(Mode::New) << u"   "_s << u"1. A\nB"_s << QString()
+                              << u"The song must have a title."_s << int(Field::Title);
+    QTest::newRow("no text") << int(Mode::New) << u"New"_s << u"\n\n"_s << QString()
+                             << u"The song must have either verses or a chorus."_s << int(Field::Verses);
+    QTest::newRow("number taken in book 1")
+        << int(Mode::New) << u"New"_s << u"1. A\nB"_s << u"12"_s
+        << u"There is already a song with that number in\r\nthe book Red Book. Please correct this, or\r\nleave the song number blank."_s
+        << int(Field::Number1);
+    QTest::newRow("title of another song") << int(Mode::New) << u"amazing grace"_s << u"1. A\nB"_s << QString()
+                                           << u"There is already a song titled 'Amazing Grace'."_s << int(Field::Title);
+    QTest::newRow("one line of text") << int(Mode::New) << u"New"_s << u"1. A"_s << QString()
+                                      << u"A song needs at least two lines of text."_s << int(Field::Verses);
+    QTest::newRow("number too big") << int(Mode::New) << u"New"_s << u"1. A\nB"_s << u"40000"_s
+                                    << u"A song number must be"_s << int(Field::Number1);
+    QTest::newRow("unnumbered verse") << int(Mode::Modify) << u"Amazing Grace"_s << u"A\nB"_s << QString()
+                                      << u"Line 1 of the verses"_s << int(Field::Verses);
+    QTest::newRow("letter not in the code page")
+        << int(Mode::New) << u"New"_s << u"1. A \u4E2D\nB"_s << QString() << u"Some characters"_s << int(Field::Verses);
+}
+
+void tst_SongManager::saveRefused()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, title);
+    QFETCH(QString, verses);
+    QFETCH(QString, number1);
+    QFETCH(QString, message);
+    QFETCH(int, focus);
+    ManagerFixture lib;
+    const QByteArray data = readFile(lib.book->songDataFile());
+    const QStringList index = lib.indexLines();
+    const auto result = lib.save(Mode(mode), u"Amazing Grace"_s, entry(title, verses, {}, {number1, {}, {}}));
+    QVERIFY(!result.saved);
+    QCOMPARE(int(result.focus), focus);
+    QCOMPARE(lib.messages.shown.size(), size_t(1));
+    QVERIFY2(lib.messages.shown[0].text.startsWith(message), qPrintable(lib.messages.shown[0].text));
+    QCOMPARE(readFile(lib.book->songDataFile()), data);
+    QCOMPARE(lib.indexLines(), index);
+    QCOMPARE(lib.book->SongCount, 3);
+    QVERIFY(lib.inbox().isEmpty());
+}
+
+void tst_SongManager::modifySong()
+{
+    ManagerFixture lib;
+    // Another song's number is allowed when modifying: the check is for new songs only.
+    const auto result = lib.save(Mode::Modify, u"Holy Holy Holy"_s,
+        entry(u"Holy Holy Holy"_s, u"1. Holy holy holy\r\n\r\n2. Changed words\r\n"_s, u"Chorus: Amen\nAmen"_s,
+            {u"12"_s, u"12"_s, QString()}, u"bb"_s));
+    QVERIFY2(result.saved, qPrintable(lib.messages.texts().join(u'|')));
+    QCOMPARE(lib.book->SongCount, 3);
+    QCOMPARE(readFile(lib.common() + u"holy_holy_holy.txt"_s),
+        QByteArray("Holy Holy Holy\r\n1. Holy holy holy\r\n\r\n2. Changed words\r\n\r\nChorus: Amen\r\nAmen\r\n"));
+    QVERIFY(lib.indexLines().contains(u"Holy Holy Holy\t[12,12,0,Bb]"_s));
+    QCOMPARE(lib.book->SongRecords[result.record].key(), u"Bb"_s);
+    lib.verifyReloads();
+}
+
+void tst_SongManager::rename_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("newFile"); // empty: nothing changes
+    QTest::newRow("only letter case") << u"amazing GRACE"_s << QString();
+    QTest::newRow("new title") << u"grace so amazing"_s << u"grace_so_amazing.txt"_s;
+    // it_is_well.txt holds another song: it stays, the renamed song gets a free name.
+    QTest::newRow("onto an existing file name") << u"It Is Well!"_s << u"it_is_well_2.txt"_s;
+    QTest::newRow("same file name, punctuation only") << u"Amazing Grace!"_s << u"amazing_grace.txt"_s;
+}
+
+void tst_SongManager::rename()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, newFile);
+    ManagerFixture lib;
+    const QByteArray before = readFile(lib.common() + u"amazing_grace.txt"_s);
+    const QByteArray otherSong = readFile(lib.common() + u"it_is_well.txt"_s);
+    const auto result = lib.save(Mode::Rename, u"Amazing Grace"_s, entry(typed, {}));
+    QVERIFY2(result.saved, qPrintable(lib.messages.texts().join(u'|')));
+    QVERIFY(lib.messages.shown.empty());
+    QCOMPARE(readFile(lib.common() + u"it_is_well.txt"_s), otherSong);
+    if (newFile.isEmpty()) {
+        QCOMPARE(readFile(lib.common() + u"amazing_grace.txt"_s), before);
+        QVERIFY(!lib.book->RebuildDatabase);
+        return;
+    }
+    const QString title = ConvertTitle(typed);
+    QCOMPARE(lib.book->SongRecords[result.record].title(), title);
+    QCOMPARE(lib.book->SongRecords[result.record].filePath(), lib.common() + newFile);
+    const QByteArray renamed = readFile(lib.common() + newFile);
+    QVERIFY(renamed.startsWith(title.toLatin1() + "\r\n1. Amazing grace"));
+    if (newFile != u"amazing_grace.txt"_s)
+        QVERIFY(!QFile::exists(lib.common() + u"amazing_grace.txt"_s)); // one copy, not two
+    QVERIFY(lib.indexLines().contains(title + u"\t[12,5,0,G]"_s));
+    lib.verifyReloads();
+}
+
+void tst_SongManager::deleteThenSave()
+{
+    ManagerFixture lib;
+    QVERIFY(lib.manager.DeleteSong(lib.recordOf(u"Amazing Grace"_s), u"Amazing Grace "_s));
+    QCOMPARE(lib.messages.shown[0].text, u"Are you sure you want to delete 'Amazing Grace'?"_s);
+    QCOMPARE(lib.messages.shown[0].icon, UserMessages::Icon::Question);
+    QVERIFY(!QFile::exists(lib.common() + u"amazing_grace.txt"_s));
+    QVERIFY(lib.manager.DeleteSong(lib.book->SongCount, u"last"_s));
+    QCOMPARE(lib.book->SongCount, 1);
+    QCOMPARE(lib.indexLines(), QStringList {u"Holy Holy Holy\t[7,12,3,-]"_s});
+    QCOMPARE(lib.book->SongRecords[1].IndexLine(), qint16(1));
+    // A later save in the same window works on the compacted arrays.
+    const auto result = lib.save(Mode::New, {}, entry(u"Fresh"_s, u"1. One\nTwo"_s, {}, {u"12"_s, {}, {}}));
+    QVERIFY2(result.saved, qPrintable(lib.messages.texts().join(u'|')));
+    QCOMPARE(result.record, 2);
+    QCOMPARE(lib.indexLines(), (QStringList {u"Holy Holy Holy\t[7,12,3,-]"_s, u"Fresh\t[12,0,0,-]"_s}));
+    lib.verifyReloads();
+}
+
+void tst_SongManager::deleteAnswerNo()
+{
+    ManagerFixture lib;
+    lib.messages.answers.push_back(UserMessages::No);
+    QVERIFY(!lib.manager.DeleteSong(1, u"Amazing Grace"_s));
+    QCOMPARE(lib.book->SongCount, 3);
+    QVERIFY(QFile::exists(lib.book->SongRecords[1].filePath()));
+}
+
+void tst_SongManager::importFiles()
+{
+    ManagerFixture lib;
+    QTemporaryDir outside;
+    const QString a = writeFile(outside.path() + u"/a.txt"_s, "new song one\r\n[3,4,5,g]\r\n1. Line\r\n");
+    const QString bad = writeFile(outside.path() + u"/bad.txt"_s, "Too Short\r\n1. only\r\n");
+    const QString inNew = writeFile(lib.folders.newSongsFolder() + u"waiting.txt"_s, "Waiting Song\r\n1. A\r\nB\r\n");
+    const QString replaced = writeFile(outside.path() + u"/it.txt"_s, "it is well\r\n1. New words\r\nhere\r\n");
+    QCOMPARE(lib.manager.ImportFiles({a, bad, inNew, replaced}), 2);
+    QCOMPARE(lib.messages.texts().last(), u"2 songs have been added to the song book."_s);
+    QVERIFY(!QFile::exists(a) && !QFile::exists(inNew) && !QFile::exists(replaced)); // moved in
+    QVERIFY(QFile::exists(bad)); // a file that failed stays where it was
+    QCOMPARE(lib.book->SongCount, 5);
+    QVERIFY(readFile(lib.common() + u"it_is_well.txt"_s).contains("New words"));
+    QVERIFY(lib.book->RebuildDatabase);
+
+    lib.messages.shown.clear();
+    QCOMPARE(lib.manager.ImportFiles({writeFile(outside.path() + u"/c.txt"_s, "One More\r\n1. A\r\nB\r\n")}), 1);
+    QCOMPARE(lib.messages.texts(), QStringList {u"1 song has been added to the song book."_s});
+    lib.verifyReloads();
+}
+
+void tst_SongManager::failedWriteChangesNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("read-only song folder") << u"read-only"_s;
+    // Binds whoever runs the test, the superuser too: no file can be made inside a plain file.
+    QTest::newRow("song folder is not a folder") << u"not-a-folder"_s;
+    QTest::newRow("index cannot be replaced") << u"index"_s;
+}
+
+void tst_SongManager::failedWriteChangesNothing()
+{
+    QFETCH(QString, fault);
+    ManagerFixture lib;
+    if (fault == u"read-only"_s) {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not bind the superuser");
+        QFile::setPermissions(lib.common(), QFile::ReadOwner | QFile::ExeOwner);
+    } else if (fault == u"not-a-folder"_s) {
+        QDir(lib.common()).removeRecursively();
+        writeFile(lib.common().chopped(1), "a file where the songs belong");
+    } else {
+        // A folder where the index belongs: no atomic save can replace it, whoever runs the test.
+        QFile::remove(lib.book->songIndexFile());
+        QDir().mkpath(lib.book->songIndexFile());
+    }
+    const QByteArray data = readFile(lib.book->songDataFile());
+    const auto result = lib.save(Mode::New, {}, entry(u"Typed Song"_s, u"1. One\nTwo"_s));
+    QFile::setPermissions(lib.common(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!result.saved);
+    QVERIFY2(lib.messages.shown.size() == 1, qPrintable(lib.messages.texts().join(u"||"_s)));
+    const QString text = lib.messages.shown[0].text;
+    QVERIFY2(
+        text.contains(fault == u"index"_s ? lib.book->songIndexFile() : lib.common().chopped(1)), qPrintable(text));
+    QVERIFY(text.endsWith(u"Nothing was changed; the song is still in the boxes."_s));
+    QCOMPARE(lib.book->SongCount, 3);
+    QCOMPARE(int(lib.book->SongRecords.size()), 4);
+    QCOMPARE(readFile(lib.book->songDataFile()), data);
+    QVERIFY(lib.inbox().isEmpty());
+    QVERIFY(!QFile::exists(lib.common() + u"typed_song.txt"_s));
+}
+
+void tst_SongManager::helpSamplesFollowTheRules()
+{
+    const QString rules = SongManagerHelp::rules(0);
+    QVERIFY(rules.startsWith(u"Please follow the patterns shown when creating a new song to import into the program. "_s
+                             u"\r\n\r\nThe first line must be the title of the song.\r\n\r\n"_s));
+    QVERIFY(rules.endsWith(u"For example, it might be:\r\n0. Song Order: V1 V2 C V3 V4 C"_s));
+    QVERIFY(SongManagerHelp::rules(1).startsWith(u"Please follow the patterns shown when typing in a new song"_s));
+    // Each import sample, read as a stored song, gives the parts its title promises.
+    const std::array<std::pair<int, int>, 3> parts {{{2, 1}, {0, 1}, {1, 2}}};
+    const auto samples = SongManagerHelp::samples(0);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const SongTexts texts = readSongText(TextLines::splitText(samples[i].text), false);
+        RecordingMessages none;
+        const SongParts p = ProcessSong(texts.verseText, texts.chorusText, none);
+        QCOMPARE(std::make_pair(p.SongVerseCount, p.SongChorusCount), parts[i]);
+        QVERIFY(samples[i].text.startsWith(samples[i].title + u"\r\n"_s));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_SongManager)
+#include "tst_SongManager.moc"

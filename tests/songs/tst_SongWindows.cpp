@@ -1,0 +1,152 @@
+#include "SongFixture.h"
+#include "projection/ScreenSettings.h"
+#include "songs/widgets/forSongBookInfo.h"
+#include "songs/widgets/forUpdate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct HymnalFixture : SongLibraryFixture {
+    ScreenSettings screens;
+    forSongBookInfo* window;
+    HymnalFixture()
+    {
+        threeSongs();
+        load();
+        window = new forSongBookInfo({*book, *settings, screens, messages, folders.songUsageFolder()});
+        window->Form_Load({0, 0});
+    }
+    ~HymnalFixture() { delete window; }
+    template <typename T> T* child(const QString& name) const { return window->findChild<T*>(name); }
+    QCheckBox* box(const QString& name, int i) const { return child<QCheckBox>(name + QString::number(i)); }
+    void save() { window->findChild<QAction*>(u"mnuSave"_s)->trigger(); }
+};
+} // namespace
+
+class tst_SongWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void hymnalBookBoxes();
+    void hymnalNames_data();
+    void hymnalNames();
+    void managerTypesAndSavesASong();
+};
+
+void tst_SongWindows::hymnalBookBoxes()
+{
+    HymnalFixture h;
+    // Books 1 and 2 show their numbers on the projector by default: a third is refused.
+    QVERIFY(h.box(u"chkScreen"_s, 0)->isChecked() && h.box(u"chkScreen"_s, 1)->isChecked());
+    h.box(u"chkScreen"_s, 2)->click();
+    QCOMPARE(h.messages.texts(), QStringList {u"The projector screen can only show two song books."_s});
+    QVERIFY(!h.box(u"chkScreen"_s, 2)->isChecked());
+    // Leaving the song tab takes the book off the projector too.
+    h.box(u"chkSong"_s, 1)->click();
+    QVERIFY(!h.box(u"chkScreen"_s, 1)->isChecked());
+    QVERIFY(h.window->BookSettingsChanged);
+    // With no projector box left, "Display Song Numbers" is saved false even when its box is checked.
+    h.box(u"chkScreen"_s, 0)->click();
+    QVERIFY(!h.child<QCheckBox>(u"chkSongNum"_s)->isChecked());
+    h.child<QCheckBox>(u"chkSongNum"_s)->click();
+    h.save();
+    QVERIFY(!h.screens.DisplaySongNumbers);
+    QCOMPARE(h.settings->read(SettingsSection::Display, u"Display Song Numbers"_s), u"False"_s);
+    QCOMPARE(h.settings->read(SettingsSection::Display, u"Use Book #2"_s), u"False"_s);
+    QVERIFY(!h.window->Changed);
+}
+
+void tst_SongWindows::hymnalNames_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::addColumn<QStringList>("saved");
+    QTest::newRow("title case") << QStringList {u" red book "_s, u"green BOOK"_s, u"No Book"_s} << QString()
+                                << QStringList {u"Red Book"_s, u"Green Book"_s, u"No Book"_s};
+    QTest::newRow("two No Book") << QStringList {u"Hymns"_s, u"no book"_s, u"No Book"_s} << QString()
+                                 << QStringList {u"Hymns"_s, u"No Book"_s, u"No Book"_s};
+    QTest::newRow("book 2 blank")
+        << QStringList {u"A"_s, u"  "_s, u"C"_s}
+        << u"Please do not leave song book #2 blank. If there is no name for this book, enter the name 'No Book'."_s
+        << QStringList();
+    QTest::newRow("1 and 2 equal") << QStringList {u"Hymns"_s, u"hymns"_s,
+        u"C"_s} << u"The names of song books #1 and #2 are the same. Please change one of them so they are different."_s
+                                   << QStringList();
+    QTest::newRow("1 and 3 equal")
+        << QStringList {u"Hymns"_s, u"B"_s, u"HYMNS"_s}
+        << u"The names of song books #1 and #3 are the same. Please change one of them so they are different."_s
+        << QStringList();
+    QTest::newRow("2 and 3 equal")
+        << QStringList {u"A"_s, u"Hymns"_s, u"Hymns"_s}
+        << u"The names of song books #2 and #3 are the same. Please change one of them so they are different."_s
+        << QStringList();
+}
+
+void tst_SongWindows::hymnalNames()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+    QFETCH(QStringList, saved);
+    HymnalFixture h;
+    const QByteArray before = readFile(h.book->bookFile());
+    for (int i = 0; i < 3; ++i)
+        h.child<QLineEdit>(u"txtName%1"_s.arg(i))->setText(typed[i]);
+    h.save();
+    if (message.isEmpty()) {
+        QVERIFY(h.messages.shown.empty());
+        QCOMPARE(TextLines::read(h.book->bookFile()), saved);
+        QCOMPARE(h.book->BookNames[1], saved[1]);
+    } else {
+        QCOMPARE(h.messages.texts(), QStringList {message});
+        QCOMPARE(readFile(h.book->bookFile()), before);
+    }
+}
+
+void tst_SongWindows::managerTypesAndSavesASong()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    lib.load();
+    forUpdate manager(*lib.book, lib.folders, lib.messages);
+    manager.Form_Load(0, QApplication::font(), {0, 0});
+    QVERIFY(lib.book->SongManagerOpen);
+    QCOMPARE(manager.windowTitle(), u"Songs - 3 total songs"_s);
+    manager.findChild<QAction*>(u"mnuNew"_s)->trigger();
+    auto* verses = manager.findChild<QPlainTextEdit*>(u"txtSong"_s);
+    auto* chorus = manager.findChild<QPlainTextEdit*>(u"txtChorus"_s);
+    QVERIFY(!verses->isReadOnly() && verses->isEnabled());
+    // Tab at the start of a later line marks a continuation; elsewhere it moves on.
+    verses->setFocus();
+    QTest::keyClicks(verses, u"1. A long first line"_s);
+    QTest::keyClick(verses, Qt::Key_Return);
+    QTest::keyClick(verses, Qt::Key_Tab);
+    QTest::keyClicks(verses, u"that goes on"_s);
+    QCOMPARE(verses->toPlainText(), u"1. A long first line\n\tthat goes on"_s);
+    chorus->setPlainText(u"Sing it again"_s);
+    // Without a title the save is refused and what was typed stays.
+    auto* save = manager.findChild<QPushButton*>(u"cmdSave0"_s);
+    save->click();
+    QCOMPARE(lib.messages.texts(), QStringList {u"The song must have a title."_s});
+    QCOMPARE(verses->toPlainText(), u"1. A long first line\n\tthat goes on"_s);
+    manager.findChild<QLineEdit*>(u"txtTitle"_s)->setText(u"typed in the manager"_s);
+    save->click();
+    QCOMPARE(lib.messages.shown.size(), size_t(1));
+    QCOMPARE(manager.windowTitle(), u"Songs - 4 total songs"_s);
+    QVERIFY(!manager.editing());
+    auto* list = manager.findChild<QListWidget*>(u"lstTitle"_s);
+    QCOMPARE(list->currentItem()->text(), u"Typed In The Manager"_s);
+    QCOMPARE(chorus->toPlainText(), u"Sing it again"_s); // shown again from the stored file
+    QVERIFY(chorus->isReadOnly());
+    QCOMPARE(readFile(lib.common() + u"typed_in_the_manager.txt"_s),
+        QByteArray("Typed In The Manager\r\n1. A long first line\r\n\tthat goes on\r\n\r\nChorus: Sing it again\r\n"));
+}
+
+QTEST_MAIN(tst_SongWindows)
+#include "tst_SongWindows.moc"
