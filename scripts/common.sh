@@ -6,10 +6,15 @@ BUILD=${VERSALUM_BUILD:-$ROOT/build}
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libzip-dev zlib1g-dev
           libical-dev libbenchmark-dev libgl-dev libxcb1-dev xvfb xauth fonts-dejavu-core fonts-open-sans
           fonts-noto-core fonts-liberation2 dpkg-dev lintian desktop-file-utils appstream)
+# What scripts/ci-extra adds: the formatter and the static checker, both of LLVM 14.
+CI_PACKAGES=(clang-format-14 clang-tidy-14)
 
+# install_missing [package...]: the given packages, by default PACKAGES.
 install_missing() {
+    local wanted=("$@")
+    [ ${#wanted[@]} -eq 0 ] && wanted=("${PACKAGES[@]}")
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -20,7 +25,16 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# ccache speeds rebuilds when it is there; nothing needs it.
+launcher_args() {
+    if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
+        echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+    fi
+}
+
+# build [extra cmake arguments...]. VERSALUM_WERROR=ON makes warnings errors (CI sets it).
 build() {
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=${VERSALUM_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=${VERSALUM_BUILD_TYPE:-RelWithDebInfo} \
+        -DVERSALUM_WERROR=${VERSALUM_WERROR:-OFF} $(launcher_args) "$@" >/dev/null
     cmake --build "$BUILD" -j"$(nproc)"
 }

@@ -115,7 +115,7 @@ static void BM_Background_Change(benchmark::State& state)
     ProjectionDispatcher dispatcher(settings, projectionState, store, messages);
     ProjectionScreens screens(settings, projectionState, dispatcher, store, messages);
     screens.RestartProjectionScreen();
-    int kind = ContentKind::TestVerse;
+    ContentKind kind = ContentKind::TestVerse;
     for (auto _ : state) {
         kind = kind == ContentKind::TestVerse ? ContentKind::LongTestVerse : ContentKind::TestVerse;
         dispatcher.ProjectionChange(0, kind);

@@ -4,6 +4,7 @@
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/Progress.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "base/Shell.h"
 #include "base/TextLines.h"
@@ -74,9 +75,9 @@ modMain::Outcome modMain::Main()
         FirstRunSetup = false;
 
         line = 30;
-        GetSongsFromNet = readFlag(Computer, u"Get Songs From Net"_s, false);
-        AutoUpdate = readFlag(Computer, u"Auto Update"_s, false);
-        NetDrive = AddLastSlash(m_settings.read(Computer, u"Net Drive"_s, u"/"_s));
+        GetSongsFromNet = readFlag(Settings::GetSongsFromNet);
+        AutoUpdate = readFlag(Settings::AutoUpdate);
+        NetDrive = Settings::netDrive(m_settings);
 
         line = 40;
         // A newer program waiting on the net drive: the updater takes over, and this copy ends.
@@ -148,8 +149,8 @@ void modMain::completeBookFile()
     Screens.BookBackColor[2] = int(book2BackColor(lines[1], Screens.BookBackColor[2]));
     if (lines.size() >= 3)
         return;
-    m_settings.writeBool(Display, u"Use Book #3"_s, false);
-    m_settings.writeBool(Display, u"Show Book #3"_s, false);
+    Settings::UseBook(3).write(m_settings, false);
+    Settings::ShowBook(3).write(m_settings, false);
     Screens.UseBook[3] = false;
     Screens.ShowBook[3] = false;
     // A last line without its line end would otherwise run into the new name.
@@ -250,7 +251,7 @@ void modMain::applyZipRules(const QString& program)
         Kill_File_Exists(zipped, false);
     } else if (File_Exists(zipped) && !File_Exists(plain)) {
         if (!QFile::rename(zipped, plain))
-            throw VersalumError(75, u"Path/File access error: "_s + zipped);
+            throw pathFileAccessError(zipped);
     }
 }
 
@@ -352,8 +353,8 @@ void modMain::CloseProgram()
         m_host->HideAllText();
 
         line = 20;
-        m_settings.write(Computer, u"Message"_s, m_host->messageText());
-        m_settings.write(Computer, u"Prayer"_s, m_host->prayerText());
+        Settings::Message.write(m_settings, m_host->messageText());
+        Settings::Prayer.write(m_settings, m_host->prayerText());
 
         line = 30;
         if (m_host->consoleWindowState() == StartupHost::WindowState::Normal && m_host->savePositionOnExit()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SettingKeys.h"
 #include "projection/ScreenSettings.h"
 
 #include <QString>
@@ -68,6 +69,10 @@ public:
 
 private:
     bool readFlag(const QString& section, const QString& key, bool defaultValue) const;
+    bool readFlag(const SettingKey<bool>& setting) const
+    {
+        return readFlag(setting.section, setting.key, setting.defaultValue);
+    }
     int readNumber(const QString& section, const QString& key, int defaultValue) const;
     // Copies a default file, reporting an unexpected failure; -1 when the source is missing.
     int copyDefault(const QString& source, const QString& target);

@@ -30,8 +30,15 @@ constexpr int TypeMismatch = 13;
 constexpr int FileNotFound = 53;
 constexpr int InputPastEnd = 62;
 constexpr int PermissionDenied = 70;
+constexpr int PathFileAccess = 75;
 constexpr int PathNotFound = 76;
 } // namespace ErrorNumber
+
+// Error 75 for a file or folder that cannot be read or written; what names it.
+inline VersalumError pathFileAccessError(const QString& what)
+{
+    return VersalumError(ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error: ") + what);
+}
 
 // The standard report of an unexpected error, as every procedure shows it.
 QString errorReportText(

@@ -90,7 +90,7 @@ void MakeLink(const QString& desktopFolder, const QString& programPath)
     QSaveFile file(path);
     const QByteArray bytes = desktopEntryText(programPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw VersalumError(75, u"Path/File access error: "_s + path);
+        throw pathFileAccessError(path);
     // Desktops only start entries that their owner marked as executable.
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 }

@@ -67,7 +67,7 @@ QByteArray readBytes(const QString& path)
     if (!file.exists())
         throw VersalumError(ErrorNumber::FileNotFound, u"File not found: "_s + path);
     if (!file.open(QIODevice::ReadOnly))
-        throw VersalumError(75, u"Path/File access error: "_s + path);
+        throw pathFileAccessError(path);
     return file.readAll();
 }
 
@@ -80,7 +80,7 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw VersalumError(75, u"Path/File access error: "_s + path + u" ("_s + file.errorString() + u")"_s);
+        throw pathFileAccessError(path + u" ("_s + file.errorString() + u")"_s);
 }
 
 void write(const QString& path, const QStringList& lines)
@@ -93,7 +93,7 @@ void append(const QString& path, const QStringList& lines)
     QFile file(path);
     const QByteArray bytes = join(lines);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size())
-        throw VersalumError(75, u"Path/File access error: "_s + path);
+        throw pathFileAccessError(path);
 }
 
 } // namespace TextLines

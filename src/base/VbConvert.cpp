@@ -77,7 +77,7 @@ double toNumber(const QString& text)
     const double v = text.trimmed().toDouble(&ok);
     // The text reader also takes "inf" and "nan", which are words here, not numbers.
     if (!ok || !std::isfinite(v))
-        throw VersalumError(13, u"Type mismatch"_s);
+        throw VersalumError(ErrorNumber::TypeMismatch, u"Type mismatch"_s);
     return v;
 }
 
@@ -85,7 +85,7 @@ int toInt(const QString& text)
 {
     const qint64 v = roundHalfEven(toNumber(text));
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        throw VersalumError(6, u"Overflow"_s);
+        throw VersalumError(ErrorNumber::Overflow, u"Overflow"_s);
     return int(v);
 }
 

@@ -132,7 +132,7 @@ int Copy_If_File_Not_Exists(const QString& source, const QString& target)
     if (FileExist(target))
         return -CopyNewerFiles(source, target, true);
     if (!replaceFile(source, target))
-        throw VersalumError(75, u"Path/File access error: "_s + target);
+        throw pathFileAccessError(target);
     return 0;
 }
 

@@ -27,7 +27,7 @@ FormKeyAction routeFormKey(const FormKeyInput& in)
     return {};
 }
 
-ExtraRoute routeExtraButton(int index, int activePanel)
+ExtraRoute routeExtraButton(int index, Panel activePanel)
 {
     switch (index) {
     case 1:
@@ -58,7 +58,7 @@ HeadingOwner headingOwner(const QString& name)
     return HeadingOwner::None;
 }
 
-bool headingIsActive(const QString& name, int activePanel)
+bool headingIsActive(const QString& name, Panel activePanel)
 {
     const HeadingOwner owner = headingOwner(name);
     return (owner == HeadingOwner::Song && activePanel == Panel::Song)

@@ -1,22 +1,16 @@
 #pragma once
 
+#include "projection/ProjectionContent.h"
+
 #include <QString>
 
-// The console's panels, in Ctrl+Tab order.
-namespace Panel {
-constexpr int Song = 0;
-constexpr int Scripture = 1;
-constexpr int Information = 2;
-constexpr int Count = 3;
-} // namespace Panel
-
-constexpr int nextPanel(int panel)
+constexpr Panel nextPanel(Panel panel)
 {
-    return (panel + 1) % Panel::Count;
+    return Panel((int(panel) + 1) % PanelCount);
 }
-constexpr int previousPanel(int panel)
+constexpr Panel previousPanel(Panel panel)
 {
-    return (panel + 2) % Panel::Count;
+    return Panel((int(panel) + PanelCount - 1) % PanelCount);
 }
 
 // What a key pressed anywhere on the console does before the focused control sees it.
@@ -34,7 +28,7 @@ struct FormKeyInput {
     bool ctrl = false;
     bool alt = false;
     bool keypad = false; // digits of the number pad carry no verse or chorus
-    int activePanel = Panel::Song;
+    Panel activePanel = Panel::Song;
     int verseCount = 0; // of the song shown
     int chorusCount = 0;
 };
@@ -45,7 +39,7 @@ FormKeyAction routeFormKey(const FormKeyInput& input);
 
 // The invisible buttons behind Alt+N, Alt+P and Alt+S hand their press on to the active panel.
 enum class ExtraRoute { None, Cycle, ScrollNext, ScrollPrevious, Update };
-ExtraRoute routeExtraButton(int index, int activePanel);
+ExtraRoute routeExtraButton(int index, Panel activePanel);
 
 // Which kind of console colour a named control takes. The console's controls are told apart by
 // their names, as the colour rules are written in terms of names.
@@ -54,7 +48,7 @@ enum class HeadingOwner { None, Song, Scripture };
 // "lblBible…", "lblVerseSearch…", "shpScripture…").
 HeadingOwner headingOwner(const QString& objectName);
 // True when the heading takes the active text colour with that panel active.
-bool headingIsActive(const QString& objectName, int activePanel);
+bool headingIsActive(const QString& objectName, Panel activePanel);
 
 // Colour numbers (text, background) of a text, list or combo box.
 struct ColorPair {

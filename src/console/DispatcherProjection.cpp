@@ -3,7 +3,7 @@
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ProjectionLayout.h"
 
-void DispatcherProjection::ProjectionChange(int part, int kind)
+void DispatcherProjection::ProjectionChange(int part, ContentKind kind)
 {
     m_dispatcher.ProjectionChange(part, kind);
 }

@@ -14,7 +14,7 @@ public:
         , m_state(state)
     {
     }
-    void ProjectionChange(int part, int kind) override;
+    void ProjectionChange(int part, ContentKind kind) override;
     void HideAllText() override;
     void cmdBack_Click(int index) override;
     bool automaticDisplayRunning() const override;

@@ -2,6 +2,7 @@
 
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "base/TextLines.h"
 #include "base/modFileOps.h"
@@ -103,7 +104,7 @@ InterfaceSettings ReadInterfaceSettings(SettingsStore& store, const DataFolders&
     guarded([&] { s.X = store.readInt(Section, u"X"_s, 0); });
     guarded([&] { s.Y = store.readInt(Section, u"Y"_s, 0); });
     guarded([&] {
-        s.CurrentTheme = store.read(Section, u"Current Theme"_s, u"verses.vrs"_s);
+        s.CurrentTheme = Settings::CurrentTheme.read(store);
         const QString target = folders.ProgramDataFolder + s.CurrentTheme;
         if (!modFileOps::File_Exists(target)) {
             const QString shipped = folders.ProgramFolder + u"verses.vrs"_s;
@@ -130,19 +131,19 @@ InterfaceSettings ReadInterfaceSettings(SettingsStore& store, const DataFolders&
         s.FontSizeNormal = store.readInt(Section, u"Font Size Normal"_s, 9);
     });
     guarded([&] { s.FontSizeLarge = store.readInt(Section, u"Font Size Large"_s, 9); });
-    guarded([&] { s.Message = store.read(Section, u"Message"_s); });
-    guarded([&] { s.Prayer = store.read(Section, u"Prayer"_s); });
+    guarded([&] { s.Message = Settings::Message.read(store); });
+    guarded([&] { s.Prayer = Settings::Prayer.read(store); });
     guarded([&] { s.BlackScreen = store.readBool(Section, u"Black Screen"_s, false); });
     guarded([&] { s.ToolTips = store.readBool(Section, u"Tool Tips"_s, true); });
-    guarded([&] { s.AutoScroll = store.readBool(Section, u"Auto Scroll"_s, false); });
+    guarded([&] { s.AutoScroll = Settings::AutoScroll.read(store); });
     guarded([&] { s.XRefButton = store.readBool(Section, u"XRef Button"_s, false); });
     guarded([&] { s.ButtonShape = store.readInt(Section, u"Button Shape"_s, 0); });
     guarded([&] { s.TabShape = store.readInt(Section, u"Tab Shape"_s, 2); });
     guarded([&] { s.ButtonStyle = store.readInt(Section, u"Button Style"_s, 4); });
-    guarded([&] { s.GetSongsFromNet = store.readBool(Section, u"Get Songs From Net"_s, false); });
-    guarded([&] { s.AutoUpdate = store.readBool(Section, u"Auto Update"_s, false); });
-    guarded([&] { s.NetDrive = modFileOps::AddLastSlash(store.read(Section, u"Net Drive"_s, u"/"_s)); });
-    guarded([&] { s.ShowSongKey = store.readBool(Section, u"Show Song Key"_s, true); });
+    guarded([&] { s.GetSongsFromNet = Settings::GetSongsFromNet.read(store); });
+    guarded([&] { s.AutoUpdate = Settings::AutoUpdate.read(store); });
+    guarded([&] { s.NetDrive = Settings::netDrive(store); });
+    guarded([&] { s.ShowSongKey = Settings::ShowSongKey.read(store); });
     s.SavePositionOnExit = false;
     return s;
 }
@@ -151,18 +152,18 @@ void SaveInterfaceSettings(SettingsStore& store, const InterfaceSettings& s)
 {
     store.writeInt(Section, u"X"_s, s.X);
     store.writeInt(Section, u"Y"_s, s.Y);
-    store.write(Section, u"Message"_s, s.Message);
-    store.write(Section, u"Prayer"_s, s.Prayer);
+    Settings::Message.write(store, s.Message);
+    Settings::Prayer.write(store, s.Prayer);
     store.writeBool(Section, u"Black Screen"_s, s.BlackScreen);
     store.writeBool(Section, u"Tool Tips"_s, s.ToolTips);
-    store.writeBool(Section, u"Auto Scroll"_s, s.AutoScroll);
+    Settings::AutoScroll.write(store, s.AutoScroll);
     store.writeInt(Section, u"Font Size Normal"_s, s.FontSizeNormal);
     store.writeInt(Section, u"Font Size Large"_s, s.FontSizeLarge);
     store.writeInt(Section, u"Button Shape"_s, s.ButtonShape);
     store.writeInt(Section, u"Tab Shape"_s, s.TabShape);
     store.writeInt(Section, u"Button Style"_s, s.ButtonStyle);
     store.writeBool(Section, u"XRef Button"_s, s.XRefButton);
-    store.writeBool(Section, u"Get Songs From Net"_s, s.GetSongsFromNet);
-    store.writeBool(Section, u"Auto Update"_s, s.AutoUpdate);
-    store.write(Section, u"Net Drive"_s, modFileOps::AddLastSlash(s.NetDrive));
+    Settings::GetSongsFromNet.write(store, s.GetSongsFromNet);
+    Settings::AutoUpdate.write(store, s.AutoUpdate);
+    Settings::NetDrive.write(store, modFileOps::AddLastSlash(s.NetDrive));
 }

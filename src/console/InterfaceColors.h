@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SettingKeys.h"
+
 #include <QString>
 #include <array>
 
@@ -66,22 +68,22 @@ void SaveInterfaceColors(SettingsStore& store, const InterfaceColors& colors);
 struct InterfaceSettings {
     int X = 0; // console position, twips
     int Y = 0;
-    QString CurrentTheme = QStringLiteral("verses.vrs");
+    QString CurrentTheme = Settings::CurrentTheme.defaultValue;
     int FontSizeNormal = 9;
     int FontSizeLarge = 9;
     QString Message;
     QString Prayer;
     bool BlackScreen = false;
     bool ToolTips = true;
-    bool AutoScroll = false;
+    bool AutoScroll = Settings::AutoScroll.defaultValue;
     bool XRefButton = false;
     int ButtonShape = 0;
     int TabShape = 2;
     int ButtonStyle = 4;
-    bool GetSongsFromNet = false;
-    bool AutoUpdate = false;
-    QString NetDrive = QStringLiteral("/");
-    bool ShowSongKey = true;
+    bool GetSongsFromNet = Settings::GetSongsFromNet.defaultValue;
+    bool AutoUpdate = Settings::AutoUpdate.defaultValue;
+    QString NetDrive = Settings::NetDrive.defaultValue;
+    bool ShowSongKey = Settings::ShowSongKey.defaultValue;
     bool SavePositionOnExit = false; // never stored: false after every reading
 };
 

@@ -1,6 +1,7 @@
 #include "information/InformationDisplay.h"
 
 #include "base/ErrorReport.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "base/VbConvert.h"
 #include "information/modCalendar.h"
@@ -12,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 QtRotationTimer::QtRotationTimer()
 {
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
         if (m_step)
             m_step();
     });
@@ -44,8 +45,6 @@ bool QtRotationTimer::isEnabled() const
 }
 
 namespace {
-const QString MessageKey = u"Message"_s;
-const QString PrayerKey = u"Prayer"_s;
 
 bool hasText(const QString& text)
 {
@@ -67,26 +66,22 @@ InformationDisplay::InformationDisplay(modCalendar& calendar, modVerses& verses,
 
 void InformationDisplay::readSettings()
 {
-    double time = 15000;
-    try {
-        time = m_settings.readDouble(SettingsSection::Display, u"Display Time"_s, 15000);
-    } catch (const VersalumError&) {
-    }
+    const double time = Settings::DisplayTime.readOrDefault(m_settings);
     // A zero interval would step without pause, a fade after a fade.
     DisplayTime = int(std::clamp<double>(time, 1000, 24.0 * 3600 * 1000));
 }
 
 void InformationDisplay::loadStoredTexts()
 {
-    txtMessage = m_settings.read(SettingsSection::Computer, MessageKey);
-    txtPrayers = m_settings.read(SettingsSection::Computer, PrayerKey);
+    txtMessage = Settings::Message.read(m_settings);
+    txtPrayers = Settings::Prayer.read(m_settings);
     refreshEnabled();
 }
 
 void InformationDisplay::storeTexts()
 {
-    m_settings.write(SettingsSection::Computer, MessageKey, txtMessage);
-    m_settings.write(SettingsSection::Computer, PrayerKey, txtPrayers);
+    Settings::Message.write(m_settings, txtMessage);
+    Settings::Prayer.write(m_settings, txtPrayers);
 }
 
 void InformationDisplay::setPanelActive(bool active)
@@ -208,7 +203,7 @@ void InformationDisplay::versesEdited()
     refreshEnabled();
 }
 
-void InformationDisplay::startRotation(int kind)
+void InformationDisplay::startRotation(ContentKind kind)
 {
     m_stopped = false;
     refreshEnabled();
@@ -271,7 +266,7 @@ void InformationDisplay::cmdShowMessage_Click()
     controls.cmdHold.enabled = false;
     txtMessage = CleanMessage(txtMessage);
     m_projection.ProjectionChange(0, ContentKind::Message);
-    m_settings.write(SettingsSection::Computer, MessageKey, txtMessage);
+    Settings::Message.write(m_settings, txtMessage);
 }
 
 void InformationDisplay::cmdShowPrayers_Click()
@@ -281,7 +276,7 @@ void InformationDisplay::cmdShowPrayers_Click()
     controls.cmdHold.enabled = false;
     txtPrayers = CleanMessage(txtPrayers);
     m_projection.ProjectionChange(0, ContentKind::Prayers);
-    m_settings.write(SettingsSection::Computer, PrayerKey, txtPrayers);
+    Settings::Prayer.write(m_settings, txtPrayers);
 }
 
 void InformationDisplay::txtMessage_Change(const QString& text)
@@ -324,11 +319,7 @@ QString InformationDisplay::CleanMessage(const QString& text)
 
 int InformationDisplay::AutoShow() const
 {
-    int value = 0;
-    try {
-        value = m_settings.readInt(SettingsSection::Computer, u"Auto Show"_s, 0);
-    } catch (const VersalumError&) {
-    }
+    const int value = Settings::AutoShow.readOrDefault(m_settings);
     return value >= 1 && value <= 4 ? value : 0;
 }
 
@@ -365,7 +356,7 @@ void InformationDisplay::pressShowButton(int index)
     }
 }
 
-std::optional<ProjectedText> InformationDisplay::projectedText(int part, int kind) const
+std::optional<ProjectedText> InformationDisplay::projectedText(int part, ContentKind kind) const
 {
     Q_UNUSED(part); // the rotation's callers pass RotationPosition, which is read from the state
     const int alignment = ShiftDown ? 2 : 0;

@@ -130,14 +130,14 @@ public:
     // kind keeps its own items (the event rotation counts the listed events, not the verses).
     void versesEdited();
 
-    std::optional<ProjectedText> projectedText(int part, int kind) const override;
+    std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override;
 
     // The stores behind the panel: the console reads them when it loads and adds rotation verses.
     modCalendar& calendar() const { return m_calendar; }
     modVerses& verses() const { return m_verses; }
 
 private:
-    void startRotation(int kind);
+    void startRotation(ContentKind kind);
     void refreshEnabled();
 
     modCalendar& m_calendar;

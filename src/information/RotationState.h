@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projection/ProjectionContent.h"
+
 #include <QString>
 #include <vector>
 
@@ -14,6 +16,6 @@ struct RotationState {
     std::vector<QString> RotationItems {QString()};
     int RotationCount = 0;
     int RotationPosition = 0; // the item shown last; 0 before the first step
-    int RotationKind = 0; // 4 events, 5 rotation verses
+    ContentKind RotationKind = ContentKind::SongVerse; // events or rotation verses once chosen; the classic 0 before
     std::vector<EventListEntry> lstEvents; // the console's event list, from entry 0
 };

@@ -2,6 +2,7 @@
 
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "base/TextLines.h"
 #include "base/VbConvert.h"
@@ -62,11 +63,7 @@ bool modCalendar::TestDate(const QString& text) const
 
 int modCalendar::CalendarLimit() const
 {
-    try {
-        return m_settings.readInt(SettingsSection::Display, u"Calendar Limit"_s, 14);
-    } catch (const VersalumError&) {
-        return 14;
-    }
+    return Settings::CalendarLimit.readOrDefault(m_settings);
 }
 
 void modCalendar::resize(int count)
@@ -114,7 +111,7 @@ void modCalendar::ReadCalendar()
             line = 20;
             // Copied over atomically first, so there is never a moment without a calendar.
             if (!modFileOps::replaceFile(dropIn, path))
-                throw VersalumError(75, u"Path/File access error: "_s + path);
+                throw pathFileAccessError(path);
             QFile::remove(dropIn);
         }
         QStringList unreadable;

@@ -2,6 +2,7 @@
 
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "base/TextLines.h"
 #include "base/modFileOps.h"
@@ -13,7 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString Module = u"modVerses"_s;
-const QString CurrentThemeKey = u"Current Theme"_s;
 } // namespace
 
 modVerses::modVerses(const DataFolders& folders, SettingsStore& settings, UserMessages& messages)
@@ -28,7 +28,7 @@ modVerses::modVerses(const DataFolders& folders, SettingsStore& settings, UserMe
 
 QString modVerses::CurrentTheme() const
 {
-    const QString theme = m_settings.read(SettingsSection::Computer, CurrentThemeKey, DefaultTheme);
+    const QString theme = Settings::CurrentTheme.read(m_settings);
     return theme.isEmpty() ? DefaultTheme : theme;
 }
 
@@ -39,7 +39,7 @@ QString modVerses::themePath() const
 
 void modVerses::setCurrentTheme(const QString& name)
 {
-    m_settings.write(SettingsSection::Computer, CurrentThemeKey, name);
+    Settings::CurrentTheme.write(m_settings, name);
 }
 
 void modVerses::ensureCurrentTheme()

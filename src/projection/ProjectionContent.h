@@ -3,6 +3,11 @@
 #include <QString>
 #include <optional>
 
+// The console's panels, in Ctrl+Tab order, with their classic numbers; the projection lays text out by the
+// panel it comes from.
+enum class Panel : int { Song = 0, Scripture = 1, Information = 2 };
+constexpr int PanelCount = 3;
+
 // What the dispatcher puts on the screen for one content kind.
 struct ProjectedText {
     QString title;
@@ -10,20 +15,20 @@ struct ProjectedText {
     int alignment = 0; // 0 left, 1 right, 2 centred
 };
 
-// Content kinds of ProjectionChange.
-namespace ContentKind {
-constexpr int Blank = -1;
-constexpr int SongVerse = 0;
-constexpr int SongChorus = 1;
-constexpr int Scripture = 2;
-constexpr int Message = 3;
-constexpr int CalendarEvent = 4;
-constexpr int RotationVerse = 5;
-constexpr int Prayers = 6;
-constexpr int DisplayText = 7;
-constexpr int TestVerse = 8;
-constexpr int LongTestVerse = 9;
-} // namespace ContentKind
+// Content kinds of ProjectionChange, with their classic numbers.
+enum class ContentKind : int {
+    Blank = -1,
+    SongVerse = 0,
+    SongChorus = 1,
+    Scripture = 2,
+    Message = 3,
+    CalendarEvent = 4,
+    RotationVerse = 5,
+    Prayers = 6,
+    DisplayText = 7,
+    TestVerse = 8,
+    LongTestVerse = 9,
+};
 
 // A module that owns some content kinds gives the dispatcher their title and text.
 // The dispatcher asks each registered source in turn; nullopt means "not one of my kinds".
@@ -33,5 +38,5 @@ constexpr int LongTestVerse = 9;
 class ContentSource {
 public:
     virtual ~ContentSource() = default;
-    virtual std::optional<ProjectedText> projectedText(int part, int kind) const = 0;
+    virtual std::optional<ProjectedText> projectedText(int part, ContentKind kind) const = 0;
 };

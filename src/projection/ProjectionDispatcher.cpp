@@ -1,6 +1,7 @@
 #include "projection/ProjectionDispatcher.h"
 
 #include "base/ErrorReport.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "projection/ProjectionLayout.h"
 #include "projection/ScreenSettings.h"
@@ -19,7 +20,7 @@ const QString TestVerseSource::LongVerse
       "hundred twenty and seven provinces, unto every province according to the writing thereof, and unto every "
       "people after their language, and to the Jews according to their writing, and according to their language."_s;
 
-std::optional<ProjectedText> TestVerseSource::projectedText(int, int kind) const
+std::optional<ProjectedText> TestVerseSource::projectedText(int, ContentKind kind) const
 {
     if (kind == ContentKind::TestVerse)
         return ProjectedText {Title, NormalVerse, 0};
@@ -56,7 +57,7 @@ void ProjectionDispatcher::setOutputs(ProjectionLayout* layout, CoverOutput* cov
     m_cover = cover;
 }
 
-ProjectedText ProjectionDispatcher::contentFor(int part, int kind) const
+ProjectedText ProjectionDispatcher::contentFor(int part, ContentKind kind) const
 {
     if (kind == ContentKind::Blank)
         return {};
@@ -67,7 +68,7 @@ ProjectedText ProjectionDispatcher::contentFor(int part, int kind) const
     return {};
 }
 
-void ProjectionDispatcher::ProjectionChange(int part, int kind)
+void ProjectionDispatcher::ProjectionChange(int part, ContentKind kind)
 {
     int line = 10;
     try {
@@ -119,7 +120,7 @@ void ProjectionDispatcher::FadeAllToBlack()
                 m_cover->SetBlank();
             }
             // Undo any temporary value the settings dialog set; an absent key means the picture is wanted.
-            m_settings.AutoLoadImage = m_store.readBool(SettingsSection::Display, ScreenKeys::AutoLoadImage, true);
+            m_settings.AutoLoadImage = Settings::AutoLoadImage.read(m_store);
         }
         m_state.ScreenBlank = true;
     } catch (const std::exception&) {
@@ -146,8 +147,8 @@ void ProjectionDispatcher::cmdBack_Click(int index)
         } else {
             FadeAllToBlack();
         }
-        const int panel = m_state.activePanel();
-        if (panel == 0 && hooks.resetSongButtons)
+        const Panel panel = m_state.activePanel();
+        if (panel == Panel::Song && hooks.resetSongButtons)
             hooks.resetSongButtons();
         if (m_cover)
             m_cover->repaintProjection();

@@ -26,7 +26,7 @@ public:
 // The test verses of the projector settings: kinds 8 and 9.
 class TestVerseSource : public ContentSource {
 public:
-    std::optional<ProjectedText> projectedText(int part, int kind) const override;
+    std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override;
     static inline const QString Title = QStringLiteral("Esther 8:13");
     static const QString NormalVerse;
     static const QString LongVerse;
@@ -47,9 +47,9 @@ public:
     void setOutputs(ProjectionLayout* layout, CoverOutput* cover);
 
     // Title, text and alignment of a kind; kind −1 and unknown kinds give empty text.
-    ProjectedText contentFor(int part, int kind) const;
+    ProjectedText contentFor(int part, ContentKind kind) const;
 
-    void ProjectionChange(int part, int kind);
+    void ProjectionChange(int part, ContentKind kind);
     void HideAllText();
     void FadeAllToBlack();
     // The console's "Blank Screen" (0) and "Black Screen" (1) buttons.

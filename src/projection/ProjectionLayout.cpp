@@ -136,7 +136,7 @@ void ProjectionLayout::UpdateText(QString& title, QString& text, int Alignment)
 void ProjectionLayout::updateTextBody(QString& title, QString& text, int Alignment)
 {
     const ProjectionFontSettings& f = m_settings.ProjectionFont;
-    const int panel = m_state.activePanel();
+    const Panel panel = m_state.activePanel();
     const double base = baseFontSize();
     SetTextSizes();
 
@@ -156,7 +156,7 @@ void ProjectionLayout::updateTextBody(QString& title, QString& text, int Alignme
             SetFontColor();
             m_state.FontChanged = false;
         }
-        const QString fitted = panel == 0 ? title + SongTitleRoom : title;
+        const QString fitted = panel == Panel::Song ? title + SongTitleRoom : title;
         const double size
             = AdjustFontSize(fitted, base, TitleHeight, TextWidth, picture.lblTitle[0].font, m_measure, &m_messages);
         for (ProjectionLabel& label : picture.lblTitle) {
@@ -165,7 +165,7 @@ void ProjectionLayout::updateTextBody(QString& title, QString& text, int Alignme
             label.width = TextWidth;
             label.height = TitleHeight;
         }
-        if (panel == 0 && m_settings.DisplaySongNumbers)
+        if (panel == Panel::Song && m_settings.DisplaySongNumbers)
             placeSongNumbers(size);
         picture.lblTitle[0].visible = true;
         picture.lblTitle[1].visible = f.DropShadow;
@@ -178,7 +178,7 @@ void ProjectionLayout::updateTextBody(QString& title, QString& text, int Alignme
 
     if (!text.isEmpty()) {
         text = TypographicQuotes(text);
-        if (panel == 0)
+        if (panel == Panel::Song)
             text = SongPanelCleanup(text);
         if (picture.lblText[0].caption != text || m_state.textWindowOpen()) {
             const double titleBand = title.isEmpty() ? 0 : TitleHeight;
@@ -209,7 +209,7 @@ void ProjectionLayout::updateTextBody(QString& title, QString& text, int Alignme
         }
     }
 
-    if (m_state.rotationRunning() || m_state.textWindowOpen() || panel != 0) {
+    if (m_state.rotationRunning() || m_state.textWindowOpen() || panel != Panel::Song) {
         picture.lblSong[0].visible = picture.lblSong[1].visible = false;
     } else {
         for (ProjectionLabel& song : picture.lblSong)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "projection/ProjectionContent.h"
 #include "projection/TextFit.h"
 
 #include <QString>
@@ -39,15 +40,15 @@ struct ProjectionPicture {
 
 // What the projection reads from the console and the other windows; the console sets these.
 struct ProjectionHooks {
-    std::function<int()> activePanel; // 0 songs, 1 scripture, 2 information
+    std::function<Panel()> activePanel;
     std::function<bool()> textWindowOpen; // the display-text tool is open
     std::function<bool()> rotationRunning; // the information panel's automatic display runs
     std::function<QString(int index)> songNumber; // the console's song number boxes 0..2 (books 1..3)
     std::function<bool()> blackScreenOption; // the interface option "Black Screen" (default on)
     std::function<void()> stopRotation; // stop the automatic display
     std::function<void()> resetSongButtons; // after blank or black on the songs panel
-    std::function<void(int panel)> moveFocusAfterBlank; // songs: search box or Cycle; scripture: leave
-                                                        // cross references; information: text list
+    std::function<void(Panel panel)> moveFocusAfterBlank; // songs: search box or Cycle; scripture: leave
+                                                          // cross references; information: text list
     std::function<void()> closeAllForms; // after a layout error: the program ends
 };
 
@@ -61,7 +62,7 @@ struct ProjectionState {
     bool CoverLoaded = false;
     ProjectionHooks hooks;
 
-    int activePanel() const { return hooks.activePanel ? hooks.activePanel() : 1; }
+    Panel activePanel() const { return hooks.activePanel ? hooks.activePanel() : Panel::Scripture; }
     bool textWindowOpen() const { return hooks.textWindowOpen && hooks.textWindowOpen(); }
     bool rotationRunning() const { return hooks.rotationRunning && hooks.rotationRunning(); }
 };

@@ -2,27 +2,13 @@
 
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "base/modFileOps.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
 using namespace SettingsSection;
-
-QString bookKey(int book, const QString& what)
-{
-    return u"Book "_s + QString::number(book) + u' ' + what + u" Color"_s;
-}
-QString useBookKey(int book)
-{
-    return u"Use Book #"_s + QString::number(book);
-}
-QString showBookKey(int book)
-{
-    return u"Show Book #"_s + QString::number(book);
-}
-} // namespace
 
 void ScreenSettings::ReadScreenParameters(
     SettingsStore& store, const DataFolders& folders, UserMessages& messages, QSize primaryScreen)
@@ -56,7 +42,7 @@ void ScreenSettings::ReadScreenParameters(
                 BackgroundFile = copy;
                 store.write(Background, u"File"_s, BackgroundFile);
                 AutoLoadImage = true;
-                store.writeBool(Display, ScreenKeys::AutoLoadImage, true);
+                Settings::AutoLoadImage.write(store, true);
             }
         }
         line = 50;
@@ -76,8 +62,8 @@ void ScreenSettings::ReadScreenParameters(
             TrackSongUsage = true;
             // The song book colours are kept: they are read from the store as usual.
             for (int book = 1; book <= 2; ++book) {
-                BookForeColor[book] = store.readInt(Computer, bookKey(book, u"Fore"_s), book == 1 ? 0 : 16777215);
-                BookBackColor[book] = store.readInt(Computer, bookKey(book, u"Back"_s), book == 1 ? 16777215 : 4103209);
+                BookForeColor[book] = Settings::BookForeColor(book).read(store);
+                BookBackColor[book] = Settings::BookBackColor(book).read(store);
             }
             UseBook = {false, true, true, true};
             ShowBook = {false, true, true, false};
@@ -86,31 +72,31 @@ void ScreenSettings::ReadScreenParameters(
             return;
         }
         line = 60;
-        AutoLoadImage = store.readBool(Display, ScreenKeys::AutoLoadImage, true);
+        AutoLoadImage = Settings::AutoLoadImage.read(store);
         FadeInterval = store.readInt(Display, u"Fade Interval"_s, 2);
         FadeSteps = store.readInt(Display, u"Fade Steps"_s, 10);
         UseTransition = store.readBool(Display, u"Use Transition"_s, false);
         UseTransitionToBlank = store.readBool(Display, u"Use Transition To Blank"_s, false);
-        DisplayTime = store.readDouble(Display, u"Display Time"_s, 15000);
+        DisplayTime = Settings::DisplayTime.read(store);
         SingleMonitorMode = store.readBool(Display, u"Use Single Montior In IDE"_s, false);
-        CalendarLimit = store.readInt(Display, u"Calendar Limit"_s, 14);
+        CalendarLimit = Settings::CalendarLimit.read(store);
         line = 70;
         for (int book = 1; book <= 2; ++book) {
-            BookForeColor[book] = store.readInt(Computer, bookKey(book, u"Fore"_s), book == 1 ? 0 : 16777215);
-            BookBackColor[book] = store.readInt(Computer, bookKey(book, u"Back"_s), book == 1 ? 16777215 : 4103209);
+            BookForeColor[book] = Settings::BookForeColor(book).read(store);
+            BookBackColor[book] = Settings::BookBackColor(book).read(store);
         }
         line = 80;
-        ShowSongKey = store.readBool(Computer, u"Show Song Key"_s, true);
-        AutoShow = store.readInt(Computer, u"Auto Show"_s, 0);
-        AutoScroll = store.readBool(Computer, u"Auto Scroll"_s, false);
-        TrackSongUsage = store.readBool(Computer, u"Track Song Usage"_s, true);
+        ShowSongKey = Settings::ShowSongKey.read(store);
+        AutoShow = Settings::AutoShow.read(store);
+        AutoScroll = Settings::AutoScroll.read(store);
+        TrackSongUsage = Settings::TrackSongUsage.read(store);
         line = 90;
         for (int book = 1; book <= 3; ++book)
-            UseBook[book] = store.readBool(Display, useBookKey(book), true);
+            UseBook[book] = Settings::UseBook(book).read(store);
         for (int book = 1; book <= 3; ++book)
-            ShowBook[book] = store.readBool(Display, showBookKey(book), book != 3);
+            ShowBook[book] = Settings::ShowBook(book).read(store);
         DisplaySongNumbers = store.readBool(Display, u"Display Song Numbers"_s, false);
-        ShowKeyOnProjector = store.readBool(Display, u"Show Key On Projector"_s, false);
+        ShowKeyOnProjector = Settings::ShowKeyOnProjector.read(store);
     } catch (const std::exception& error) {
         messages.report(u"ReadScreenParameters"_s, u"modMain"_s, error, line);
     }
@@ -132,25 +118,25 @@ void ScreenSettings::SaveScreenParameters(SettingsStore& store) const
         store.writeInt(Display, u"Top Offset"_s, TopOffset);
         store.writeInt(Display, u"Right Offset"_s, RightOffset);
         store.writeInt(Display, u"Left Offset"_s, LeftOffset);
-        store.writeBool(Display, ScreenKeys::AutoLoadImage, AutoLoadImage);
+        Settings::AutoLoadImage.write(store, AutoLoadImage);
         store.writeInt(Display, u"Fade Interval"_s, FadeInterval);
         store.writeInt(Display, u"Fade Steps"_s, FadeSteps);
         store.writeBool(Display, u"Use Transition"_s, UseTransition);
         store.writeBool(Display, u"Use Transition To Blank"_s, UseTransitionToBlank);
-        store.writeDouble(Display, u"Display Time"_s, DisplayTime);
-        store.writeInt(Display, u"Calendar Limit"_s, CalendarLimit);
-        store.writeInt(Computer, bookKey(1, u"Fore"_s), BookForeColor[1]);
-        store.writeInt(Computer, bookKey(2, u"Fore"_s), BookForeColor[2]);
-        store.writeInt(Computer, bookKey(1, u"Back"_s), BookBackColor[1]);
-        store.writeInt(Computer, bookKey(2, u"Back"_s), BookBackColor[2]);
+        Settings::DisplayTime.write(store, DisplayTime);
+        Settings::CalendarLimit.write(store, CalendarLimit);
+        Settings::BookForeColor(1).write(store, BookForeColor[1]);
+        Settings::BookForeColor(2).write(store, BookForeColor[2]);
+        Settings::BookBackColor(1).write(store, BookBackColor[1]);
+        Settings::BookBackColor(2).write(store, BookBackColor[2]);
         store.writeBool(Display, u"Display Song Numbers"_s, DisplaySongNumbers);
-        store.writeBool(Computer, u"Track Song Usage"_s, TrackSongUsage);
+        Settings::TrackSongUsage.write(store, TrackSongUsage);
         for (int book = 1; book <= 3; ++book)
-            store.writeBool(Display, useBookKey(book), UseBook[book]);
+            Settings::UseBook(book).write(store, UseBook[book]);
         for (int book = 1; book <= 3; ++book)
-            store.writeBool(Display, showBookKey(book), ShowBook[book]);
+            Settings::ShowBook(book).write(store, ShowBook[book]);
         store.writeInt(Projector, u"Startup Delay"_s, StartupDelayMinutes);
-        store.writeInt(Computer, u"Auto Show"_s, AutoShow);
+        Settings::AutoShow.write(store, AutoShow);
         if (!ProjectorMonitorId.isEmpty()) {
             store.write(Projector, ScreenKeys::MonitorName, ProjectorMonitorId.name);
             store.write(Projector, ScreenKeys::MonitorManufacturer, ProjectorMonitorId.manufacturer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SettingKeys.h"
 #include "projection/modMonitors.h"
 
 #include <QSize>
@@ -49,25 +50,25 @@ public:
     int StartupDelayMinutes = 0;
 
     QString BackgroundFile;
-    bool AutoLoadImage = true;
+    bool AutoLoadImage = Settings::AutoLoadImage.defaultValue;
     int FadeInterval = 2; // × 25 ms between fade steps
     int FadeSteps = 10; // opacity percent removed per step
     bool UseTransition = false;
     bool UseTransitionToBlank = false;
-    double DisplayTime = 15000; // ms
-    int CalendarLimit = 14; // days
+    double DisplayTime = Settings::DisplayTime.defaultValue; // ms
+    int CalendarLimit = Settings::CalendarLimit.defaultValue; // days
 
     // Song book number boxes: index 1 and 2 are used.
     std::array<int, 3> BookForeColor {0, 0, 16777215};
     std::array<int, 3> BookBackColor {0, 16777215, 4103209};
-    bool ShowSongKey = true;
-    int AutoShow = 0;
-    bool AutoScroll = false;
-    bool TrackSongUsage = true;
+    bool ShowSongKey = Settings::ShowSongKey.defaultValue;
+    int AutoShow = Settings::AutoShow.defaultValue;
+    bool AutoScroll = Settings::AutoScroll.defaultValue;
+    bool TrackSongUsage = Settings::TrackSongUsage.defaultValue;
     std::array<bool, 4> UseBook {false, true, true, true}; // index 1..3
     std::array<bool, 4> ShowBook {false, true, true, false}; // index 1..3
     bool DisplaySongNumbers = false;
-    bool ShowKeyOnProjector = false;
+    bool ShowKeyOnProjector = Settings::ShowKeyOnProjector.defaultValue;
 
     ProjectionFontSettings ProjectionFont;
     int ProjectionBackColor = 0;
@@ -94,9 +95,8 @@ public:
     void SaveScreenColors(SettingsStore& store) const;
 };
 
-// Settings keys the projection reads again outside the read procedures.
+// Keys of the projector's monitor, read and written only here.
 namespace ScreenKeys {
-inline const QString AutoLoadImage = QStringLiteral("Auto Load Image");
 // The projector's monitor, beside "X", "Y", "W", "H" of "Projector Settings".
 inline const QString MonitorName = QStringLiteral("Monitor Name");
 inline const QString MonitorManufacturer = QStringLiteral("Monitor Manufacturer");

@@ -11,6 +11,7 @@ struct FontSpec {
     double size = 0; // points
     bool bold = false;
     bool italic = false;
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
 // The extent of a wrapped text: the widest line and the total height, in twips.

@@ -80,7 +80,7 @@ void CrossReferences::lstCrossClick(int index)
     SetScriptureLists(crossList[index]);
     blinkSwapped = false;
     emit changed();
-    if (m_navigation.ActivePanel == ScriptureNavigation::ScripturePanel)
+    if (m_navigation.ActivePanel == Panel::Scripture)
         m_navigation.pressShowVerse();
 }
 
@@ -94,7 +94,7 @@ bool CrossReferences::lstCrossExitClick()
     crossIndex = -1;
     blinkSwapped = false;
     emit changed();
-    if (m_navigation.ActivePanel != ScriptureNavigation::ScripturePanel)
+    if (m_navigation.ActivePanel != Panel::Scripture)
         return false;
     if (CrossRefClicked) {
         m_navigation.pressShowVerse();
@@ -118,6 +118,6 @@ void CrossReferences::lstCrossDblClick(int index)
 
 void CrossReferences::tmrXRefTimer()
 {
-    if (m_navigation.ActivePanel == ScriptureNavigation::ScripturePanel)
+    if (m_navigation.ActivePanel == Panel::Scripture)
         blinkSwapped = !blinkSwapped;
 }

@@ -20,12 +20,12 @@ void ScriptureNavigation::fillBookList()
     selectBook(0);
 }
 
-void ScriptureNavigation::setActivePanel(int panel)
+void ScriptureNavigation::setActivePanel(Panel panel)
 {
     if (panel != ActivePanel)
         ScriptureShown = false;
     ActivePanel = panel;
-    if (panel != ScripturePanel)
+    if (panel != Panel::Scripture)
         FirstStepShowsVerse = true;
 }
 
@@ -117,7 +117,7 @@ void ScriptureNavigation::VerseClick()
     ScriptureShown = false;
     VerseReference
         = m_books[m_bookIndex] + u' ' + m_chapterEntries[m_chapterIndex] + u':' + QString::number(CurrentVerse);
-    if (ActivePanel == ScripturePanel && ScrollingVerses)
+    if (ActivePanel == Panel::Scripture && ScrollingVerses)
         pressShowVerse();
     emit verseSelected();
 }
@@ -136,7 +136,7 @@ void ScriptureNavigation::verseEnter()
 
 void ScriptureNavigation::verseDoubleClick()
 {
-    if (ActivePanel == ScripturePanel)
+    if (ActivePanel == Panel::Scripture)
         pressShowVerse();
     else
         UpdateVerseHistory();
@@ -144,7 +144,7 @@ void ScriptureNavigation::verseDoubleClick()
 
 bool ScriptureNavigation::pressShowVerse()
 {
-    if (ActivePanel != ScripturePanel || m_verseIndex < 0)
+    if (ActivePanel != Panel::Scripture || m_verseIndex < 0)
         return false;
     ScriptureShown = true;
     emit showVerseRequested();
@@ -268,7 +268,7 @@ QString ScriptureNavigation::clipboardReference() const
     return book + u' ' + QString::number(m_chapterIndex + 1) + u':' + QString::number(m_verseIndex + 1);
 }
 
-std::optional<ProjectedText> ScriptureNavigation::projectedText(int part, int kind) const
+std::optional<ProjectedText> ScriptureNavigation::projectedText(int part, ContentKind kind) const
 {
     Q_UNUSED(part);
     if (kind != ContentKind::Scripture)

@@ -22,14 +22,12 @@ struct VerseHistoryEntry {
 class ScriptureNavigation : public QObject, public ContentSource {
     Q_OBJECT
 public:
-    static constexpr int ScripturePanel = 1;
-
     explicit ScriptureNavigation(const modBible& bible, QObject* parent = nullptr);
 
     // Fills the book list in list order and selects its first entry; the console does this when it opens.
     void fillBookList();
-    void setActivePanel(int panel);
-    int ActivePanel = 0;
+    void setActivePanel(Panel panel);
+    Panel ActivePanel = Panel::Song;
 
     // Selecting an entry (a click or a program selection); an index outside the list is ignored.
     void selectBook(int index);
@@ -67,7 +65,7 @@ public:
     static QString historyEntryText(const QString& book, const QString& chapter, int verse, const QString& text);
 
     // The kind-2 content the dispatcher projects.
-    std::optional<ProjectedText> projectedText(int part, int kind) const override;
+    std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override;
 
     const QStringList& bookList() const { return m_books; }
     const QStringList& chapterList() const { return m_chapterEntries; }

@@ -21,12 +21,12 @@ QByteArray readNeeded(const QString& folder, const QString& name)
     if (!file.exists())
         throw VersalumError(ErrorNumber::FileNotFound, name);
     if (!file.open(QIODevice::ReadOnly))
-        throw VersalumError(75, u"Path/File access error: "_s + name);
+        throw pathFileAccessError(name);
     // Read in one piece of exactly the file's size: the Bible keeps these bytes as its text.
     QByteArray bytes(file.size(), Qt::Uninitialized);
     const qint64 read = file.read(bytes.data(), bytes.size());
     if (read < 0)
-        throw VersalumError(75, u"Path/File access error: "_s + name);
+        throw pathFileAccessError(name);
     bytes.truncate(read);
     return bytes;
 }

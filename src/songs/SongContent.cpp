@@ -11,9 +11,10 @@ QString SongContent::projectedTitle(const QString& title, const QString& key, bo
     return showKey && !key.isEmpty() ? trimmed + u" (Key: "_s + key + u")"_s : trimmed;
 }
 
-std::optional<ProjectedText> SongContent::projectedText(int part, int kind) const
+std::optional<ProjectedText> SongContent::projectedText(int part, ContentKind kind) const
 {
     if (kind != ContentKind::SongVerse && kind != ContentKind::SongChorus)
         return std::nullopt;
-    return ProjectedText {projectedTitle(titleText, keyText, showKeyOnProjector), parts.part(kind, part), 0};
+    return ProjectedText {projectedTitle(titleText, keyText, showKeyOnProjector),
+        parts.part(kind == ContentKind::SongChorus ? 1 : 0, part), 0};
 }

@@ -12,7 +12,7 @@ public:
     QString keyText;
     bool showKeyOnProjector = false;
 
-    std::optional<ProjectedText> projectedText(int part, int kind) const override;
+    std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override;
     // The projected title: " (Key: ", the key and ")" appended when asked and the key box is not empty.
     static QString projectedTitle(const QString& title, const QString& key, bool showKey);
 };

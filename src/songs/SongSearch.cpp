@@ -4,6 +4,7 @@
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/Progress.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "base/TextLines.h"
 #include "base/VbConvert.h"
@@ -230,12 +231,8 @@ void modSongBook::loadLyrics()
 std::array<bool, 3> modSongBook::useBooks() const
 {
     std::array<bool, 3> use {true, true, true};
-    for (int b = 0; b < 3; ++b) {
-        try {
-            use[b] = m_settings.readBool(SettingsSection::Display, u"Use Book #"_s + QString::number(b + 1), true);
-        } catch (const VersalumError&) {
-        }
-    }
+    for (int b = 0; b < 3; ++b)
+        use[b] = Settings::UseBook(b + 1).readOrDefault(m_settings);
     return use;
 }
 

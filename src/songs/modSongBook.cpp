@@ -3,6 +3,7 @@
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/Progress.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "base/TextLines.h"
 #include "base/VbConvert.h"
@@ -263,7 +264,7 @@ QString modSongBook::firstLine(const QString& fileName)
     // Every load reads the first line of every song file: plain system calls keep that cheap.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw VersalumError(75, u"Path/File access error: "_s + path);
+        throw pathFileAccessError(path);
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n <= 0)
@@ -277,7 +278,7 @@ QString modSongBook::firstLine(const QString& fileName)
 #else
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw VersalumError(75, u"Path/File access error: "_s + path);
+        throw pathFileAccessError(path);
     for (;;) {
         const qint64 n = file.read(buffer, sizeof buffer);
         if (n <= 0)
@@ -348,7 +349,7 @@ void modSongBook::moveIntoInbox(const QString& source, const QString& name) cons
     CreateDirectoryStruct(inbox);
     const QString target = inbox + freeName(inbox, name);
     if (!replaceFile(source, target))
-        throw VersalumError(75, u"Path/File access error: "_s + target);
+        throw pathFileAccessError(target);
     QFile::remove(source);
 }
 
@@ -664,8 +665,8 @@ void modSongBook::readBookNames()
         throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file: "_s + bookFile());
     if (lines.size() == 2) {
         lines.append(u"Blue Hymnal"_s);
-        m_settings.writeBool(SettingsSection::Display, u"Use Book #3"_s, false);
-        m_settings.writeBool(SettingsSection::Display, u"Show Book #3"_s, false);
+        Settings::UseBook(3).write(m_settings, false);
+        Settings::ShowBook(3).write(m_settings, false);
         TextLines::write(bookFile(), lines);
     }
     for (int b = 0; b < 3; ++b) {
@@ -1115,17 +1116,11 @@ bool modSongBook::ImportSong()
 bool modSongBook::ImportSong(Progress& progress)
 {
     const QString inbox = m_folders.newSongsFolder();
-    bool fromNet = false;
-    try {
-        fromNet = m_settings.readBool(SettingsSection::Computer, u"Get Songs From Net"_s, false);
-    } catch (const VersalumError&) {
-        fromNet = false;
-    }
+    const bool fromNet = Settings::GetSongsFromNet.readOrDefault(m_settings);
     if (fromNet) {
         // A drive that is not there must not stop the local import.
         try {
-            const QString net
-                = AddLastSlash(m_settings.read(SettingsSection::Computer, u"Net Drive"_s, u"/"_s)) + u"New Songs A/"_s;
+            const QString net = Settings::netDrive(m_settings) + u"New Songs A/"_s;
             for (const QString& name : textFiles(net))
                 moveIntoInbox(net + name, name);
         } catch (const VersalumError&) {
@@ -1247,7 +1242,7 @@ bool modSongBook::SaveFavorite(const QStringList& entries)
         }
         TextLines::write(favorites, entries);
         if (!replaceFile(favorites, backup))
-            throw VersalumError(75, u"Path/File access error: "_s + backup);
+            throw pathFileAccessError(backup);
         return true;
     } catch (const VersalumError& e) {
         m_messages.report(u"SaveFavorite"_s, Module, e);
@@ -1297,12 +1292,7 @@ QString modSongBook::usageFile(int year) const
 
 bool modSongBook::UpdateUsage(const QString& selectedTitle, const QDate& today)
 {
-    bool track = true;
-    try {
-        track = m_settings.readBool(SettingsSection::Computer, u"Track Song Usage"_s, true);
-    } catch (const VersalumError&) {
-        track = true;
-    }
+    const bool track = Settings::TrackSongUsage.readOrDefault(m_settings);
     if (!track || selectedTitle == LastUsageTitle)
         return false;
     try {

@@ -85,8 +85,8 @@ void tst_AppMenu::itemOpensItsWindow_data()
     QTest::addColumn<QString>("window"); // the window it opens; "" for none
     QTest::newRow("projector settings") << int(MainMenu::ProjectorSettings) << true << u"forDisplaySettings"_s;
     QTest::newRow("interface settings") << int(MainMenu::InterfaceSettings) << true << u"forInterface"_s;
-    QTest::newRow("manage songs") << int(MainMenu::ManageSongs) << false << QString();
-    QTest::newRow("manage hymnals") << int(MainMenu::ManageHymnals) << false << QString();
+    QTest::newRow("manage songs") << int(MainMenu::ManageSongs) << true << u"forUpdate"_s;
+    QTest::newRow("manage hymnals") << int(MainMenu::ManageHymnals) << true << u"forSongBookInfo"_s;
     QTest::newRow("display text") << int(MainMenu::DisplayText) << false << QString();
     QTest::newRow("display file") << int(MainMenu::DisplayFile) << false << QString();
     QTest::newRow("event calendar") << int(MainMenu::EventCalendar) << true << u"forCalendar"_s;
@@ -141,7 +141,9 @@ void tst_AppMenu::itemOpensItsWindow()
     case MainMenu::ProjectorSettings:
     case MainMenu::EventCalendar:
     case MainMenu::ScriptureRotation:
-        // A window of its own beside the console: closing it brings the console back.
+    case MainMenu::ManageSongs:
+    case MainMenu::ManageHymnals:
+        // A window of its own beside the console (the song windows hide it): closing it brings the console back.
         if (QWidget* opened = shown())
             opened->close();
         QTRY_VERIFY(m_console->isVisible());

@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include "base/ErrorReport.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "base/VbConvert.h"
 
@@ -17,6 +19,7 @@ private slots:
     void keysWithSpacesAndHashRoundTrip();
     void absentKeyGivesDefaultAndWritesNothing();
     void unconvertibleValueReportsTheKey();
+    void settingKeyDefaultsAndFallback();
     void val_data();
     void val();
     void dates();
@@ -128,6 +131,29 @@ void tst_Settings::unconvertibleValueReportsTheKey()
     QCOMPARE(messages.texts(),
         QStringList {u"Error in procedure Main of modMain\r\nError number: 13\r\nError line: 30\r\n"
                      u"Error description: Type mismatch"_s});
+}
+
+void tst_Settings::settingKeyDefaultsAndFallback()
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(u"s.ini"_s));
+    // Absent: the key's own default, and nothing stored.
+    QVERIFY(!Settings::GetSongsFromNet.isStored(store));
+    QCOMPARE(Settings::TrackSongUsage.read(store), true);
+    QCOMPARE(Settings::netDrive(store), u"/"_s);
+    QCOMPARE(Settings::ShowBook(3).read(store), false);
+    QCOMPARE(Settings::ShowBook(2).read(store), true);
+    // A text that is no flag: read reports it, readOrDefault keeps the default.
+    store.write(SettingsSection::Computer, u"get songs from net"_s, u"yes"_s);
+    QVERIFY(Settings::GetSongsFromNet.isStored(store));
+    QVERIFY_THROWS_EXCEPTION(VersalumError, Settings::GetSongsFromNet.read(store));
+    QCOMPARE(Settings::GetSongsFromNet.readOrDefault(store), false);
+    // Written in the store's classic form, read back through the same key.
+    Settings::GetSongsFromNet.write(store, true);
+    QCOMPARE(store.read(SettingsSection::Computer, u"Get Songs From Net"_s), u"True"_s);
+    QCOMPARE(Settings::GetSongsFromNet.read(store), true);
+    Settings::NetDrive.write(store, u"/mnt/church"_s);
+    QCOMPARE(Settings::netDrive(store), u"/mnt/church/"_s);
 }
 
 void tst_Settings::val_data()

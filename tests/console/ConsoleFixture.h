@@ -63,7 +63,7 @@ struct ConsoleFixture {
             : f(fixture)
         {
         }
-        void ProjectionChange(int part, int kind) override
+        void ProjectionChange(int part, ContentKind kind) override
         {
             if (toDispatcher)
                 f.dispatcher.ProjectionChange(part, kind);

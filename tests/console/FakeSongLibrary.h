@@ -144,7 +144,7 @@ public:
     std::vector<int> backPresses;
     bool running = false;
     int stops = 0;
-    void ProjectionChange(int part, int kind) override { changes.emplace_back(part, kind); }
+    void ProjectionChange(int part, ContentKind kind) override { changes.emplace_back(part, int(kind)); }
     void cmdBack_Click(int index) override { backPresses.push_back(index); }
     bool automaticDisplayRunning() const override { return running; }
     void stopAutomaticDisplay() override

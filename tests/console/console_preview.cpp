@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     f.console->ShowControlPanel(false);
     const QStringList args = app.arguments();
     if (args.contains(u"--scripture"_s))
-        f.console->SwitchTab(1);
+        f.console->SwitchTab(Panel::Scripture);
     if (args.contains(u"--show"_s)) {
         SongPanelControls song = f.song();
         song.lstTitle->setCurrentRow(3);

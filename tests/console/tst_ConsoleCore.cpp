@@ -63,11 +63,11 @@ void tst_ConsoleCore::formKeys()
     QFETCH(int, verses);
     QFETCH(int, choruses);
     QFETCH(FormKeyAction, expected);
-    FormKeyInput in {key, mods.contains(u's'), mods.contains(u'c'), mods.contains(u'a'), mods.contains(u'k'), panel,
-        verses, choruses};
+    FormKeyInput in {key, mods.contains(u's'), mods.contains(u'c'), mods.contains(u'a'), mods.contains(u'k'),
+        Panel(panel), verses, choruses};
     QCOMPARE(routeFormKey(in), expected);
-    QCOMPARE(nextPanel(2), 0);
-    QCOMPARE(previousPanel(0), 2);
+    QCOMPARE(nextPanel(Panel::Information), Panel::Song);
+    QCOMPARE(previousPanel(Panel::Song), Panel::Information);
 }
 
 void tst_ConsoleCore::extraButtons()

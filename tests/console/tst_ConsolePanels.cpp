@@ -58,8 +58,9 @@ private:
         f->start(false, withBible);
         f->console->ShowControlPanel(false);
         QApplication::setActiveWindow(f->console.get());
+        // Keys and focus go nowhere on an inactive window: the test fails here rather than later.
         if (!QTest::qWaitForWindowActive(f->console.get()))
-            qWarning("console not active");
+            QTest::qFail("the console window did not become active", __FILE__, __LINE__);
         return f;
     }
     void chooseInformation(ConsoleFixture& f, int kind)
@@ -129,8 +130,8 @@ void tst_ConsolePanels::switchTabEnablesOnlyTheActivePanel()
     QFETCH(QStringList, disabled);
     auto f = make(2, 1);
     chooseInformation(*f, kind);
-    f->console->SwitchTab(2);
-    f->console->SwitchTab(panel);
+    f->console->SwitchTab(Panel::Information);
+    f->console->SwitchTab(Panel(panel));
     for (const QString& name : enabled)
         QVERIFY2(f->find<QWidget>(name)->isEnabled(), qPrintable(name));
     for (const QString& name : disabled)
@@ -176,7 +177,7 @@ void tst_ConsolePanels::automaticDisplayAtStartup()
     });
     f.console->ShowControlPanel(true);
     QCOMPARE(seen, asked);
-    QCOMPARE(f.console->ActivePanel, panel);
+    QCOMPARE(int(f.console->ActivePanel), panel);
     QList<int> projected;
     for (const auto& change : f.projection.changes)
         projected << change.second;
@@ -207,36 +208,36 @@ void tst_ConsolePanels::scriptureThroughTheConsole()
     ScripturePanel& s = *c.scripturePanel();
     QCOMPARE(s.lstBook->count(), 66);
     // A rotation runs; showing a verse stops it.
-    c.SwitchTab(2);
+    c.SwitchTab(Panel::Information);
     chooseInformation(*f, 2);
     f->find<ThemedButton>(u"cmdShowVerses"_s)->click();
     QVERIFY(f->timer.enabled);
     f->song().selection.setShownPart(u'V', f->song().selection.SongVersePosition());
 
-    c.SwitchTab(1);
+    c.SwitchTab(Panel::Scripture);
     f->find<QLineEdit>(u"txtInput"_s)->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), u"john 3 36"_s);
     key(Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), f->find<QWidget>(u"cmdUpdate"_s));
     key(Qt::Key_Return);
     QCOMPARE(f->projection.changes.back(), (std::pair<int, int> {0, 2}));
-    QCOMPARE(f->navigation->projectedText(0, 2)->title, u"John 3:36"_s);
+    QCOMPARE(f->navigation->projectedText(0, ContentKind::Scripture)->title, u"John 3:36"_s);
     QVERIFY(!f->timer.enabled);
     QVERIFY(f->song().selection.SongPartKind().isEmpty());
 
     // Alt+N: the next verse, across the chapter's end.
     key(Qt::Key_N, Qt::AltModifier);
-    QTRY_COMPARE(f->navigation->projectedText(0, 2)->title, u"John 4:1"_s);
+    QTRY_COMPARE(f->navigation->projectedText(0, ContentKind::Scripture)->title, u"John 4:1"_s);
     QCOMPARE(f->projection.changes.size(), std::size_t(3));
     // Alt+P back: only the final verse is projected.
     key(Qt::Key_P, Qt::AltModifier);
-    QTRY_COMPARE(f->navigation->projectedText(0, 2)->title, u"John 3:36"_s);
+    QTRY_COMPARE(f->navigation->projectedText(0, ContentKind::Scripture)->title, u"John 3:36"_s);
     QCOMPARE(f->projection.changes.size(), std::size_t(4));
     // Songs active: the first step on the scripture panel shows the verse without moving.
-    c.SwitchTab(0);
-    c.SwitchTab(1);
+    c.SwitchTab(Panel::Song);
+    c.SwitchTab(Panel::Scripture);
     s.cmdScroll[1]->click();
-    QCOMPARE(f->navigation->projectedText(0, 2)->title, u"John 3:36"_s);
+    QCOMPARE(f->navigation->projectedText(0, ContentKind::Scripture)->title, u"John 3:36"_s);
     QCOMPARE(f->projection.changes.size(), std::size_t(5));
 }
 
@@ -245,7 +246,7 @@ void tst_ConsolePanels::historyDoubleClickShowsTheVerse()
     auto f = make(0, 1, true);
     forControl& c = *f->console;
     ScripturePanel& s = *c.scripturePanel();
-    c.SwitchTab(1);
+    c.SwitchTab(Panel::Scripture);
     s.cmdUpdate->click(); // Genesis 1:1
     pick(s.lstBook, 18); // Psalms
     pick(s.lstChap, 22);
@@ -269,7 +270,7 @@ void tst_ConsolePanels::historyDoubleClickShowsTheVerse()
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, genesis);
     QCOMPARE(f->navigation->CurrentBook, 1);
     QCOMPARE(f->projection.changes.size(), shown + 1);
-    QCOMPARE(f->navigation->projectedText(0, 2)->title, u"Genesis 1:1"_s);
+    QCOMPARE(f->navigation->projectedText(0, ContentKind::Scripture)->title, u"Genesis 1:1"_s);
     QVERIFY(!view->isVisible());
 }
 
@@ -278,7 +279,7 @@ void tst_ConsolePanels::historyDropDownIsNarrowAndStaysOpen()
     auto f = make(0, 1, true);
     forControl& c = *f->console;
     ScripturePanel& s = *c.scripturePanel();
-    c.SwitchTab(1);
+    c.SwitchTab(Panel::Scripture);
     pick(s.lstBook, 18); // Psalms
     pick(s.lstChap, 118);
     s.cmdUpdate->click(); // Psalms 119:1, a long verse
@@ -315,7 +316,7 @@ void tst_ConsolePanels::verseFromTheOutsideBibleProgram()
 {
     auto f = make(0, 1, true);
     f->windows = {{u"Versalum"_s, u"versalum"_s}, {u" Romans 8:28 - theWord"_s, u"TheWord"_s}};
-    f->console->SwitchTab(1);
+    f->console->SwitchTab(Panel::Scripture);
     QTest::mouseClick(f->find<QLabel>(u"lblVerseSearch"_s), Qt::LeftButton);
     QLineEdit* input = f->find<QLineEdit>(u"txtInput"_s);
     QCOMPARE(input->text(), u"Romans 8 28"_s);
@@ -398,7 +399,7 @@ void tst_ConsolePanels::menuItemsAct()
     c.show();
     MainMenu& menu = *c.mainMenu();
     // A running rotation stops before any item acts; "Disa&ble" blanks and hides the projection.
-    c.SwitchTab(2);
+    c.SwitchTab(Panel::Information);
     chooseInformation(f, 2);
     f.find<ThemedButton>(u"cmdShowVerses"_s)->click();
     QVERIFY(f.timer.enabled);
@@ -472,7 +473,7 @@ void tst_ConsolePanels::informationThroughTheDispatcher()
     f.library.add(u"Amazing Grace"_s, {101, 0, 0}, 3, 1);
     f.start(true);
     forControl& c = *f.console;
-    c.SwitchTab(2);
+    c.SwitchTab(Panel::Information);
     chooseInformation(f, 1);
     f.find<ThemedButton>(u"cmdShowEvents"_s)->click();
     QVERIFY(f.projectionState.rotationRunning());
@@ -480,7 +481,7 @@ void tst_ConsolePanels::informationThroughTheDispatcher()
     f.information.tmrCalendarTimer();
     QCOMPARE(f.dispatcher.contentFor(2, ContentKind::CalendarEvent).text, u"Event 2"_s);
     // A song verse stops the rotation through the projection's hooks.
-    c.SwitchTab(0);
+    c.SwitchTab(Panel::Song);
     f.song().lstTitle->setCurrentRow(0);
     f.song().cmdV[1]->click();
     QVERIFY(!f.projectionState.rotationRunning());
@@ -491,7 +492,7 @@ void tst_ConsolePanels::altKSkipsWhileSkipCanAct()
 {
     auto f = make(3, 1);
     forControl& c = *f->console;
-    c.SwitchTab(2);
+    c.SwitchTab(Panel::Information);
     chooseInformation(*f, 1);
     f->find<ThemedButton>(u"cmdShowEvents"_s)->click();
     f->console->cboText->setFocus();
@@ -499,7 +500,7 @@ void tst_ConsolePanels::altKSkipsWhileSkipCanAct()
     QCOMPARE(f->projection.changes, (Changes {{1, 4}, {2, 4}}));
     QVERIFY(f->projection.backPresses.empty());
     // Elsewhere Alt+K is the second screen button's.
-    c.SwitchTab(0);
+    c.SwitchTab(Panel::Song);
     key(Qt::Key_K, Qt::AltModifier);
     QTRY_COMPARE(f->projection.backPresses, std::vector<int> {1});
     QCOMPARE(f->projection.changes.size(), std::size_t(2));
@@ -523,7 +524,7 @@ void tst_ConsolePanels::altChordsNeverType()
     QFETCH(int, key);
     auto f = make(1, 1);
     forControl& c = *f->console;
-    c.SwitchTab(panel);
+    c.SwitchTab(Panel(panel));
     QWidget* target = f->find<QWidget>(box);
     target->setFocus();
     QTest::keyClicks(target, u"abc"_s);
@@ -543,7 +544,7 @@ void tst_ConsolePanels::shiftAltPressesLikeAShiftClick()
 {
     auto f = make(1, 1);
     forControl& c = *f->console;
-    c.SwitchTab(2);
+    c.SwitchTab(Panel::Information);
     chooseInformation(*f, 0);
     auto* box = f->find<QPlainTextEdit>(u"txtMessage"_s);
     box->setFocus();
@@ -570,7 +571,7 @@ void tst_ConsolePanels::blankOrBlackStopsTheRotationForGood()
     QFETCH(int, key);
     auto f = make(3, 3);
     forControl& c = *f->console;
-    c.SwitchTab(2);
+    c.SwitchTab(Panel::Information);
     chooseInformation(*f, kind);
     f->find<ThemedButton>(kind == 1 ? u"cmdShowEvents"_s : u"cmdShowVerses"_s)->click();
     auto* hold = f->find<ThemedButton>(u"cmdHold"_s);
@@ -580,7 +581,7 @@ void tst_ConsolePanels::blankOrBlackStopsTheRotationForGood()
     }
     f->console->cboText->setFocus();
     if (kind == 1)
-        c.SwitchTab(0); // Alt+B and Alt+K reach the screen buttons, not Skip
+        c.SwitchTab(Panel::Song); // Alt+B and Alt+K reach the screen buttons, not Skip
     this->key(key, Qt::AltModifier);
     QTRY_VERIFY(!f->projection.backPresses.empty());
     // Stopped, and it says so: nothing left to pause, resume or skip until a Show starts it again.
@@ -593,7 +594,7 @@ void tst_ConsolePanels::blankOrBlackStopsTheRotationForGood()
     QVERIFY(!f->timer.enabled);
     QCOMPARE(f->projection.changes.size(), shown);
     // Show starts it again, with Pause working.
-    c.SwitchTab(2);
+    c.SwitchTab(Panel::Information);
     f->find<ThemedButton>(kind == 1 ? u"cmdShowEvents"_s : u"cmdShowVerses"_s)->click();
     QVERIFY(f->timer.enabled);
     QVERIFY(hold->isEnabled());
@@ -610,13 +611,13 @@ void tst_ConsolePanels::crossReferenceViewSurvivesPanelSwitch()
     QVERIFY(QTest::qWaitForWindowActive(&c));
     ScripturePanel& s = *c.scripturePanel();
     QVERIFY(s.lstCross->isVisible() && !s.txtVerse->isVisible());
-    c.SwitchTab(1);
+    c.SwitchTab(Panel::Scripture);
     pick(s.lstCross, 0);
-    QCOMPARE(f.navigation->projectedText(0, 2)->title, u"Hebrews 11:3"_s);
+    QCOMPARE(f.navigation->projectedText(0, ContentKind::Scripture)->title, u"Hebrews 11:3"_s);
     // Other panels disable the list; coming back, the view is still locked and the list takes the focus.
-    c.SwitchTab(0);
+    c.SwitchTab(Panel::Song);
     QVERIFY(!s.lstCross->isEnabled());
-    c.SwitchTab(1);
+    c.SwitchTab(Panel::Scripture);
     QVERIFY(s.lstCross->isEnabled());
     for (QWidget* w :
         {static_cast<QWidget*>(s.cmdUpdate), static_cast<QWidget*>(s.cmdScroll[1]), static_cast<QWidget*>(s.lstBook)})

@@ -42,8 +42,9 @@ private:
         if (show) {
             f->console->ShowControlPanel(false);
             QApplication::setActiveWindow(f->console.get());
+            // Keys and focus go nowhere on an inactive window: the test fails here rather than later.
             if (!QTest::qWaitForWindowActive(f->console.get()))
-                qWarning("console not active");
+                QTest::qFail("the console window did not become active", __FILE__, __LINE__);
         }
         return f;
     }
@@ -94,13 +95,13 @@ void tst_forControl::switchTabEnablesAndColoursOnlyTheActivePanel()
 {
     auto f = make();
     forControl& c = *f->console;
-    QCOMPARE(c.ActivePanel, 0);
+    QCOMPARE(c.ActivePanel, Panel::Song);
     QVERIFY(f->find<ThemedButton>(u"cmdV1"_s)->isEnabled());
     QVERIFY(f->find<ThemedButton>(u"cmdCycle"_s)->isEnabled());
     QVERIFY(!f->find<ThemedButton>(u"cmdUpdate"_s)->isEnabled());
     QVERIFY(!f->find<ThemedButton>(u"cmdShowMessage"_s)->isEnabled());
 
-    c.SwitchTab(1);
+    c.SwitchTab(Panel::Scripture);
     QVERIFY(!f->find<ThemedButton>(u"cmdV1"_s)->isEnabled());
     QVERIFY(!f->find<ThemedButton>(u"cmdC1"_s)->isEnabled());
     QVERIFY(!f->find<ThemedButton>(u"cmdCycle"_s)->isEnabled());
@@ -119,20 +120,20 @@ void tst_forControl::switchTabEnablesAndColoursOnlyTheActivePanel()
     QCOMPARE(f->find<ConsoleShape>(u"shpSong0"_s)->borderColor(), inactiveText);
 
     // The information panel enables its show button only when there is something to show.
-    c.SwitchTab(2);
+    c.SwitchTab(Panel::Information);
     QVERIFY(!f->find<ThemedButton>(u"cmdUpdate"_s)->isEnabled());
     QVERIFY(!f->find<ThemedButton>(u"cmdShowMessage"_s)->isEnabled());
     f->find<QPlainTextEdit>(u"txtMessage"_s)->setPlainText(u"Welcome"_s);
-    c.SwitchTab(2);
+    c.SwitchTab(Panel::Information);
     QVERIFY(f->find<ThemedButton>(u"cmdShowMessage"_s)->isEnabled());
-    c.SwitchTab(0);
+    c.SwitchTab(Panel::Song);
     QVERIFY(!f->find<ThemedButton>(u"cmdShowMessage"_s)->isEnabled());
     QVERIFY(f->find<ThemedButton>(u"cmdV1"_s)->isEnabled());
     QCOMPARE(windowColor(c.picView[2]), inactive);
 
     // A click on the active tab changes nothing but moves the focus.
     c.cmdTab[0]->click();
-    QCOMPARE(c.ActivePanel, 0);
+    QCOMPARE(c.ActivePanel, Panel::Song);
     QCOMPARE(QApplication::focusWidget(), f->find<QWidget>(u"cmdCycle"_s));
 }
 
@@ -143,16 +144,16 @@ void tst_forControl::ctrlTabCyclesThroughPanels()
     QList<int> seen;
     for (int i = 0; i < 3; ++i) {
         key(*f, Qt::Key_Tab, Qt::ControlModifier);
-        seen << c.ActivePanel;
+        seen << int(c.ActivePanel);
     }
     QCOMPARE(seen, (QList<int> {1, 2, 0}));
     key(*f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(c.ActivePanel, 2);
+    QCOMPARE(c.ActivePanel, Panel::Information);
     key(*f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(c.ActivePanel, 1);
+    QCOMPARE(c.ActivePanel, Panel::Scripture);
     // Plain Tab only moves the focus.
     key(*f, Qt::Key_Tab);
-    QCOMPARE(c.ActivePanel, 1);
+    QCOMPARE(c.ActivePanel, Panel::Scripture);
 }
 
 void tst_forControl::accessKeysAndRoutingButtons()
@@ -174,7 +175,7 @@ void tst_forControl::accessKeysAndRoutingButtons()
     choose(*f, u"Amazing Grace"_s);
     key(*f, Qt::Key_N, Qt::AltModifier);
     QTRY_COMPARE(f->projection.changes, (Changes {{1, 0}}));
-    c.SwitchTab(1);
+    c.SwitchTab(Panel::Scripture);
     key(*f, Qt::Key_N, Qt::AltModifier);
     QTest::qWait(200);
     QCOMPARE(f->projection.changes.size(), std::size_t(1));
@@ -183,7 +184,7 @@ void tst_forControl::accessKeysAndRoutingButtons()
     QCOMPARE(f->projection.changes.size(), std::size_t(1));
 
     // Alt+A adds the song to the favourites only while the button is enabled.
-    c.SwitchTab(0);
+    c.SwitchTab(Panel::Song);
     key(*f, Qt::Key_A, Qt::AltModifier);
     QTRY_COMPARE(f->library.savedFavorites, QStringList {u"Amazing Grace"_s});
 }
@@ -235,11 +236,11 @@ void tst_forControl::cycleWalksVersesAndChoruses()
     QCOMPARE(f->projection.changes, (Changes {{1, 0}, {1, 1}, {2, 0}, {1, 1}, {3, 0}, {1, 1}, {1, 0}}));
     QCOMPARE(QApplication::focusWidget(), f->find<QWidget>(u"cmdCycle"_s));
     // The projection reads the title and the part's text from the panel.
-    const auto shown = f->panel().projectedText(1, 0);
+    const auto shown = f->panel().projectedText(1, ContentKind::SongVerse);
     QVERIFY(shown);
     QCOMPARE(shown->title, u"Amazing Grace"_s);
     QCOMPARE(shown->text, u"Amazing Grace verse 1\r\n"_s);
-    QCOMPARE(f->panel().projectedText(1, 2), std::nullopt);
+    QCOMPARE(f->panel().projectedText(1, ContentKind::Scripture), std::nullopt);
 }
 
 void tst_forControl::chorusOnlySongAndDigitKeys()
@@ -530,7 +531,7 @@ void tst_forControl::keyBox()
     QVERIFY(QTest::qWaitForWindowActive(fixture.console.get()));
     SongPanelControls p = fixture.song();
     QCOMPARE(p.txtKey->text(), u"G"_s);
-    QCOMPARE(p.panel.projectedText(1, 0)->title, u"Amazing Grace (Key: G)"_s);
+    QCOMPARE(p.panel.projectedText(1, ContentKind::SongVerse)->title, u"Amazing Grace (Key: G)"_s);
 
     p.txtKey->setFocus();
     p.txtKey->clear();
@@ -551,7 +552,7 @@ void tst_forControl::keyBox()
     fixture.console->SetTopButtons();
     QVERIFY(!p.txtKey->isVisible());
     QVERIFY(!p.cmdKeyHelp->isVisible());
-    QCOMPARE(p.panel.projectedText(1, 0)->title, u"Amazing Grace"_s);
+    QCOMPARE(p.panel.projectedText(1, ContentKind::SongVerse)->title, u"Amazing Grace"_s);
 }
 
 void tst_forControl::automaticDisplayBypass()
@@ -572,19 +573,19 @@ void tst_forControl::automaticDisplayBypass()
         QStringList {u"Bypass Auto Display|Click the OK button to bypass the automatic display of "
                      u"messages.|5"_s});
     QCOMPARE(shows.count(), 1);
-    QCOMPARE(c.ActivePanel, 2);
+    QCOMPARE(c.ActivePanel, Panel::Information);
 
     answer = UserMessages::Ok;
     c.ShowControlPanel(true);
     QCOMPARE(shows.count(), 1);
-    QCOMPARE(c.ActivePanel, 0);
+    QCOMPARE(c.ActivePanel, Panel::Song);
 
     // Events with none loaded: no box, the song panel stays active.
     asked.clear();
     f->store.writeInt(SettingsSection::Computer, u"Auto Show"_s, 2);
     c.ShowControlPanel(true);
     QVERIFY(asked.isEmpty());
-    QCOMPARE(c.ActivePanel, 0);
+    QCOMPARE(c.ActivePanel, Panel::Song);
     QCOMPARE(c.cboText->currentText(), u"Events"_s);
 }
 
@@ -617,7 +618,7 @@ void tst_forControl::throughTheDispatcher()
     const ProjectionHooks& hooks = f.projectionState.hooks;
     QCOMPARE(hooks.songNumber(0), u"101"_s);
     QCOMPARE(hooks.songNumber(1), u"012"_s);
-    QCOMPARE(hooks.activePanel(), 0);
+    QCOMPARE(hooks.activePanel(), Panel::Song);
     QVERIFY(!hooks.blackScreenOption());
 
     // Blank Screen on the song panel resets the buttons and the positions but not the part kind.

@@ -13,47 +13,22 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-struct Fixture {
+struct Fixture : InformationFixture {
     Fixture()
-        : settings(docs.path() + u"settings.ini"_s)
+        : InformationFixture(QDate(2025, 12, 30))
     {
-        folders.ProgramDataFolder = docs.path() + u"data/"_s;
-        QDir().mkpath(folders.ProgramDataFolder);
-        projection.source = &display;
         display.setPanelActive(true);
     }
     void events(int n)
     {
-        QByteArray bytes;
-        for (int i = 1; i <= n; ++i)
-            bytes += VbConvert::shortDate(today.addDays(i)).toLatin1() + "|Event " + QByteArray::number(i) + "\r\n";
-        writeFile(folders.ProgramDataFolder + modCalendar::CalendarFile, bytes);
+        writeEvents(n);
         display.cboText_Click(InformationDisplay::EventsKind);
     }
     void verses(const QByteArray& bytes)
     {
-        writeFile(folders.ProgramDataFolder + u"verses.vrs"_s, bytes);
-        versesModule.ReadVerse();
+        writeVerses(bytes);
         display.cboText_Click(InformationDisplay::VersesKind);
     }
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const ProjectedText& p : projection.shown)
-            list << p.text;
-        return list;
-    }
-
-    TempDocuments docs;
-    QDate today {2025, 12, 30};
-    DataFolders folders;
-    SettingsStore settings;
-    RecordingMessages messages;
-    modCalendar calendar {folders, settings, messages, [this] { return today; }};
-    modVerses versesModule {folders, settings, messages};
-    FakeTimer timer;
-    FakeProjection projection;
-    InformationDisplay display {calendar, versesModule, settings, messages, timer, projection};
 };
 
 void fire(FakeTimer& timer, InformationDisplay& display)

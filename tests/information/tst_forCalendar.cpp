@@ -350,7 +350,7 @@ private slots:
     {
         Fixture f;
         int closed = 0;
-        QObject::connect(f.window.get(), &forCalendar::closed, [&] { ++closed; });
+        QObject::connect(f.window.get(), &forCalendar::closed, f.window.get(), [&] { ++closed; });
         f.trigger(forCalendar::NewEvent);
         QVERIFY(!f.window->close());
         QVERIFY(f.window->isVisible());

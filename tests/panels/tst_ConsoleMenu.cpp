@@ -33,7 +33,7 @@ struct MenuRecorder {
         };
         a.blank = [this] { calls << u"blank"_s; };
         a.hideConsole = [this] { calls << u"hide"_s; };
-        a.activePanel = [this] { return panel; };
+        a.activePanel = [this] { return Panel(panel); };
         a.shiftDown = [this] { return shift; };
         a.clearRebuildDatabase = [this] { calls << u"clearRebuild"_s; };
         a.setProjectionVisible = [this](bool on) { calls << (on ? u"projectionOn"_s : u"projectionOff"_s); };

@@ -18,19 +18,12 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-struct Fixture {
+struct Fixture : InformationFixture {
     Fixture()
-        : settings(docs.path() + u"settings.ini"_s)
+        : InformationFixture(QDate::currentDate())
     {
-        folders.ProgramDataFolder = docs.path() + u"data/"_s;
-        QDir().mkpath(folders.ProgramDataFolder);
-        projection.source = &display;
-        QByteArray bytes;
-        for (int i = 1; i <= 4; ++i)
-            bytes += VbConvert::shortDate(today.addDays(i)).toLatin1() + "|Event " + QByteArray::number(i) + "\r\n";
-        writeFile(folders.ProgramDataFolder + modCalendar::CalendarFile, bytes);
-        writeFile(folders.ProgramDataFolder + u"verses.vrs"_s, "John 3:16|For God\r\nJohn 1:1|In the beginning\r\n");
-        versesModule.ReadVerse();
+        writeEvents(4);
+        writeVerses("John 3:16|For God\r\nJohn 1:1|In the beginning\r\n");
         panel.setShiftDown([] { return false; });
         panel.setPanelActive(true);
     }
@@ -39,24 +32,6 @@ struct Fixture {
         panel.cboText->setCurrentIndex(kind);
         panel.cboText_Click();
     }
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const ProjectedText& p : projection.shown)
-            list << p.text;
-        return list;
-    }
-
-    TempDocuments docs;
-    QDate today = QDate::currentDate();
-    DataFolders folders;
-    SettingsStore settings;
-    RecordingMessages messages;
-    modCalendar calendar {folders, settings, messages, [this] { return today; }};
-    modVerses versesModule {folders, settings, messages};
-    FakeTimer timer;
-    FakeProjection projection;
-    InformationDisplay display {calendar, versesModule, settings, messages, timer, projection};
     InformationPanel panel {display, nullptr};
 };
 } // namespace

@@ -51,7 +51,7 @@ struct Fixture {
         panel = std::make_unique<ScripturePanel>(shippedBible(), hooks, nullptr);
         projection.source = &panel->navigation;
         panel->fillBookList();
-        panel->setActivePanel(activePanel);
+        panel->setActivePanel(Panel(activePanel));
         panel->show();
     }
     QListWidget* list(const QString& name) { return panel->findChild<QListWidget*>(name); }

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace {
 class SongVerse : public ContentSource {
 public:
-    std::optional<ProjectedText> projectedText(int, int kind) const override
+    std::optional<ProjectedText> projectedText(int, ContentKind kind) const override
     {
         if (kind != ContentKind::SongVerse)
             return std::nullopt;
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     settings.FadeInterval = args.size() > 2 ? args[2].toInt() : 20;
     ProjectionState state;
     int panel = 0;
-    state.hooks.activePanel = [&] { return panel; };
+    state.hooks.activePanel = [&] { return Panel(panel); };
     state.hooks.songNumber = [](int i) { return std::array {u"123"_s, u"45"_s, u"6"_s}[std::size_t(i)]; };
     RecordingMessages messages;
     ProjectionDispatcher dispatcher(settings, state, store, messages);

@@ -58,7 +58,7 @@ private:
         FakeScreenSource source;
         modMonitors monitors {[this] { return source.list; }};
         ProjectorMonitor projectorMonitor {settings, source};
-        int panel = 0;
+        Panel panel = Panel::Song;
         int firstRunSaved = 0, saved = 0, cancelled = 0, quit = 0;
         std::optional<QFont> nextFont;
         std::optional<QColor> nextColor;
@@ -80,7 +80,7 @@ private:
             DisplaySettingsContext context {
                 settings, state, store, folders, messages, dispatcher, screens, monitors, &projectorMonitor};
             context.activePanel = [this] { return panel; };
-            context.setActivePanel = [this](int p) { panel = p; };
+            context.setActivePanel = [this](Panel p) { panel = p; };
             context.primaryScreen = [] { return QSize(1920, 1080); };
             context.firstRunSaved = [this] { ++firstRunSaved; };
             context.saved = [this](bool) { ++saved; };
@@ -145,14 +145,14 @@ void tst_DisplaySettings::saveStoresEveryKeyAndTheMonitor()
     Fixture f;
     f.settings.ComputerScreen = {35, 40, 1920, 1080};
     f.dialog->SetForm();
-    QCOMPARE(f.panel, 2); // the dialog borrows the information panel while it is open
+    QCOMPARE(f.panel, Panel::Information); // the dialog borrows the information panel while it is open
     f.field(ProjectorTop)->setText(u"4"_s);
     f.field(CalendarLimitField)->setText(u"0"_s);
     f.dialog->cboSteps->setCurrentIndex(2);
     f.dialog->mnuSave[0]->trigger();
     QCOMPARE(f.saved, 1);
     QVERIFY(!f.open());
-    QCOMPARE(f.panel, 0);
+    QCOMPARE(f.panel, Panel::Song);
     QVERIFY(f.state.ProjectionRestartPending);
 
     QSettings ini(f.store.fileName(), QSettings::IniFormat);
@@ -283,7 +283,7 @@ void tst_DisplaySettings::fontAndColoursReachTheProjection()
     QVERIFY(!picture.lblText[0].font.bold);
     QCOMPARE(picture.lblText[0].foreColor, 255);
     QCOMPARE(picture.lblTitle[0].caption, TestVerseSource::Title);
-    QCOMPARE(f.panel, 2); // the test borrowed the scripture panel only for a moment
+    QCOMPARE(f.panel, Panel::Information); // the test borrowed the scripture panel only for a moment
 
     f.dialog->mnuSave[0]->trigger();
     QCOMPARE(f.store.read(SettingsSection::Display, u"Font Name"_s), u"Liberation Sans"_s);

@@ -25,7 +25,7 @@ public:
 // A song module as it will plug in: kinds 0 and 1, the part is the verse or chorus number.
 class FakeSongs : public ContentSource {
 public:
-    std::optional<ProjectedText> projectedText(int part, int kind) const override
+    std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override
     {
         if (kind == ContentKind::SongVerse)
             return ProjectedText {u"Amazing Grace"_s, u"Verse "_s + QString::number(part), 0};
@@ -38,7 +38,7 @@ public:
 // Kind 5 with a rotation line lacking "|" fails at the split.
 class FailingRotation : public ContentSource {
 public:
-    std::optional<ProjectedText> projectedText(int, int kind) const override
+    std::optional<ProjectedText> projectedText(int, ContentKind kind) const override
     {
         if (kind == ContentKind::RotationVerse)
             throw VersalumError(5, u"Invalid procedure call or argument"_s);
@@ -83,12 +83,12 @@ private:
         Fixture()
         {
             settings.ProjectorScreen = {1920, 0, 1280, 720};
-            state.hooks.activePanel = [this] { return panel; };
+            state.hooks.activePanel = [this] { return Panel(panel); };
             state.hooks.rotationRunning = [this] { return rotation; };
             state.hooks.blackScreenOption = [this] { return blackOption; };
             state.hooks.stopRotation = [this] { hookCalls << u"stopRotation"_s; };
             state.hooks.resetSongButtons = [this] { hookCalls << u"resetSongButtons"_s; };
-            state.hooks.moveFocusAfterBlank = [this](int p) { hookCalls << u"focus"_s + QString::number(p); };
+            state.hooks.moveFocusAfterBlank = [this](Panel p) { hookCalls << u"focus"_s + QString::number(int(p)); };
             layout.Form_Load();
             dispatcher.addSource(&songs);
             dispatcher.setOutputs(&layout, &cover);
@@ -118,7 +118,7 @@ void tst_ProjectionDispatch::contentOfEachKind()
     QFETCH(QString, title);
     QFETCH(QString, text);
     Fixture f;
-    const ProjectedText content = f.dispatcher.contentFor(part, kind);
+    const ProjectedText content = f.dispatcher.contentFor(part, ContentKind(kind));
     QCOMPARE(content.title, title);
     QCOMPARE(content.text, text);
     QCOMPARE(content.alignment, 0);
@@ -146,7 +146,7 @@ void tst_ProjectionDispatch::changeUpdatesTextAndFades()
     Fixture f;
     f.settings.AutoLoadImage = false;
     f.state.ScreenBlank = true;
-    f.dispatcher.ProjectionChange(part, kind);
+    f.dispatcher.ProjectionChange(part, ContentKind(kind));
     QCOMPARE(f.cover.calls, QStringList {fade});
     QCOMPARE(f.layout.picture.lblTitle[0].caption, shownTitle);
     QVERIFY(!f.state.ScreenBlank);

@@ -48,7 +48,7 @@ private:
             settings.ComputerScreen = {0, 0, 1920, 1080};
             settings.ProjectorScreen = {1920, 0, 1280, 720};
             settings.SingleMonitorMode = single;
-            state.hooks.activePanel = [this] { return panel; };
+            state.hooks.activePanel = [this] { return Panel(panel); };
             state.hooks.songNumber = [this](int i) { return numbers[std::size_t(i)]; };
             layout.Form_Load();
         }

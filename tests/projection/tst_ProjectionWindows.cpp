@@ -53,7 +53,7 @@ private:
             settings.ProjectorScreen = {1920, 0, 1280, 720};
             settings.SingleMonitorMode = single;
             settings.ProjectionBackColor = 4103209; // RGB(41, 156, 62)
-            state.hooks.activePanel = [] { return 1; };
+            state.hooks.activePanel = [] { return Panel::Scripture; };
             screens.RestartProjectionScreen();
             screens.cover()->setWaiter([this](int ms) { steps.emplace_back(screens.cover()->opacity(), ms); });
         }
@@ -99,7 +99,7 @@ void tst_ProjectionWindows::drawnTextLiesInsideThePads()
 {
     Fixture f;
     f.settings.ProjectionFont.DropShadow = false;
-    for (const int kind : {ContentKind::TestVerse, ContentKind::LongTestVerse}) {
+    for (const ContentKind kind : {ContentKind::TestVerse, ContentKind::LongTestVerse}) {
         f.dispatcher.ProjectionChange(0, kind);
         const ProjectionLayout& layout = f.window().layout();
         QVERIFY(layout.picture.lblText[0].font.size <= 50.0);
@@ -119,8 +119,8 @@ void tst_ProjectionWindows::drawnTextLiesInsideThePads()
         }
     }
     // A title too long for one line is drawn in one line.
-    f.state.hooks.activePanel = [] { return 2; };
-    f.dispatcher.ProjectionChange(0, 12);
+    f.state.hooks.activePanel = [] { return Panel::Information; };
+    f.dispatcher.ProjectionChange(0, ContentKind(12));
     QString title = u"A very long title that would never fit into a single line at fifty points"_s;
     QString text;
     f.window().UpdateText(title, text, 0);
@@ -162,7 +162,7 @@ void tst_ProjectionWindows::fadeStepsAndTiming()
     f.settings.UseTransitionToBlank = toBlank;
     f.settings.FadeSteps = steps;
     f.settings.FadeInterval = interval;
-    f.dispatcher.ProjectionChange(kind == -1 ? -1 : 0, kind);
+    f.dispatcher.ProjectionChange(kind == -1 ? -1 : 0, ContentKind(kind));
     QCOMPARE(int(f.steps.size()), fadeSteps);
     for (std::size_t i = 0; i < f.steps.size(); ++i) {
         const int percent = 100 - int(i) * steps;
@@ -188,7 +188,7 @@ void tst_ProjectionWindows::midFadeShowsBothPicturesBlended()
     });
     f.settings.ProjectionBackColor = 0x0000FF; // red
     f.window().layout().picture.backColor = 0x0000FF;
-    f.dispatcher.ProjectionChange(0, 12);
+    f.dispatcher.ProjectionChange(0, ContentKind(12));
     QVERIFY(!middle.isNull());
     const QColor mixed = middle.pixelColor(5, 5);
     // Half of the old green over the new red.

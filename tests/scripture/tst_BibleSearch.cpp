@@ -1,4 +1,4 @@
-#include "BibleFixture.h"
+#include "LoadedBible.h"
 #include "base/DataFolders.h"
 #include "base/Progress.h"
 #include "base/modFileOps.h"

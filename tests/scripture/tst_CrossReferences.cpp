@@ -1,11 +1,6 @@
-#include "BibleFixture.h"
-#include "base/DataFolders.h"
-#include "base/Progress.h"
+#include "LoadedBible.h"
 #include "scripture/CrossReferences.h"
-#include "scripture/ScriptureNavigation.h"
-#include "scripture/modBible.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -26,19 +21,16 @@ BibleFixture crossRefFixture()
 }
 
 struct Loaded : LoadedBible {
-    std::unique_ptr<ScriptureNavigation> nav;
     std::unique_ptr<CrossReferences> xref;
     QStringList shown;
 
     explicit Loaded(const BibleFixture& fixture = crossRefFixture())
         : LoadedBible(&fixture)
     {
-        nav = std::make_unique<ScriptureNavigation>(*bible);
         xref = std::make_unique<CrossReferences>(*bible, *nav);
         QObject::connect(
             nav.get(), &ScriptureNavigation::showVerseRequested, nav.get(), [this] { shown << nav->VerseReference; });
-        nav->fillBookList();
-        nav->setActivePanel(ScriptureNavigation::ScripturePanel);
+        open();
         nav->FirstStepShowsVerse = false;
     }
     QString where() const { return nav->VerseReference; }
@@ -197,7 +189,7 @@ void tst_CrossReferences::blinksOnlyOnTheScripturePanel()
     l.xref->tmrXRefTimer();
     QVERIFY(!l.xref->blinkSwapped);
     l.xref->tmrXRefTimer();
-    l.nav->setActivePanel(0);
+    l.nav->setActivePanel(Panel::Song);
     l.xref->tmrXRefTimer();
     QVERIFY(l.xref->blinkSwapped);
     // Returning gives the box its normal colours; off the scripture panel nothing is projected.

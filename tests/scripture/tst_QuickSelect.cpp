@@ -1,4 +1,4 @@
-#include "BibleFixture.h"
+#include "LoadedBible.h"
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/Progress.h"
@@ -17,16 +17,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Loaded : LoadedBible {
-    std::unique_ptr<ScriptureNavigation> nav;
     std::unique_ptr<QuickSelect> quick;
 
     // From a fixture, or copied from a data folder as from the program folder.
     explicit Loaded(const BibleFixture* fixture, const QString& programFolder = QString())
         : LoadedBible(fixture, programFolder)
     {
-        nav = std::make_unique<ScriptureNavigation>(*bible);
-        nav->fillBookList();
-        nav->setActivePanel(ScriptureNavigation::ScripturePanel);
+        open();
         quick = std::make_unique<QuickSelect>(*bible);
     }
 

@@ -1,10 +1,5 @@
-#include "BibleFixture.h"
-#include "base/DataFolders.h"
-#include "base/Progress.h"
-#include "scripture/ScriptureNavigation.h"
-#include "scripture/modBible.h"
+#include "LoadedBible.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -14,17 +9,14 @@ namespace {
 
 // A loaded fixture Bible and a navigation on the scripture panel, with every projection recorded.
 struct Loaded : LoadedBible {
-    std::unique_ptr<ScriptureNavigation> nav;
     QStringList shown;
 
     explicit Loaded(const BibleFixture& fixture = BibleFixture())
         : LoadedBible(&fixture)
     {
-        nav = std::make_unique<ScriptureNavigation>(*bible);
         QObject::connect(nav.get(), &ScriptureNavigation::showVerseRequested, nav.get(),
             [this] { shown << nav->projectedText(0, ContentKind::Scripture)->title; });
-        nav->fillBookList();
-        nav->setActivePanel(ScriptureNavigation::ScripturePanel);
+        open();
         nav->FirstStepShowsVerse = false;
     }
     void select(int bookIndex, int chapterIndex, int verseIndex)
@@ -116,8 +108,8 @@ void tst_ScriptureNavigation::firstStepShowsWithoutMoving()
 {
     Loaded l;
     l.select(0, 0, 1);
-    l.nav->setActivePanel(0);
-    l.nav->setActivePanel(ScriptureNavigation::ScripturePanel);
+    l.nav->setActivePanel(Panel::Song);
+    l.nav->setActivePanel(Panel::Scripture);
     QVERIFY(l.nav->FirstStepShowsVerse);
     l.nav->scrollClick(1);
     QCOMPARE(l.where(), u"1 1:2"_s);
@@ -147,7 +139,7 @@ void tst_ScriptureNavigation::selectionAndPanelChangeHideTheVerse()
     l.nav->selectVerse(0);
     QVERIFY(!l.nav->ScriptureShown);
     QVERIFY(l.nav->pressShowVerse());
-    l.nav->setActivePanel(2);
+    l.nav->setActivePanel(Panel::Information);
     QCOMPARE(l.nav->projectedText(0, ContentKind::Scripture)->text, QString());
     // "Show Verse" acts only on the scripture panel.
     QVERIFY(!l.nav->pressShowVerse());

@@ -270,7 +270,7 @@ void tst_ShippedData::abbreviationRecordsPointAtBooks()
     static const QRegularExpression form(QStringLiteral("^[0-9a-z]+$"));
     QSet<QString> seen;
     for (qsizetype i = 3; i < lines.size(); i += 4) {
-        const QString abbreviation = lines.at(i);
+        const QString& abbreviation = lines.at(i);
         QVERIFY2(form.match(abbreviation).hasMatch(), qPrintable(abbreviation));
         QVERIFY2(!seen.contains(abbreviation), qPrintable(abbreviation));
         seen.insert(abbreviation);
@@ -455,7 +455,7 @@ void tst_ShippedData::packedSongsMatchTheIndex()
 
         const QStringList lines = textLines(bytes);
         QVERIFY2(lines.size() >= 2, qPrintable(name));
-        const QString title = lines.first();
+        const QString& title = lines.first();
         QVERIFY2(indexTitles.contains(title.trimmed().toUpper()), qPrintable(name + QLatin1String(": ") + title));
         songTitles.insert(title.trimmed().toUpper());
 

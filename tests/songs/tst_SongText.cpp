@@ -330,17 +330,17 @@ void tst_SongText::projectedSongText()
     content.titleText = u"Amazing Grace   "_s;
     content.keyText = u"G"_s;
     content.showKeyOnProjector = true;
-    auto verse = content.projectedText(1, 0);
+    auto verse = content.projectedText(1, ContentKind::SongVerse);
     QVERIFY(verse);
     QCOMPARE(verse->title, u"Amazing Grace (Key: G)"_s);
     QCOMPARE(verse->text, u"verse one\r\n"_s);
-    QCOMPARE(content.projectedText(1, 1)->text, u"chorus\r\n"_s);
+    QCOMPARE(content.projectedText(1, ContentKind::SongChorus)->text, u"chorus\r\n"_s);
     content.keyText.clear();
-    QCOMPARE(content.projectedText(1, 1)->title, u"Amazing Grace"_s);
+    QCOMPARE(content.projectedText(1, ContentKind::SongChorus)->title, u"Amazing Grace"_s);
     content.keyText = u"G"_s;
     content.showKeyOnProjector = false;
-    QCOMPARE(content.projectedText(1, 0)->title, u"Amazing Grace"_s);
-    QVERIFY(!content.projectedText(1, 2));
+    QCOMPARE(content.projectedText(1, ContentKind::SongVerse)->title, u"Amazing Grace"_s);
+    QVERIFY(!content.projectedText(1, ContentKind::Scripture));
 }
 
 void tst_SongText::utf8SongFileIsRecognised()

@@ -141,8 +141,8 @@ void VersalumApp::openDisplaySettings()
 {
     DisplaySettingsContext context {screens, projectionState, settings, folders, messages, dispatcher,
         projectionScreens(), monitors, &projectorMonitor};
-    context.activePanel = [this] { return m_console ? m_console->ActivePanel : 0; };
-    context.setActivePanel = [this](int panel) {
+    context.activePanel = [this] { return m_console ? m_console->ActivePanel : Panel::Song; };
+    context.setActivePanel = [this](Panel panel) {
         if (m_console)
             m_console->ActivePanel = panel;
     };

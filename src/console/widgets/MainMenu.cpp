@@ -10,7 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int InformationPanel = 2;
 
 struct ItemText {
     const char16_t* name;
@@ -92,7 +91,7 @@ void MainMenu::mnuX_Click(int index)
     MainMenuActions& a = m_actions;
     if (a.automaticDisplayRunning && a.automaticDisplayRunning())
         call(a.stopAutomaticDisplay);
-    const bool informationActive = a.activePanel && a.activePanel() == InformationPanel;
+    const bool informationActive = a.activePanel && a.activePanel() == Panel::Information;
     switch (index) {
     case ProjectorSettings:
         blank();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projection/ProjectionContent.h"
+
 #include <QObject>
 #include <QString>
 #include <array>
@@ -15,7 +17,7 @@ struct MainMenuActions {
     std::function<void()> stopAutomaticDisplay;
     std::function<void()> blank; // the "Blank Screen" button
     std::function<void()> hideConsole;
-    std::function<int()> activePanel;
+    std::function<Panel()> activePanel;
     std::function<bool()> shiftDown;
     std::function<void()> clearRebuildDatabase;
     std::function<void(bool)> setProjectionVisible; // the cover and projection windows

@@ -948,7 +948,7 @@ QStringList SongPanel::titles() const
     return all;
 }
 
-std::optional<ProjectedText> SongPanel::projectedText(int part, int kind) const
+std::optional<ProjectedText> SongPanel::projectedText(int part, ContentKind kind) const
 {
     if (kind != ContentKind::SongVerse && kind != ContentKind::SongChorus)
         return std::nullopt;

@@ -53,7 +53,7 @@ public:
     void ShowKeyHelp();
 
     // --- what the console asks of the panel
-    void setActivePanel(int panel) { m_activePanel = panel; }
+    void setActivePanel(::Panel panel) { m_activePanel = panel; } // ::Panel: QFrame has a Panel of its own
     // The panel's enabling when it becomes active or inactive.
     void setPartButtonsEnabled(bool enabled);
     // Another panel became active: a search result cannot be chosen from there.
@@ -82,7 +82,7 @@ public:
     // back from the song manager).
     void selectTitle(const QString& title);
 
-    std::optional<ProjectedText> projectedText(int part, int kind) const override;
+    std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override;
 
 signals:
     // The console's hidden boxes follow the song: its book numbers, title and texts, and the notes.
@@ -136,7 +136,7 @@ private:
 
     ConsoleServices& m_services;
     SongSelection& m_selection;
-    int m_activePanel = 0;
+    ::Panel m_activePanel = ::Panel::Song;
     bool m_songNumberEventsOn = true;
     bool m_showKeyOnProjector = false;
     bool m_swallowedKeyUp = false;

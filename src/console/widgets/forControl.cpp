@@ -2,6 +2,7 @@
 
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "console/DispatcherProjection.h"
 #include "console/widgets/ConsoleParts.h"
@@ -21,8 +22,8 @@
 #include "scripture/modBible.h"
 #include "scripture/widgets/ScripturePanel.h"
 #include "scripture/widgets/forAb.h"
-#include "ui/AltChords.h"
 #include "songs/SongSelection.h"
+#include "ui/AltChords.h"
 #include "ui/MsgBoxEx.h"
 #include "ui/ThemedButton.h"
 #include "ui/WidgetHelpers.h"
@@ -52,7 +53,7 @@ public:
         : m_services(services)
     {
     }
-    void ProjectionChange(int part, int kind) override
+    void ProjectionChange(int part, ContentKind kind) override
     {
         if (m_services.projection)
             m_services.projection->ProjectionChange(part, kind);
@@ -64,7 +65,7 @@ private:
 
 class NoProjection : public ProjectionPort {
 public:
-    void ProjectionChange(int, int) override { }
+    void ProjectionChange(int, ContentKind) override { }
 };
 
 bool openDocument(const QString& path)
@@ -122,6 +123,10 @@ forControl::forControl(ConsoleServices services, QWidget* parent)
 
 forControl::~forControl()
 {
+    // Hiding moves the focus, and the panels' focus-out handlers reach back into the console: let that happen
+    // here, while the console is whole, rather than from QWidget's destructor.
+    hide();
+    qApp->removeEventFilter(this);
     if (m_dispatcherProjection)
         m_dispatcherProjection->dispatcher().removeSource(m_songPanel);
     // The panel mirrors the song selection and may still hear from its boxes while it goes: it goes first.
@@ -149,7 +154,7 @@ void forControl::attachProjection(ProjectionDispatcher& dispatcher, ProjectionSt
     hooks.blackScreenOption = [this] { return m_services.settings.BlackScreen; };
     // What a blank does to the song panel is decided in cmdBack_Click, with or without a projection.
     hooks.resetSongButtons = nullptr;
-    hooks.moveFocusAfterBlank = [this](int panel) {
+    hooks.moveFocusAfterBlank = [this](Panel panel) {
         switch (panel) {
         case Panel::Song: m_songPanel->focusAfterBlank(); break;
         case Panel::Scripture: m_scripturePanel->cmdUpdate->setFocus(); break;
@@ -338,11 +343,14 @@ void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
         m_songPanel->FillSongNumberLists();
         // Song number colours when none are stored.
         {
-            const QString section = SettingsSection::Computer;
-            const int f1 = m_services.store.readInt(section, u"Book 1 Fore Color"_s, 0);
-            const int f2 = m_services.store.readInt(section, u"Book 2 Fore Color"_s, 0);
-            const int b1 = m_services.store.readInt(section, u"Book 1 Back Color"_s, 0);
-            const int b2 = m_services.store.readInt(section, u"Book 2 Back Color"_s, 0);
+            // An absent colour counts as 0 here: all four 0 means none was ever chosen.
+            const auto stored = [&](const SettingKey<int>& setting) {
+                return setting.isStored(m_services.store) ? setting.read(m_services.store) : 0;
+            };
+            const int f1 = stored(Settings::BookForeColor(1));
+            const int f2 = stored(Settings::BookForeColor(2));
+            const int b1 = stored(Settings::BookBackColor(1));
+            const int b2 = stored(Settings::BookBackColor(2));
             if (f1 == 0 && f2 == 0 && b1 == 0 && b2 == 0)
                 bookNumberColors
                     = defaultBookNumberColors(m_services.songs ? m_services.songs->bookName(1) : QString());
@@ -378,16 +386,17 @@ void forControl::setEnabledByName(const QString& name, bool enabled)
         w->setEnabled(enabled);
 }
 
-void forControl::paintPanel(int panel, bool active)
+void forControl::paintPanel(Panel panel, bool active)
 {
     const InterfaceColors& c = m_services.colors;
     const int back = active ? c[InterfaceColor::ActiveColor] : c[InterfaceColor::InactiveColor];
     const int text = active ? c[InterfaceColor::ActiveColorText] : c[InterfaceColor::InactiveColorText];
-    setBackground(picView[panel], back);
-    cmdTab[panel]->setColors(back, text);
+    const auto index = std::size_t(panel);
+    setBackground(picView[index], back);
+    cmdTab[index]->setColors(back, text);
 }
 
-void forControl::paintHeadings(int panel, bool active)
+void forControl::paintHeadings(Panel panel, bool active)
 {
     const HeadingOwner owner = panel == Panel::Song ? HeadingOwner::Song : HeadingOwner::Scripture;
     const int color = m_services.colors[active ? InterfaceColor::ActiveColorText : InterfaceColor::InactiveColorText];
@@ -399,7 +408,7 @@ void forControl::paintHeadings(int panel, bool active)
             shape->setBorderColor(vbColor(color));
 }
 
-void forControl::SwitchTab(int n)
+void forControl::SwitchTab(Panel n)
 {
     try {
         SongPanel& song = *m_songPanel;
@@ -459,9 +468,10 @@ void forControl::SwitchTab(int n)
 
 void forControl::cmdTab_Click(int index)
 {
-    if (index != ActivePanel)
-        SwitchTab(index);
-    switch (index) {
+    const Panel panel = Panel(index);
+    if (panel != ActivePanel)
+        SwitchTab(panel);
+    switch (panel) {
     case Panel::Song: m_songPanel->focusCycle(); break;
     case Panel::Scripture:
         if (m_scripturePanel->crossReferences.CrossRefClicked)
@@ -476,6 +486,7 @@ void forControl::cmdTab_Click(int index)
 void forControl::focusActivePanel()
 {
     switch (ActivePanel) {
+    case Panel::Song: break;
     case Panel::Scripture: m_scripturePanel->cmdUpdate->setFocus(); break;
     case Panel::Information: cboText->setFocus(); break;
     }
@@ -509,8 +520,7 @@ void forControl::SetTopButtons()
     try {
         const InterfaceSettings& s = m_services.settings;
         const InterfaceColors& c = m_services.colors;
-        m_songPanel->setShowSongKey(
-            s.ShowSongKey, m_services.store.readBool(SettingsSection::Display, u"Show Key On Projector"_s, false));
+        m_songPanel->setShowSongKey(s.ShowSongKey, Settings::ShowKeyOnProjector.read(m_services.store));
 
         cmdBack[0]->setColors(
             c[InterfaceColor::BlankButtonBackgroundColor], c[InterfaceColor::BlankButtonForegroundColor]);
@@ -554,7 +564,7 @@ void forControl::UpdateFormColors()
         const InterfaceColors& c = m_services.colors;
         using namespace InterfaceColor;
         // Panels and tabs.
-        for (int p = 0; p < Panel::Count; ++p)
+        for (const Panel p : {Panel::Song, Panel::Scripture, Panel::Information})
             paintPanel(p, p == ActivePanel);
         // The window.
         setBackground(this, c[FormColor]);

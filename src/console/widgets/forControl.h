@@ -77,7 +77,7 @@ public:
     // commandLine is the whole command line ("FAST" skips the monitor delay).
     void Form_Load(const QString& commandLine = {}, bool singleMonitorMode = false);
 
-    void SwitchTab(int panel);
+    void SwitchTab(Panel panel);
     void SetTopButtons();
     void ChangeFontSize();
     void UpdateFormColors();
@@ -107,7 +107,7 @@ public:
     QString prayerText() const;
 
     // Console state shared with the panels.
-    int ActivePanel = Panel::Song;
+    Panel ActivePanel = Panel::Song;
     bool ShiftDown = false;
     bool CtrlDown = false;
     bool AltDown = false;
@@ -172,8 +172,8 @@ protected:
 private:
     void buildFrame();
     void buildHiddenControls();
-    void paintPanel(int panel, bool active);
-    void paintHeadings(int panel, bool active);
+    void paintPanel(Panel panel, bool active);
+    void paintHeadings(Panel panel, bool active);
     template <typename T> T* child(const QString& name) const { return findChild<T*>(name); }
     void setEnabledByName(const QString& name, bool enabled);
     bool handleFormKey(QKeyEvent* event);

@@ -1,5 +1,6 @@
 #include "projection/widgets/ProjectionScreens.h"
 
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ProjectorMonitor.h"
@@ -42,7 +43,7 @@ void ProjectionScreens::RestartProjectionScreen(bool bringConsoleBack)
     if (m_monitor)
         m_monitor->placeProjector();
     try {
-        m_settings.AutoLoadImage = m_store.readBool(SettingsSection::Display, ScreenKeys::AutoLoadImage, true);
+        m_settings.AutoLoadImage = Settings::AutoLoadImage.read(m_store);
     } catch (const std::exception&) {
         m_settings.AutoLoadImage = true;
     }

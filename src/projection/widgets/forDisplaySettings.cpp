@@ -146,10 +146,10 @@ void forDisplaySettings::Form_Load()
     } catch (const std::exception&) {
         m_storedSingleMonitor = false;
     }
-    m_openingPanel = m_ctx.activePanel ? m_ctx.activePanel() : 0;
+    m_openingPanel = m_ctx.activePanel ? m_ctx.activePanel() : Panel::Song;
     m_openingAutoLoad = m_ctx.settings.AutoLoadImage;
     if (m_ctx.setActivePanel)
-        m_ctx.setActivePanel(2);
+        m_ctx.setActivePanel(Panel::Information);
     m_ctx.settings.AutoLoadImage = true;
     placeDialog(WidthTw);
 }
@@ -203,7 +203,8 @@ void forDisplaySettings::SetForm()
     chkFadeBlank->setChecked(s.UseTransitionToBlank);
     // The box shows what is stored, not the value the open dialog uses meanwhile; nothing stored means the
     // default (on), so a first save does not switch the pictures off unasked.
-    chkAuto->setChecked(m_ctx.store.read(SettingsSection::Display, ScreenKeys::AutoLoadImage, u"True"_s) == u"True"_s);
+    chkAuto->setChecked(
+        m_ctx.store.read(Settings::AutoLoadImage.section, Settings::AutoLoadImage.key, u"True"_s) == u"True"_s);
     cboDelay->setCurrentIndex(std::clamp(s.FadeInterval, 0, cboDelay->count() - 1));
     cboSteps->setCurrentIndex(StepsIndex(s.FadeSteps));
     lstAuto->setCurrentRow(std::clamp(s.AutoShow, 0, lstAuto->count() - 1));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "projection/DisplaySettingsRules.h"
+#include "projection/ProjectionContent.h"
 #include "projection/widgets/forTest.h"
 
 #include <QPointer>
@@ -42,8 +43,8 @@ struct DisplaySettingsContext {
     ProjectorMonitor* projectorMonitor = nullptr; // stores which monitor the projector is on
 
     // The console's panel and the display-text flag, which the font tests set for a moment.
-    std::function<int()> activePanel {};
-    std::function<void(int)> setActivePanel {};
+    std::function<Panel()> activePanel {};
+    std::function<void(Panel)> setActivePanel {};
     std::function<bool()> textWindowOpen {};
     std::function<void(bool)> setTextWindowOpen {};
     std::function<QSize()> primaryScreen {}; // default computer screen size when none is stored
@@ -190,7 +191,7 @@ private:
     bool m_closing = false;
     bool m_projectionReloaded = false; // a test rebuilt the projection with the dialog's values
     bool m_storedSingleMonitor = false;
-    int m_openingPanel = 0;
+    Panel m_openingPanel = Panel::Song;
     bool m_openingAutoLoad = true;
     PositionTest m_position;
     QPointer<forTest> m_test;

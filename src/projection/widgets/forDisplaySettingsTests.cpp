@@ -21,11 +21,11 @@ using namespace DisplaySettingsRules;
 void forDisplaySettings::cmdTestFont_Click(int index)
 {
     ScreenSettings& s = m_ctx.settings;
-    const int panel = m_ctx.activePanel ? m_ctx.activePanel() : 2;
+    const Panel panel = m_ctx.activePanel ? m_ctx.activePanel() : Panel::Information;
     const bool textWindow = m_ctx.textWindowOpen && m_ctx.textWindowOpen();
     // Scripture's layout: no song numbers and no song clean-up.
     if (m_ctx.setActivePanel)
-        m_ctx.setActivePanel(1);
+        m_ctx.setActivePanel(Panel::Scripture);
     if (m_ctx.setTextWindowOpen)
         m_ctx.setTextWindowOpen(false);
     s.BottomOffset = FieldNumber(txtInput[BottomPad]->text());

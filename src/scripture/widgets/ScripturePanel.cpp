@@ -407,7 +407,7 @@ void ScripturePanel::fillHistory()
     cboVerseHistory->setCurrentIndex(navigation.historyIndex());
 }
 
-void ScripturePanel::setActivePanel(int panel)
+void ScripturePanel::setActivePanel(::Panel panel)
 {
     navigation.setActivePanel(panel);
     enableCommands();
@@ -416,7 +416,7 @@ void ScripturePanel::setActivePanel(int panel)
 void ScripturePanel::enableCommands()
 {
     // Only the active panel's buttons work, and none while a cross reference is viewed.
-    const bool on = crossReferences.CrossRefFollow && navigation.ActivePanel == ScriptureNavigation::ScripturePanel;
+    const bool on = crossReferences.CrossRefFollow && navigation.ActivePanel == Panel::Scripture;
     for (QWidget* w :
         {static_cast<QWidget*>(cmdScroll[0]), static_cast<QWidget*>(cmdScroll[1]), static_cast<QWidget*>(cmdUpdate)})
         w->setEnabled(on);

@@ -87,7 +87,7 @@ public:
 
     // Console load: the book list, first book selected.
     void fillBookList();
-    void setActivePanel(int panel);
+    void setActivePanel(::Panel panel); // ::Panel, not QFrame::Panel
     void setAutoScroll(bool on) { m_autoScroll = on; }
     // "XRef Button": the cross references in place of the preview.
     void setShowCrossReferences(bool on);

@@ -1,16 +1,11 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "base/DataFolders.h"
-#include "base/Progress.h"
 #include "base/TextLines.h"
-#include "scripture/modBible.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <memory>
 #include <vector>
 
 // A small Bible with the shipped files' shapes: Genesis (3 and 2 verses), Exodus (2), "Kings (II)"
@@ -86,24 +81,5 @@ struct BibleFixture {
             if (!bytes->isNull())
                 writeFile(folder + QString::fromLatin1(name), *bytes);
         }
-    }
-};
-
-// A Bible loaded from a fixture written into a temporary folder, or (without one) copied from the
-// program folder given.
-struct LoadedBible {
-    QTemporaryDir dir;
-    DataFolders folders;
-    std::unique_ptr<modBible> bible;
-
-    explicit LoadedBible(const BibleFixture* fixture, const QString& programFolder = QString())
-    {
-        folders.ProgramFolder = programFolder.isEmpty() ? dir.path() + QStringLiteral("/none/") : programFolder;
-        folders.BibleFolder = dir.path() + QStringLiteral("/");
-        if (fixture)
-            fixture->write(folders.BibleFolder);
-        bible = std::make_unique<modBible>(folders);
-        NoProgress progress;
-        bible->LoadBible(progress);
     }
 };
