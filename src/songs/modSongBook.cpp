@@ -99,6 +99,18 @@ void appendLine(const QString& path, const QString& line)
     TextLines::append(path, {line});
 }
 
+// The file name a title is stored under before any "_2" for a clash: its letters and digits in lower case,
+// spaces and slashes as "_". `source` names the song in the message when no title is left.
+QString baseSongFileName(const QString& title, const QString& source)
+{
+    QString F = StripPunc(title).toLower();
+    if (F.trimmed().isEmpty())
+        throw VersalumError(ErrorNumber::InvalidCall, u"The song has no title: "_s + source);
+    F += u".txt"_s;
+    F.replace(u' ', u'_').replace(u'/', u'_').replace(u'\\', u'_');
+    return F;
+}
+
 // The song file name for a title: the given name, or "name_2.txt", "name_3.txt" ... when the file of
 // that name holds another song (titles that differ only in punctuation or accents share a name).
 // `planned` holds the names an import batch writes before this one, with the titles they will hold;
@@ -878,12 +890,7 @@ modSongBook::ImportItem modSongBook::readImport(const QString& folder, const QSt
     ImportItem item;
     item.fileName = fileName;
     item.title = VbConvert::rtrim(ConvertTitle(title).left(SongRecord::TitleWidth));
-    QString F = StripPunc(item.title).toLower();
-    if (F.trimmed().isEmpty())
-        throw VersalumError(ErrorNumber::InvalidCall, u"The song has no title: "_s + fileName);
-    F += u".txt"_s;
-    F.replace(u' ', u'_').replace(u'/', u'_').replace(u'\\', u'_');
-    item.songFile = F;
+    item.songFile = baseSongFileName(item.title, fileName);
 
     QString body;
     if (lines[1].startsWith(u'[')) {
@@ -1089,13 +1096,9 @@ bool modSongBook::commitImport(const std::vector<ImportItem>& items, int firstRe
 
 QString modSongBook::songFileNameFor(const QString& title, const QString& ownFile) const
 {
-    QString F = StripPunc(title).toLower();
-    if (F.trimmed().isEmpty())
-        throw VersalumError(ErrorNumber::InvalidCall, u"The song has no title: "_s + title);
-    F += u".txt"_s;
-    F.replace(u' ', u'_').replace(u'/', u'_').replace(u'\\', u'_');
     bool created = false;
-    return songFileFor(m_folders.CommonSongFolder, F, title.toLower(), {}, created, ownFile);
+    return songFileFor(
+        m_folders.CommonSongFolder, baseSongFileName(title, title), title.toLower(), {}, created, ownFile);
 }
 
 bool modSongBook::ReadImportSong(const QString& folder, const QString& fileName)
