@@ -18,6 +18,33 @@ QString decode(const QByteArray& bytes)
     return decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
 }
 
+std::optional<QString> asUtf8(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    bool high = false;
+    for (char b : bytes) {
+        if (uchar(b) >= 0x80) {
+            high = true;
+            break;
+        }
+    }
+    if (!high)
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString decodeUtf8OrLegacy(const QByteArray& bytes)
+{
+    if (std::optional<QString> text = asUtf8(bytes))
+        return *text;
+    return decode(bytes);
+}
+
 QByteArray encode(const QString& text)
 {
     QStringEncoder encoder("windows-1252", QStringConverter::Flag::Default);

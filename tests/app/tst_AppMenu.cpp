@@ -87,8 +87,8 @@ void tst_AppMenu::itemOpensItsWindow_data()
     QTest::newRow("interface settings") << int(MainMenu::InterfaceSettings) << true << u"forInterface"_s;
     QTest::newRow("manage songs") << int(MainMenu::ManageSongs) << true << u"forUpdate"_s;
     QTest::newRow("manage hymnals") << int(MainMenu::ManageHymnals) << true << u"forSongBookInfo"_s;
-    QTest::newRow("display text") << int(MainMenu::DisplayText) << false << QString();
-    QTest::newRow("display file") << int(MainMenu::DisplayFile) << false << QString();
+    QTest::newRow("display text") << int(MainMenu::DisplayText) << true << u"forTextInput"_s;
+    QTest::newRow("display file") << int(MainMenu::DisplayFile) << true << u"forFileInput"_s;
     QTest::newRow("event calendar") << int(MainMenu::EventCalendar) << true << u"forCalendar"_s;
     QTest::newRow("scripture rotation") << int(MainMenu::ScriptureRotation) << true << u"forScripture"_s;
     QTest::newRow("information: keystrokes") << int(MainMenu::Information) << true << u"forKeys"_s;
@@ -147,6 +147,14 @@ void tst_AppMenu::itemOpensItsWindow()
         if (QWidget* opened = shown())
             opened->close();
         QTRY_VERIFY(m_console->isVisible());
+        break;
+    case MainMenu::DisplayText:
+    case MainMenu::DisplayFile:
+        // The console hides while the tool is open and the projection knows it.
+        QVERIFY(!m_console->isVisible());
+        QVERIFY(m_console->TextWindowOpen);
+        shown()->close();
+        QVERIFY(!m_console->TextWindowOpen);
         break;
     case MainMenu::Information:
         QTRY_VERIFY(m_console->KeystrokesOpen);

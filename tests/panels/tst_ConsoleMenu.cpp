@@ -44,6 +44,8 @@ struct MenuRecorder {
             a.manageSongs = [this] { calls << u"songs"_s; };
             a.exportAllSongs = [this] { calls << u"export"_s; };
             a.eventCalendar = [this] { calls << u"calendar"_s; };
+            a.displayText = [this] { calls << u"text"_s; };
+            a.displayFile = [this] { calls << u"file"_s; };
         }
         return a;
     }
@@ -88,6 +90,8 @@ void tst_ConsoleMenu::itemsAndEnableState()
     MainMenu withManual(r.actions(true), docs.path(), &console);
     QVERIFY(withManual.item(MainMenu::Help)->isEnabled());
     QVERIFY(withManual.item(MainMenu::ManageSongs)->isEnabled());
+    QVERIFY(withManual.item(MainMenu::DisplayText)->isEnabled());
+    QVERIFY(withManual.item(MainMenu::DisplayFile)->isEnabled());
     QVERIFY(!withManual.item(MainMenu::ManageHymnals)->isEnabled());
 }
 
@@ -106,6 +110,10 @@ void tst_ConsoleMenu::itemRules_data()
         << int(MainMenu::EventCalendar) << 0 << false << QStringList {u"stop"_s, u"hide"_s, u"calendar"_s};
     QTest::newRow("calendar from information panel blanks")
         << int(MainMenu::EventCalendar) << 2 << false << QStringList {u"stop"_s, u"blank"_s, u"hide"_s, u"calendar"_s};
+    QTest::newRow("display text: blank, hide, open")
+        << int(MainMenu::DisplayText) << 1 << false << QStringList {u"stop"_s, u"blank"_s, u"hide"_s, u"text"_s};
+    QTest::newRow("display file: blank, hide, open")
+        << int(MainMenu::DisplayFile) << 0 << false << QStringList {u"stop"_s, u"blank"_s, u"hide"_s, u"file"_s};
     QTest::newRow("information toggles keystrokes")
         << int(MainMenu::Information) << 1 << false << QStringList {u"stop"_s, u"keys"_s};
     QTest::newRow("exit") << int(MainMenu::Exit) << 1 << false << QStringList {u"stop"_s, u"exit"_s};

@@ -1,6 +1,7 @@
 #include "app/widgets/VersalumApp.h"
 
 #include "app/SongBookLibrary.h"
+#include "app/widgets/DisplayTextWindows.h"
 #include "app/widgets/InformationWindows.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/SongWindows.h"
@@ -239,6 +240,10 @@ void VersalumApp::UpdateFormColors()
         // The calendar editor and the rotation window join the main menu; the console owns them.
         new InformationWindows(
             *m_console, calendar, verses, messages, [] { return QDate::currentDate(); }, folders.ProgramDataFolder);
+        // Display Text and Display File join the menu; the console owns them.
+        new DisplayTextWindows(*m_console,
+            DisplayTextWindows::Services {settings, screens, messages, dispatcher, projectionState,
+                [this]() -> ProjectionScreens& { return projectionScreens(); }, folders.ProgramFolder});
         m_songWindows = std::make_unique<SongWindows>(SongWindows::Services {songs, folders, settings, screens,
             interfaceSettings, messages, [this]() -> Progress& { return waitWindow(); }});
         m_songWindows->attach(m_console, m_console->mainMenu()->actions());
