@@ -2,6 +2,7 @@
 
 #include "base/SettingsStore.h"
 #include "base/Twips.h"
+#include "projection/widgets/TextToolLayout.h"
 #include "projection/widgets/forDisplayFile.h"
 #include "ui/WidgetHelpers.h"
 
@@ -22,9 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int WidthTw = 8340;
-constexpr int PageHeightTw = 8700;
-
 // One step of the roll per display frame of the screen the text rolls on.
 int frameInterval(const QWidget* window)
 {
@@ -55,15 +53,9 @@ forFileInput::forFileInput(
                                                                                        : QString();
     };
 
-    menuBar = named(new QMenuBar(this), u"menuBar"_s);
-    mnuFile = named(menuBar->addMenu(u"&File"_s), u"mnuFile"_s);
+    QWidget* page = TextToolLayout::menuAndPage(this, menuBar, mnuFile);
     mnuLoad = named(mnuFile->addAction(u"&Load file"_s), u"mnuLoad"_s);
     mnuClose = named(mnuFile->addAction(u"&Close"_s), u"mnuClose"_s);
-    const int top = menuBar->sizeHint().height();
-    menuBar->setGeometry(0, 0, Twips::toPixels(WidthTw), top);
-
-    auto* page = new QWidget(this);
-    page->setGeometry(0, top, Twips::toPixels(WidthTw), Twips::toPixels(PageHeightTw));
     fraScroll = named(new QGroupBox(u" Scrolling Control "_s, page), u"fraScroll"_s);
     placeTw(fraScroll, 120, 60, 8100, 3120);
     lblSpeed = named(new QLabel(u"Scrolling Speed"_s, fraScroll), u"lblSpeed"_s);
@@ -78,36 +70,29 @@ forFileInput::forFileInput(
     hscFader->setPageStep(5);
     placeTw(hscFader, 240, 720, 7620, 500);
 
-    struct ButtonText {
-        QString caption;
-        QString toolTip;
-    };
     const QString toggle = u" Toggle the screen scrolling "_s;
     const QString toStart = u" Returns the main window to the beginning of the text "_s;
-    const std::array<ButtonText, DisplayFileControl::ButtonCount> texts {{
-        {u"Scroll Up"_s, toggle},
-        {u"Scroll Dn"_s, toggle},
-        {u"Pause"_s, toggle},
-        {u"Reset Position"_s, toStart},
-        {u"Clear Edit Window"_s, u" Clear display text "_s},
-        {u"Close"_s, u" Close this window "_s},
-        {u"Load File"_s, toStart},
-    }};
-    QFont large(u"Tahoma"_s);
-    large.setPointSizeF(15.75);
-    large.setBold(true);
+    const std::vector<QPushButton*> made = TextToolLayout::buttons(
+        {
+            {u"Scroll Up"_s, toggle},
+            {u"Scroll Dn"_s, toggle},
+            {u"Pause"_s, toggle},
+            {u"Reset Position"_s, toStart},
+            {u"Clear Edit Window"_s, u" Clear display text "_s},
+            {u"Close"_s, u" Close this window "_s},
+            {u"Load File"_s, toStart},
+        },
+        u"cmdPrompt"_s, fraScroll);
     for (int i = 0; i < DisplayFileControl::ButtonCount; ++i) {
-        auto* button = named(new QPushButton(texts[size_t(i)].caption, fraScroll), u"cmdPrompt"_s + QString::number(i));
-        button->setToolTip(texts[size_t(i)].toolTip);
-        cmdPrompt[size_t(i)] = button;
-        connect(button, &QPushButton::clicked, this, [this, i] { cmdPrompt_Click(i); });
+        cmdPrompt[size_t(i)] = made[size_t(i)];
+        connect(made[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdPrompt_Click(i); });
     }
     // The three that steer the roll, large, in the order the text moves: up, pause, down.
     const std::array<int, 3> steering {
         DisplayFileControl::ScrollUp, DisplayFileControl::Pause, DisplayFileControl::ScrollDn};
     for (size_t k = 0; k < steering.size(); ++k) {
         QPushButton* button = cmdPrompt[size_t(steering[k])];
-        button->setFont(large);
+        button->setFont(TextToolLayout::largeFont());
         placeTw(button, 240 + int(k) * 2580, 1380, 2460, 700);
     }
     const std::array<int, 4> others {DisplayFileControl::LoadFile, DisplayFileControl::ResetPosition,
@@ -121,7 +106,6 @@ forFileInput::forFileInput(
     txtInput->setReadOnly(true);
     txtInput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTw(txtInput, 120, 300, 7860, 4860);
-    setFixedSize(Twips::toPixels(WidthTw), top + Twips::toPixels(PageHeightTw));
 
     tmrSet = named(new QTimer(this), u"tmrSet"_s);
     tmrSet->setTimerType(Qt::PreciseTimer);

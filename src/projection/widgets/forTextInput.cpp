@@ -1,6 +1,7 @@
 #include "projection/widgets/forTextInput.h"
 
 #include "base/Twips.h"
+#include "projection/widgets/TextToolLayout.h"
 #include "ui/WidgetHelpers.h"
 
 #include <QAction>
@@ -18,9 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int WidthTw = 8340;
-constexpr int PageHeightTw = 8700;
-
 // The clipboard's text, leaving the clipboard empty.
 QString takeClipboard()
 {
@@ -51,14 +49,8 @@ forTextInput::forTextInput(
     setObjectName(u"forTextInput"_s);
     setWindowTitle(u"Display Text"_s);
 
-    menuBar = named(new QMenuBar(this), u"menuBar"_s);
-    mnuFile = named(menuBar->addMenu(u"&File"_s), u"mnuFile"_s);
+    QWidget* page = TextToolLayout::menuAndPage(this, menuBar, mnuFile);
     mnuClose = named(mnuFile->addAction(u"&Close"_s), u"mnuClose"_s);
-    const int top = menuBar->sizeHint().height();
-    menuBar->setGeometry(0, 0, Twips::toPixels(WidthTw), top);
-
-    auto* page = new QWidget(this);
-    page->setGeometry(0, top, Twips::toPixels(WidthTw), Twips::toPixels(PageHeightTw));
     lblTitle = named(new QLabel(u"Title"_s, page), u"lblTitle"_s);
     placeTw(lblTitle, 150, 120, 2000, 285);
     txtTitle = named(new QLineEdit(page), u"txtTitle"_s);
@@ -71,32 +63,25 @@ forTextInput::forTextInput(
     txtDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTw(txtDisplay, 150, 1230, 8040, 5130);
 
-    struct ButtonText {
-        QString caption;
-        QString toolTip;
-    };
-    const std::array<ButtonText, 8> texts {{
-        {u"Show Text"_s, u" Show the text on the projection screen "_s},
-        {u"Paste Into Body"_s, u" Paste clipboard into the body field "_s},
-        {u"Erase All"_s, u" Clear Title and Body "_s},
-        {u"Close"_s, u" Close the Display Text window "_s},
-        {u"Paste Into Title"_s, u" Paste clipboard into the title field "_s},
-        {u"Erase Title"_s, u" Clear the title field "_s},
-        {u"Erase Body"_s, u" Clear the body field "_s},
-        {u"Blank Screen"_s, u" Clear the projection screen "_s},
-    }};
-    for (int i = 0; i < 8; ++i) {
-        auto* button = named(new QPushButton(texts[size_t(i)].caption, page), u"cmdText"_s + QString::number(i));
-        button->setToolTip(texts[size_t(i)].toolTip);
-        cmdText[size_t(i)] = button;
-        connect(button, &QPushButton::clicked, this, [this, i] { cmdText_Click(i); });
+    const std::vector<QPushButton*> made = TextToolLayout::buttons(
+        {
+            {u"Show Text"_s, u" Show the text on the projection screen "_s},
+            {u"Paste Into Body"_s, u" Paste clipboard into the body field "_s},
+            {u"Erase All"_s, u" Clear Title and Body "_s},
+            {u"Close"_s, u" Close the Display Text window "_s},
+            {u"Paste Into Title"_s, u" Paste clipboard into the title field "_s},
+            {u"Erase Title"_s, u" Clear the title field "_s},
+            {u"Erase Body"_s, u" Clear the body field "_s},
+            {u"Blank Screen"_s, u" Clear the projection screen "_s},
+        },
+        u"cmdText"_s, page);
+    for (int i = 0; i < int(cmdText.size()); ++i) {
+        cmdText[size_t(i)] = made[size_t(i)];
+        connect(made[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdText_Click(i); });
     }
     // The two the operator uses most, large, under the body.
-    QFont large(u"Tahoma"_s);
-    large.setPointSizeF(15.75);
-    large.setBold(true);
-    cmdText[DisplayTextTool::ShowText]->setFont(large);
-    cmdText[DisplayTextTool::BlankScreen]->setFont(large);
+    cmdText[DisplayTextTool::ShowText]->setFont(TextToolLayout::largeFont());
+    cmdText[DisplayTextTool::BlankScreen]->setFont(TextToolLayout::largeFont());
     placeTw(cmdText[DisplayTextTool::ShowText], 150, 6540, 3960, 780);
     placeTw(cmdText[DisplayTextTool::BlankScreen], 4230, 6540, 3960, 780);
     const std::array<int, 4> editRow {DisplayTextTool::PasteIntoTitle, DisplayTextTool::EraseTitle,
@@ -105,7 +90,6 @@ forTextInput::forTextInput(
         placeTw(cmdText[size_t(editRow[k])], 150 + int(k) * 2010, 7470, 1920, 450);
     placeTw(cmdText[DisplayTextTool::EraseAll], 150, 8070, 1920, 450);
     placeTw(cmdText[DisplayTextTool::Close], 6270, 8070, 1920, 450);
-    setFixedSize(Twips::toPixels(WidthTw), top + Twips::toPixels(PageHeightTw));
 
     txtTitle->installEventFilter(this);
     txtDisplay->installEventFilter(this);
