@@ -419,13 +419,24 @@ Format detect(const QByteArray& bytes, const QString& fileName)
         return Format::OpenSong;
     }
     const QStringList lines = textLines(decodeSongBytes(bytes));
-    // Versalum's own form first: a bracket line, or a body that begins like a stored song.
-    const bool bracketLine = lines.size() > 1 && lines[1].startsWith(u'[');
+    const auto directive = [](const QString& line) { return directivePattern().match(line); };
+    if (!lines.isEmpty() && directive(lines[0]).hasMatch())
+        return Format::ChordPro;
+    // Versalum's own form first: a bracket line ("[12,0,0,G]"), or a body that begins like a stored song
+    // (after its notes block, which the export form keeps as it is).
+    static const QRegularExpression bracket(u"^\\[(\\d|[^\\]]*,)"_s);
+    if (lines.size() > 1 && bracket.match(lines[1]).hasMatch())
+        return Format::Versalum;
     qsizetype firstBody = 1;
     while (firstBody < lines.size() && lines[firstBody].isEmpty())
         ++firstBody;
-    if (bracketLine
-        || (firstBody < lines.size() && (nativeHeading(lines[firstBody]) || lines[firstBody].startsWith(u"0. "_s))))
+    if (firstBody < lines.size() && lines[firstBody].startsWith(u"0."_s)) {
+        while (firstBody < lines.size() && !lines[firstBody].isEmpty())
+            ++firstBody;
+        while (firstBody < lines.size() && lines[firstBody].isEmpty())
+            ++firstBody;
+    }
+    if (firstBody < lines.size() && nativeHeading(lines[firstBody]))
         return Format::Versalum;
     const QString suffix = fileName.section(u'.', -1).toLower();
     if (suffix == u"cho" || suffix == u"chopro" || suffix == u"chordpro" || suffix == u"crd" || suffix == u"pro")
@@ -434,7 +445,7 @@ Format detect(const QByteArray& bytes, const QString& fileName)
     static const QStringList known {u"title"_s, u"subtitle"_s, u"start_of_chorus"_s, u"start_of_verse"_s,
         u"start_of_bridge"_s, u"chorus"_s, u"comment"_s, u"key"_s, u"artist"_s, u"composer"_s, u"copyright"_s};
     for (const QString& line : lines) {
-        const auto match = directivePattern().match(line);
+        const auto match = directive(line);
         if (inlineChord.match(line).hasMatch()
             || (match.hasMatch() && known.contains(directiveName(match.captured(1)))))
             return Format::ChordPro;
