@@ -722,6 +722,8 @@ Converted convert(const ForeignSong& song, const std::array<QString, 3>& bookNam
         const int number = plainNumber.match(entry.entry).hasMatch() ? entry.entry.toInt() : 0;
         if (book >= 0 && number > 0 && number <= 32767 && out.numbers[size_t(book)] == 0)
             out.numbers[size_t(book)] = number;
+        else if (entry.name.isEmpty())
+            notes.append(u"Hymn Number: "_s + entry.entry);
         else
             notes.append(u"Song Book: "_s + entry.name + (entry.entry.isEmpty() ? QString() : u' ' + entry.entry));
     }

@@ -434,7 +434,7 @@ SongManager::SaveResult SongManager::saveSong(Mode mode, int record, const Entry
     const int saved = m_book.CurrentSong;
     // The import turns the inbox file into the stored song file; its title is known now, so it only
     // writes the file.
-    if (!m_book.ReadImportSong(inbox, inboxName)) {
+    if (!m_book.ReadImportSong(inbox, inboxName, true)) {
         QFile::remove(inbox + inboxName);
         before.restore(m_book);
         const std::vector<ImportReport::Failure>& why = m_book.LastImport.failed;

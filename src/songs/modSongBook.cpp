@@ -906,7 +906,7 @@ SongTexts modSongBook::readSong(int record) const
 
 // Reads and converts one import file; throws VersalumError, with a reason the operator can read, for a
 // file that cannot be imported.
-modSongBook::ImportItem modSongBook::readImport(const QString& folder, const QString& fileName) const
+modSongBook::ImportItem modSongBook::readImport(const QString& folder, const QString& fileName, bool ownForm) const
 {
     const QString path = folder + fileName;
     const QFileInfo info(path);
@@ -921,7 +921,8 @@ modSongBook::ImportItem modSongBook::readImport(const QString& folder, const QSt
     item.fileName = fileName;
     QString title;
     QString body;
-    const ForeignSongs::Format format = ForeignSongs::detect(bytes, fileName);
+    const ForeignSongs::Format format
+        = ownForm ? ForeignSongs::Format::Versalum : ForeignSongs::detect(bytes, fileName);
     if (format != ForeignSongs::Format::Versalum) {
         const ForeignSongs::Converted song = ForeignSongs::convert(ForeignSongs::read(bytes, format), BookNames);
         title = song.title;
@@ -1018,7 +1019,7 @@ void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress
     for (int i = 0; i < count; ++i) {
         ImportItem& item = items[size_t(i)];
         try {
-            item = readImport(item.folder, item.fileName);
+            item = readImport(item.folder, item.fileName, item.ownForm);
         } catch (const std::exception& e) {
             // Told once in the report after the batch, with the file's name.
             const auto* error = dynamic_cast<const VersalumError*>(&e);
@@ -1170,11 +1171,12 @@ ImportReport modSongBook::reportOf(const std::vector<ImportItem>& items) const
     return report;
 }
 
-bool modSongBook::ReadImportSong(const QString& folder, const QString& fileName)
+bool modSongBook::ReadImportSong(const QString& folder, const QString& fileName, bool ownForm)
 {
     std::vector<ImportItem> items(1);
     items[0].folder = folder;
     items[0].fileName = fileName;
+    items[0].ownForm = ownForm;
     NoProgress none;
     importFiles(items, none);
     LastImport = reportOf(items);

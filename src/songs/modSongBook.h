@@ -88,8 +88,9 @@ public:
     // file, a file that ends too early); the caller reports it naming ShowTheSong.
     SongTexts readSong(int record) const;
     // Imports folder + fileName (folder ends in "/") and commits the library. false when it failed;
-    // LastImport says why.
-    bool ReadImportSong(const QString& folder, const QString& fileName);
+    // LastImport says why. ownForm: the file is in the program's own import form whatever it looks like
+    // (the song manager's typed song), never read as another program's format.
+    bool ReadImportSong(const QString& folder, const QString& fileName, bool ownForm = false);
     // Imports the files (full paths) as one batch: Versalum's own import form, OpenLyrics, ChordPro,
     // OpenSong or plain text, each recognised by its content. Imported files are deleted; a file that
     // fails stays where it is. Returns the report (also kept in LastImport); shows nothing itself.
@@ -182,6 +183,7 @@ private:
         QString folder; // with "/"
         QString fileName; // in the folder
         QString reason; // why it failed
+        bool ownForm = false; // never another program's format
         enum class Outcome { Failed, Imported, Waiting } outcome = Outcome::Waiting;
         QString title; // T
         QString songFile; // F
@@ -190,7 +192,7 @@ private:
         std::array<int, 3> numbers {}; // book 3 only from other programs' files
         QString key;
     };
-    ImportItem readImport(const QString& folder, const QString& fileName) const;
+    ImportItem readImport(const QString& folder, const QString& fileName, bool ownForm) const;
     void importFiles(std::vector<ImportItem>& items, Progress& progress);
     ImportReport reportOf(const std::vector<ImportItem>& items) const;
     void retireImported(const QString& inbox, const std::vector<ImportItem>& items);

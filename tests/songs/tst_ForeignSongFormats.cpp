@@ -225,6 +225,11 @@ void tst_ForeignSongFormats::handMade_data()
                               << u"0. Song Order: V1 C V2 C|Author: A. Writer||1. First line|second line||"
                                  "2. Third line|fourth line||Chorus: Chorus line"_s
                               << QString();
+    QTest::newRow("OpenSong hymn number without a book is noted")
+        << u"Other"_s
+        << QByteArray("<song><title>Other</title><hymn_number>123</hymn_number><lyrics>[V]\n1words\n1more\n"
+                      "2second</lyrics></song>")
+        << int(Format::OpenSong) << u"0. Hymn Number: 123||1. words|more||2. second"_s << QString();
     QTest::newRow("ChordPro directives")
         << u"song.cho"_s
         << QByteArray("{t: Pro Song}\n{st: Trad.}\n{key: Am}\n# a comment\n{comment: gently}\n{sov}\n[Am]First "

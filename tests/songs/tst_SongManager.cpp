@@ -64,6 +64,7 @@ private slots:
     void inboxForm_data();
     void inboxForm();
     void saveNewSong();
+    void typedSongKeepsItsOwnForm();
     void saveRefused_data();
     void saveRefused();
     void modifySong();
@@ -179,6 +180,16 @@ void tst_SongManager::saveNewSong()
     const SongTexts back = lib.book->readSong(result.record);
     QCOMPARE(back.chorusText, u"Sing His love"_s);
     lib.verifyReloads();
+}
+
+// A typed song is stored as typed, even when it looks like another program's format.
+void tst_SongManager::typedSongKeepsItsOwnForm()
+{
+    ManagerFixture lib;
+    const auto result = lib.save(Mode::New, {}, entry(u"typed song"_s, u"1.\n[G] Lord of all\nour days"_s));
+    QVERIFY2(result.saved, qPrintable(lib.messages.texts().join(u'|')));
+    QCOMPARE(readFile(lib.book->SongRecords[result.record].filePath()),
+        QByteArray("Typed Song\r\n1.\r\n[G] Lord of all\r\nour days\r\n"));
 }
 
 void tst_SongManager::saveRefused_data()
