@@ -73,6 +73,7 @@ private slots:
     void exportedSongComesBackByteIdentical_data();
     void exportedSongComesBackByteIdentical();
     void oneReportNamesEveryFailedFile();
+    void longFailureListIsCutShort();
 };
 
 // Every real file imports through the inbox in one batch, and the library loads them again unchanged.
@@ -444,6 +445,18 @@ void tst_ForeignSongFormats::oneReportNamesEveryFailedFile()
         "first element is <html>)\r\nphoto.jpg: it is not a text file"_s);
     QCOMPARE(QDir(inbox + u"Failed"_s).entryList(QDir::Files),
         (QStringList {u"huge.txt"_s, u"lonely.txt"_s, u"page.xml"_s, u"photo.jpg"_s}));
+}
+
+// Hundreds of bad files still give a message that fits on the screen.
+void tst_ForeignSongFormats::longFailureListIsCutShort()
+{
+    ImportReport report;
+    for (int i = 1; i <= 20; ++i)
+        report.failed.push_back({u"file%1.txt"_s.arg(i), u"it is not a text file"_s});
+    const QStringList lines = report.text().split(u"\r\n"_s);
+    QCOMPARE(lines.size(), 1 + 1 + 1 + 12 + 1);
+    QCOMPARE(lines[3], u"file1.txt: it is not a text file"_s);
+    QCOMPARE(lines.last(), u"... and 8 more."_s);
 }
 
 QTEST_GUILESS_MAIN(tst_ForeignSongFormats)
