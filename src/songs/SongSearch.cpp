@@ -169,8 +169,8 @@ void modSongBook::BuildSongSearch(Progress& progress)
             const QString title = lines.isEmpty() ? SongRecords[i].title() : lines[0];
             const QString searchTitle = StripPunc(title);
             // The title as the library files keep it, so a search result shows it whole.
-            out += StoredTitle::encode(VbConvert::rtrim(title)) + u"\r\n"_s + searchTitle + u"\r\n "_s + QString::number(i) + u" \r\n "_s
-                + searchTitle.toLower() + u' ';
+            out += StoredTitle::encode(VbConvert::rtrim(title)) + u"\r\n"_s + searchTitle + u"\r\n "_s
+                + QString::number(i) + u" \r\n "_s + searchTitle.toLower() + u' ';
             for (qsizetype n = 1; n < lines.size(); ++n) {
                 if (lines[n].startsWith(u"0."_s)) {
                     // The operator's notes are no lyrics.
