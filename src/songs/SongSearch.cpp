@@ -106,7 +106,7 @@ struct modSongBook::LyricsIndex {
         textBuffer.reserve(n);
         for (size_t g = 0; g < count; ++g) {
             const auto &l1 = lines[4 * g], &l2 = lines[4 * g + 1], &l3 = lines[4 * g + 2], &l4 = lines[4 * g + 3];
-            titles.push_back(Cp1252::decode(data + l1.first, l1.second));
+            titles.push_back(StoredTitle::decode(Cp1252::decode(data + l1.first, l1.second)));
             records.push_back(
                 int(VbConvert::roundHalfEven(VbConvert::val(Cp1252::decode(data + l3.first, l3.second)))));
             titleStarts.push_back(titleBuffer.size());
@@ -168,8 +168,9 @@ void modSongBook::BuildSongSearch(Progress& progress)
             // A song whose file is gone keeps its place, so entry n stays record n.
             const QString title = lines.isEmpty() ? SongRecords[i].title() : lines[0];
             const QString searchTitle = StripPunc(title);
-            out += VbConvert::rtrim(title) + u"\r\n"_s + searchTitle + u"\r\n "_s + QString::number(i) + u" \r\n "_s
-                + searchTitle.toLower() + u' ';
+            // The title as the library files keep it, so a search result shows it whole.
+            out += StoredTitle::encode(VbConvert::rtrim(title)) + u"\r\n"_s + searchTitle + u"\r\n "_s
+                + QString::number(i) + u" \r\n "_s + searchTitle.toLower() + u' ';
             for (qsizetype n = 1; n < lines.size(); ++n) {
                 if (lines[n].startsWith(u"0."_s)) {
                     // The operator's notes are no lyrics.

@@ -8,6 +8,7 @@
 #include "base/TextLines.h"
 #include "base/VbConvert.h"
 #include "base/modFileOps.h"
+#include "songs/ForeignSongFormats.h"
 #include "songs/SongZip.h"
 
 #include <QCryptographicHash>
@@ -99,11 +100,35 @@ void appendLine(const QString& path, const QString& line)
     TextLines::append(path, {line});
 }
 
+// The record keeps a song's file path in Windows-1252: a letter it lacks loses its accent ("ě" -> "e"),
+// and one with no such base letter (Greek, Korean) is written as its hexadecimal code.
+QString cp1252FileName(const QString& name)
+{
+    bool representable = true;
+    Cp1252::encode(name, &representable);
+    if (representable)
+        return name;
+    QString result;
+    for (const char32_t c : name.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        bool fits = true;
+        Cp1252::encode(character, &fits);
+        if (fits) {
+            result += character;
+            continue;
+        }
+        const QString base = character.normalized(QString::NormalizationForm_D).left(1);
+        Cp1252::encode(base, &fits);
+        result += fits && base != character ? base : QString::number(quint32(c), 16);
+    }
+    return result;
+}
+
 // The file name a title is stored under before any "_2" for a clash: its letters and digits in lower case,
 // spaces and slashes as "_". `source` names the song in the message when no title is left.
 QString baseSongFileName(const QString& title, const QString& source)
 {
-    QString F = StripPunc(title).toLower();
+    QString F = cp1252FileName(StripPunc(title).toLower());
     if (F.trimmed().isEmpty())
         throw VersalumError(ErrorNumber::InvalidCall, u"The song has no title: "_s + source);
     F += u".txt"_s;
@@ -330,7 +355,7 @@ int modSongBook::CountSongFiles()
     for (int e = indexed - 1; e >= 0; --e)
         firstEntry.insert(m_matchTable[e].indexTitle, e);
     for (const QString& name : songFileNames()) {
-        const QString title = VbConvert::rtrim(firstLine(name).toUpper());
+        const QString title = VbConvert::rtrim(StoredTitle::encode(firstLine(name)).toUpper());
         const auto it = firstEntry.constFind(title);
         if (it != firstEntry.constEnd()) {
             m_matchTable[it.value()].fileName = name;
@@ -439,7 +464,7 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
                 m_firstLines.remove(entry.fileName);
                 --SongCount;
             } else if (entry.indexTitle != NoTitle && entry.fileName == NoFile) {
-                missing += CrLf + titleCase(entry.indexTitle) + CrLf;
+                missing += CrLf + titleCase(StoredTitle::decode(entry.indexTitle)) + CrLf;
             }
         }
         if (missing.isEmpty())
@@ -700,7 +725,7 @@ void modSongBook::rebuildRecords(const QStringList& files)
     }
     QSet<QString> taken; // a second file with the same title would make a record the index cannot hold
     for (const QString& name : files) {
-        const QString title = VbConvert::rtrim(firstLine(name));
+        const QString title = VbConvert::rtrim(StoredTitle::encode(firstLine(name)));
         const QString upper = title.toUpper();
         bool listed = indexTitles.contains(upper);
         for (qsizetype k = 0; !listed && k < upperTitles.size(); ++k)
@@ -718,8 +743,9 @@ void modSongBook::rebuildRecords(const QStringList& files)
 
     QHash<QString, int> exact, folded;
     for (int r = SongCount; r >= 1; --r) {
-        exact.insert(SongRecords[r].title(), r);
-        folded.insert(SongRecords[r].title().toUpper(), r);
+        const QString stored = StoredTitle::encode(SongRecords[r].title());
+        exact.insert(stored, r);
+        folded.insert(stored.toUpper(), r);
     }
     std::vector<bool> assigned(size_t(SongCount) + 1, false);
     for (int i = 1; i <= IndexCount; ++i) {
@@ -766,7 +792,7 @@ void modSongBook::saveLibraryFiles() const
 
 QString modSongBook::indexLineFor(const SongRecord& record, const QString& key)
 {
-    return record.title() + u"\t["_s + QString::number(record.BookNumber(1)) + u','
+    return StoredTitle::encode(record.title()) + u"\t["_s + QString::number(record.BookNumber(1)) + u','
         + QString::number(record.BookNumber(2)) + u',' + QString::number(record.BookNumber(3)) + u',' + key + u']';
 }
 
@@ -878,50 +904,78 @@ SongTexts modSongBook::readSong(int record) const
     return readSongText(songLines(TextLines::readBytes(SongRecords[record].filePath())), SongManagerOpen);
 }
 
-// Reads and converts one import file; throws VersalumError for a file that cannot be imported.
-modSongBook::ImportItem modSongBook::readImport(const QString& folder, const QString& fileName) const
+// Reads and converts one import file; throws VersalumError, with a reason the operator can read, for a
+// file that cannot be imported.
+modSongBook::ImportItem modSongBook::readImport(const QString& folder, const QString& fileName, bool ownForm) const
 {
-    const QStringList lines = songLines(TextLines::readBytes(folder + fileName));
-    if (lines.size() < 3)
-        throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file: "_s + fileName);
-    // The title must fit its record field and hold no tab, or the song would never match its index line.
-    QString title = lines[0];
-    title.replace(u'\t', u' ');
+    const QString path = folder + fileName;
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > MaxImportFileSize)
+        throw VersalumError(ErrorNumber::InvalidCall,
+            u"the file is too large for a song (%1 MB)"_s.arg(double(info.size()) / (1024 * 1024), 0, 'f', 1));
+    const QByteArray bytes = TextLines::readBytes(path);
+    if (bytes.contains('\0'))
+        throw VersalumError(ErrorNumber::InvalidCall, u"it is not a text file"_s);
     ImportItem item;
+    item.folder = folder;
     item.fileName = fileName;
-    item.title = VbConvert::rtrim(ConvertTitle(title).left(SongRecord::TitleWidth));
-    item.songFile = baseSongFileName(item.title, fileName);
-
+    QString title;
     QString body;
-    if (lines[1].startsWith(u'[')) {
-        QString rest = lines[1].mid(1);
-        for (int k = 0; k < 3; ++k) {
-            const qsizetype comma = rest.indexOf(u',');
-            if (comma < 0)
-                throw VersalumError(ErrorNumber::InvalidCall, u"Invalid number line: "_s + lines[1]);
-            if (k < 2)
-                item.numbers[k] = bookNumber(rest.left(comma));
-            rest = rest.mid(comma + 1);
-        }
-        if (rest.size() != 1 && rest != u"-]"_s)
-            item.key = rest.left(rest.size() - 1);
+    const ForeignSongs::Format format
+        = ownForm ? ForeignSongs::Format::Versalum : ForeignSongs::detect(bytes, fileName);
+    if (format != ForeignSongs::Format::Versalum) {
+        const ForeignSongs::Converted song = ForeignSongs::convert(ForeignSongs::read(bytes, format), BookNames);
+        title = song.title;
+        item.numbers = song.numbers;
+        item.key = song.key;
+        for (const QString& line : song.body)
+            body += line + CrLf;
     } else {
-        body = lines[1] + CrLf;
+        const QStringList lines = songLines(bytes);
+        if (lines.size() < 3)
+            throw VersalumError(ErrorNumber::InputPastEnd,
+                lines.isEmpty()
+                    ? u"the file is empty"_s
+                    : u"it holds fewer than three lines: a title and at least two lines of words are needed"_s);
+        title = lines[0];
+        if (lines[1].startsWith(u'[')) {
+            QString rest = lines[1].mid(1);
+            for (int k = 0; k < 3; ++k) {
+                const qsizetype comma = rest.indexOf(u',');
+                if (comma < 0)
+                    throw VersalumError(
+                        ErrorNumber::InvalidCall, u"its second line is no valid number line: "_s + lines[1]);
+                if (k < 2)
+                    item.numbers[size_t(k)] = bookNumber(rest.left(comma));
+                rest = rest.mid(comma + 1);
+            }
+            if (rest.size() != 1 && rest != u"-]"_s)
+                item.key = rest.left(rest.size() - 1);
+        } else {
+            body = lines[1] + CrLf;
+        }
+        for (qsizetype n = 2; n < lines.size(); ++n) {
+            QString line = lines[n];
+            while (line.startsWith(u' '))
+                line.remove(0, 1);
+            body += VbConvert::rtrim(line) + CrLf;
+        }
     }
-    for (qsizetype n = 2; n < lines.size(); ++n) {
-        QString line = lines[n];
-        while (line.startsWith(u' '))
-            line.remove(0, 1);
-        body += VbConvert::rtrim(line) + CrLf;
-    }
+    // The title must fit its record field and hold no tab, or the song would never match its index line.
+    title.replace(u'\t', u' ');
+    SongRecord fitted; // as much of the title as its record field holds
+    fitted.setTitle(ConvertTitle(title));
+    item.title = fitted.title();
+    item.songFile = baseSongFileName(item.title, fileName);
     QString text = item.title + CrLf + body;
     while (text.endsWith(CrLf))
         text.chop(2);
+    // Windows-1252 as always when every character fits; otherwise UTF-8 with its byte-order mark, which
+    // every reader of song files recognises, so no character is lost.
     bool representable = true;
     item.bytes = Cp1252::encode(text + CrLf, &representable);
     if (!representable)
-        m_messages.inform(u"Some characters of the song \""_s + item.title
-            + u"\" cannot be stored in a song file and were replaced by \"?\"."_s);
+        item.bytes = QByteArray("\xEF\xBB\xBF") + (text + CrLf).toUtf8();
     return item;
 }
 
@@ -938,8 +992,7 @@ void modSongBook::planSongFiles(std::vector<ImportItem>& items, QStringList& cre
     for (ImportItem& item : items) {
         if (item.outcome == ImportItem::Outcome::Failed)
             continue;
-        // The title as the record and the song file hold it: a character outside the code page is
-        // stored as "?", and the same song imported again must find it so, not add it twice.
+        // The title as the record holds it, so the same song imported again finds it, not adds it twice.
         SongRecord stored;
         stored.setTitle(item.title);
         const QString lowerTitle = stored.title().toLower();
@@ -955,7 +1008,7 @@ void modSongBook::planSongFiles(std::vector<ImportItem>& items, QStringList& cre
     }
 }
 
-void modSongBook::importFiles(const QString& folder, std::vector<ImportItem>& items, Progress& progress)
+void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress)
 {
     using Outcome = ImportItem::Outcome;
     const int count = int(items.size());
@@ -964,11 +1017,14 @@ void modSongBook::importFiles(const QString& folder, std::vector<ImportItem>& it
 
     // 1. Read and convert every file; nothing is written yet.
     for (int i = 0; i < count; ++i) {
+        ImportItem& item = items[size_t(i)];
         try {
-            items[size_t(i)] = readImport(folder, items[size_t(i)].fileName);
-        } catch (const VersalumError& e) {
-            m_messages.report(u"ReadImportSong"_s, Module, e);
-            items[size_t(i)].outcome = Outcome::Failed;
+            item = readImport(item.folder, item.fileName, item.ownForm);
+        } catch (const std::exception& e) {
+            // Told once in the report after the batch, with the file's name.
+            const auto* error = dynamic_cast<const VersalumError*>(&e);
+            item.reason = error ? error->description() : QString::fromLocal8Bit(e.what());
+            item.outcome = Outcome::Failed;
         }
         progress.setValue(i + 1, QString::number(i + 1));
     }
@@ -995,7 +1051,7 @@ void modSongBook::importFiles(const QString& folder, std::vector<ImportItem>& it
             item.outcome = Outcome::Imported;
         } catch (const VersalumError& e) {
             // The disk refuses: this file is set aside, the rest wait in the inbox for the next start.
-            m_messages.report(u"ReadImportSong"_s, Module, e);
+            item.reason = e.description();
             item.outcome = Outcome::Failed;
             break;
         }
@@ -1049,6 +1105,7 @@ bool modSongBook::commitImport(const std::vector<ImportItem>& items, int firstRe
         record.setTitle(item.title);
         record.setBookNumber(1, item.numbers[0]);
         record.setBookNumber(2, item.numbers[1]);
+        record.setBookNumber(3, item.numbers[2]);
         record.setFilePath(m_folders.CommonSongFolder + item.songFile);
         ++SongCount;
         ++IndexCount;
@@ -1101,13 +1158,49 @@ QString modSongBook::songFileNameFor(const QString& title, const QString& ownFil
         m_folders.CommonSongFolder, baseSongFileName(title, title), title.toLower(), {}, created, ownFile);
 }
 
-bool modSongBook::ReadImportSong(const QString& folder, const QString& fileName)
+ImportReport modSongBook::reportOf(const std::vector<ImportItem>& items) const
+{
+    ImportReport report;
+    for (const ImportItem& item : items) {
+        switch (item.outcome) {
+        case ImportItem::Outcome::Imported: ++(item.record > 0 ? report.added : report.replaced); break;
+        case ImportItem::Outcome::Failed: report.failed.push_back({item.fileName, item.reason}); break;
+        case ImportItem::Outcome::Waiting: ++report.waiting; break;
+        }
+    }
+    return report;
+}
+
+bool modSongBook::ReadImportSong(const QString& folder, const QString& fileName, bool ownForm)
 {
     std::vector<ImportItem> items(1);
+    items[0].folder = folder;
     items[0].fileName = fileName;
+    items[0].ownForm = ownForm;
     NoProgress none;
-    importFiles(folder, items, none);
+    importFiles(items, none);
+    LastImport = reportOf(items);
     return items[0].outcome == ImportItem::Outcome::Imported;
+}
+
+ImportReport modSongBook::ImportFiles(const QStringList& paths, Progress& progress)
+{
+    NewSongCount = 0;
+    ReplacedSongCount = 0;
+    std::vector<ImportItem> items(size_t(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QFileInfo info(paths[i]);
+        items[size_t(i)].folder = info.absolutePath() + u'/';
+        items[size_t(i)].fileName = info.fileName();
+    }
+    importFiles(items, progress);
+    // A file from outside is removed only once it is in the library: one that fails stays where it was.
+    for (const ImportItem& item : items) {
+        if (item.outcome == ImportItem::Outcome::Imported)
+            QFile::remove(item.folder + item.fileName);
+    }
+    LastImport = reportOf(items);
+    return LastImport;
 }
 
 bool modSongBook::ImportSong()
@@ -1130,7 +1223,9 @@ bool modSongBook::ImportSong(Progress& progress)
         }
     }
     removeRetiredInboxes();
-    const QStringList files = textFiles(inbox);
+    LastImport = {};
+    // Every file dropped in counts, whatever its name: the content says what it is.
+    const QStringList files = QDir(inbox).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (files.isEmpty()) {
         RebuildDatabase = false;
         return false;
@@ -1138,9 +1233,11 @@ bool modSongBook::ImportSong(Progress& progress)
     NewSongCount = 0;
     ReplacedSongCount = 0;
     std::vector<ImportItem> items(size_t(files.size()));
-    for (qsizetype i = 0; i < files.size(); ++i)
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        items[size_t(i)].folder = inbox;
         items[size_t(i)].fileName = files[i];
-    importFiles(inbox, items, progress);
+    }
+    importFiles(items, progress);
     for (const ImportItem& item : items) {
         if (item.outcome == ImportItem::Outcome::Failed) {
             // A file that cannot be imported is kept aside for the operator instead of being lost.
@@ -1154,6 +1251,9 @@ bool modSongBook::ImportSong(Progress& progress)
         }
     }
     retireImported(inbox, items);
+    LastImport = reportOf(items);
+    if (!LastImport.failed.empty())
+        LastImport.failedFolder = u"New/Failed"_s;
     const bool imported = NewSongCount > 0 || ReplacedSongCount > 0;
     if (imported)
         RebuildDatabase = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "songs/ImportReport.h"
 #include "songs/SongRecord.h"
 #include "songs/SongText.h"
 
@@ -86,13 +87,23 @@ public:
     // The reading step of showing a song: the texts of record `record`. Throws VersalumError (missing
     // file, a file that ends too early); the caller reports it naming ShowTheSong.
     SongTexts readSong(int record) const;
-    // Imports folder + fileName (folder ends in "/") and commits the library. Errors are reported naming
-    // ReadImportSong; false then.
-    bool ReadImportSong(const QString& folder, const QString& fileName);
-    // Moves the net drive's new songs in when asked to, then imports every "*.txt" of the inbox as one
-    // batch: the song files are written, then the record file and the index once, then the inbox files
-    // are deleted. Until the library is committed the inbox files stay, so a crash loses nothing and the
-    // next start imports them again. Returns true when anything was imported (RebuildDatabase is then set).
+    // Imports folder + fileName (folder ends in "/") and commits the library. false when it failed;
+    // LastImport says why. ownForm: the file is in the program's own import form whatever it looks like
+    // (the song manager's typed song), never read as another program's format.
+    bool ReadImportSong(const QString& folder, const QString& fileName, bool ownForm = false);
+    // Imports the files (full paths) as one batch: Versalum's own import form, OpenLyrics, ChordPro,
+    // OpenSong or plain text, each recognised by its content. Imported files are deleted; a file that
+    // fails stays where it is. Returns the report (also kept in LastImport); shows nothing itself.
+    ImportReport ImportFiles(const QStringList& paths, Progress& progress);
+    // What the last import did; callers show its text once (UserMessages) when worth telling.
+    ImportReport LastImport;
+    // Inbox files larger than this are no song: refused before reading.
+    static constexpr qint64 MaxImportFileSize = 1024 * 1024;
+    // Moves the net drive's new songs in when asked to, then imports every file of the inbox (any
+    // name: the content says what it is) as one batch: the song files are written, then the record file and the index
+    // once, then the inbox files are deleted. Until the library is committed the inbox files stay, so a crash loses
+    // nothing and the next start imports them again. Returns true when anything was imported (RebuildDatabase is then
+    // set).
     bool ImportSong(Progress& progress);
     bool ImportSong();
     // Where a crash must leave the library whole; tests throw from importCrashPoint to stop there.
@@ -169,17 +180,21 @@ private:
 
     // One inbox file on its way into the library.
     struct ImportItem {
-        QString fileName; // in the inbox
+        QString folder; // with "/"
+        QString fileName; // in the folder
+        QString reason; // why it failed
+        bool ownForm = false; // never another program's format
         enum class Outcome { Failed, Imported, Waiting } outcome = Outcome::Waiting;
         QString title; // T
         QString songFile; // F
         QByteArray bytes; // the stored song file
         int record = 0; // the record it adds, 0 when its title is already in the library
-        std::array<int, 2> numbers {};
+        std::array<int, 3> numbers {}; // book 3 only from other programs' files
         QString key;
     };
-    ImportItem readImport(const QString& folder, const QString& fileName) const;
-    void importFiles(const QString& folder, std::vector<ImportItem>& items, Progress& progress);
+    ImportItem readImport(const QString& folder, const QString& fileName, bool ownForm) const;
+    void importFiles(std::vector<ImportItem>& items, Progress& progress);
+    ImportReport reportOf(const std::vector<ImportItem>& items) const;
     void retireImported(const QString& inbox, const std::vector<ImportItem>& items);
     void removeRetiredInboxes();
     void planSongFiles(std::vector<ImportItem>& items, QStringList& created) const;

@@ -464,7 +464,7 @@ void tst_SongLibrary::import_data()
     QTest::addColumn<QString>("storedName");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("indexLine"); // empty: no line added
-    QTest::addColumn<QString>("message"); // start of the message shown, empty: none
+    QTest::addColumn<QString>("message"); // the failure the import reports, empty: none
 
     QTest::newRow("bracket line with numbers and key")
         << QByteArray("lord, i LIFT your name\r\n[12,3,9,BB]\r\n1. Lord I lift   \r\n  your name on high\r\n\r\n")
@@ -490,12 +490,11 @@ void tst_SongLibrary::import_data()
     QTest::newRow("slash in the title stays in the folder")
         << QByteArray("AC/DC\r\n1. x\r\ny\r\n") << u"ac_dc.txt"_s << QByteArray("Ac/dc\r\n1. x\r\ny\r\n")
         << u"Ac/dc\t[0,0,0,-]"_s << QString();
-    QTest::newRow("title and bracket line only")
-        << QByteArray("Short\r\n[1,0,0,G]\r\n") << QString() << QByteArray() << QString()
-        << u"Error in procedure ReadImportSong of modSongBook\r\nError number: 62"_s;
+    QTest::newRow("title and bracket line only") << QByteArray("Short\r\n[1,0,0,G]\r\n") << QString() << QByteArray()
+                                                 << QString() << u"import.txt: it holds fewer than three lines"_s;
     QTest::newRow("bracket line without commas")
         << QByteArray("Broken\r\n[12]\r\n1. x\r\n") << QString() << QByteArray() << QString()
-        << u"Error in procedure ReadImportSong of modSongBook\r\nError number: 5"_s;
+        << u"import.txt: its second line is no valid number line: [12]"_s;
 }
 
 void tst_SongLibrary::import()
@@ -516,8 +515,11 @@ void tst_SongLibrary::import()
     QVERIFY(!QFile::exists(lib.folders.newSongsFolder() + u"import.txt"_s));
     if (!message.isEmpty()) {
         QVERIFY(!imported);
-        QCOMPARE(lib.messages.shown.size(), size_t(1));
-        QVERIFY2(lib.messages.texts()[0].startsWith(message), qPrintable(lib.messages.texts()[0]));
+        QVERIFY(lib.messages.shown.empty()); // the caller shows the report once
+        QCOMPARE(lib.book->LastImport.failed.size(), size_t(1));
+        const QString failure = lib.book->LastImport.failed[0].file + u": "_s + lib.book->LastImport.failed[0].reason;
+        QVERIFY2(failure.startsWith(message), qPrintable(failure));
+        QVERIFY(lib.book->LastImport.text().contains(u"kept in \"New/Failed\""_s));
         QCOMPARE(lib.book->SongCount, 3);
         QCOMPARE(readFile(lib.book->songDataFile()), recordsBefore);
         QCOMPARE(lib.indexLines().size(), 3);
@@ -607,11 +609,11 @@ void tst_SongLibrary::largeBatchLeavesOnlyWhatWasNotImported()
     for (int i = 1; i <= 150; ++i)
         writeFile(inbox + u"song%1.txt"_s.arg(i), u"Song %1\r\n1. verse\r\nline\r\n"_s.arg(i).toLatin1());
     writeFile(inbox + u"broken.txt"_s, "Broken\r\n[12]\r\n1. x\r\n");
-    writeFile(inbox + u"notes.doc"_s, "not a song");
+    writeFile(inbox + u"notes.doc"_s, "not a song"); // read by its content too, and set aside
     QVERIFY(lib.book->ImportSong());
     QCOMPARE(lib.book->NewSongCount, 150);
-    QCOMPARE(QDir(inbox).entryList(QDir::Files), QStringList {u"notes.doc"_s});
-    QCOMPARE(QDir(inbox + u"Failed"_s).entryList(QDir::Files), QStringList {u"broken.txt"_s});
+    QCOMPARE(QDir(inbox).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(inbox + u"Failed"_s).entryList(QDir::Files), (QStringList {u"broken.txt"_s, u"notes.doc"_s}));
     lib.book.reset(); // waits for the imported files' deletion
     QCOMPARE(QDir(lib.songBook()).entryList({u".imported-*"_s}, QDir::Dirs | QDir::Hidden), QStringList());
     lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
