@@ -1,12 +1,14 @@
 #include "base/TextLines.h"
 
 #include "base/ErrorReport.h"
+#include "base/FileFaults.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -105,9 +107,12 @@ QStringList read(const QString& path)
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
+    FileFaults::checkWrite(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw pathFileAccessError(path + u" ("_s + file.errorString() + u")"_s);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const int systemError = errno;
+        throw writeError(path, FileFaults::reasonFor(systemError, file.error(), file.errorString()));
+    }
 }
 
 void write(const QString& path, const QStringList& lines)
@@ -117,10 +122,20 @@ void write(const QString& path, const QStringList& lines)
 
 void append(const QString& path, const QStringList& lines)
 {
+    FileFaults::checkWrite(path);
     QFile file(path);
     const QByteArray bytes = join(lines);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size())
-        throw pathFileAccessError(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw writeError(path, FileFaults::reasonFor(errno, file.error(), file.errorString()));
+    const qint64 oldSize = file.size();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const int systemError = errno;
+        const QFileDevice::FileError error = file.error();
+        const QString text = file.errorString();
+        // Half a line at the end would run into the next one: the file goes back to what it held.
+        file.resize(oldSize);
+        throw writeError(path, FileFaults::reasonFor(systemError, error, text));
+    }
 }
 
 } // namespace TextLines

@@ -28,7 +28,8 @@ QByteArray join(const QStringList& lines);
 QByteArray readBytes(const QString& path);
 QStringList read(const QString& path);
 
-// Replaces the file as a whole: a crash or a full disk leaves the old file as it was. Throws 75.
+// Replaces the file as a whole: a crash or a full disk leaves the old file as it was. Throws 75 naming
+// the file and the reason (writeError).
 void writeBytes(const QString& path, const QByteArray& bytes);
 void write(const QString& path, const QStringList& lines);
 // Adds lines at the end of the file, creating it when missing. Throws 75.

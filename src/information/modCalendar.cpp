@@ -78,14 +78,19 @@ modCalendar::LineKind modCalendar::parseLine(const QString& line, ParsedLine& pa
 {
     if (line.trimmed().isEmpty())
         return LineKind::Blank;
-    qsizetype separator = line.indexOf(u'|');
+    // The form SaveCalendar writes: a 10-character date, then the separator that alone says whether the
+    // event is always listed. The text after it may hold either character.
+    const bool written
+        = line.size() > 10 && (line[10] == u'|' || line[10] == u'\\') && daysFromToday(line.left(10)).has_value();
+    qsizetype separator = written ? 10 : line.indexOf(u'|');
     if (separator < 0)
         separator = line.indexOf(u'\\');
     if (separator < 0)
         return LineKind::Unreadable;
     const QString date = line.left(separator);
     parsed.text = line.mid(separator + 1);
-    parsed.alwaysListed = line.contains(u'\\');
+    // Lines in other forms (typed by hand: "1/5/2026|...") keep the older rule: a "\" anywhere.
+    parsed.alwaysListed = written ? line[10] == u'\\' : line.contains(u'\\');
     if (date.trimmed().isEmpty())
         return LineKind::Unreadable;
     const auto days = daysFromToday(date);

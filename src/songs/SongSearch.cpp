@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 
@@ -107,8 +108,8 @@ struct modSongBook::LyricsIndex {
         for (size_t g = 0; g < count; ++g) {
             const auto &l1 = lines[4 * g], &l2 = lines[4 * g + 1], &l3 = lines[4 * g + 2], &l4 = lines[4 * g + 3];
             titles.push_back(StoredTitle::decode(Cp1252::decode(data + l1.first, l1.second)));
-            records.push_back(
-                int(VbConvert::roundHalfEven(VbConvert::val(Cp1252::decode(data + l3.first, l3.second)))));
+            records.push_back(int(
+                VbConvert::clampWhole(VbConvert::val(Cp1252::decode(data + l3.first, l3.second)), INT_MIN, INT_MAX)));
             titleStarts.push_back(titleBuffer.size());
             titleBuffer += Cp1252::encode(Cp1252::decode(data + l2.first, l2.second).toLower());
             titleBuffer += '\n';

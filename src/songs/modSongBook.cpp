@@ -2,6 +2,7 @@
 
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
+#include "base/FileFaults.h"
 #include "base/Progress.h"
 #include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
@@ -55,8 +56,7 @@ bool parseBracket(const QString& indexLine, std::array<int, 3>& numbers, QString
         const qsizetype comma = rest.indexOf(u',');
         if (comma < 0)
             return false;
-        const qint64 value = VbConvert::roundHalfEven(VbConvert::val(rest.left(comma)));
-        numbers[k] = int(std::clamp<qint64>(value, -32768, 32767));
+        numbers[k] = int(VbConvert::clampWhole(VbConvert::val(rest.left(comma)), -32768, 32767));
         rest = rest.mid(comma + 1);
     }
     key = rest.left(rest.size() - 1);
@@ -184,6 +184,7 @@ QString storedTitle(const QByteArray& bytes)
 void writeUnsynced(const QString& path, const QByteArray& bytes)
 {
 #if defined(Q_OS_UNIX)
+    FileFaults::checkWrite(path);
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temp = QFile::encodeName(info.path() + u"/."_s + info.fileName() + u".part"_s);
@@ -201,9 +202,9 @@ void writeUnsynced(const QString& path, const QByteArray& bytes)
     if (ok && ::rename(temp.constData(), target.constData()) != 0)
         ok = false;
     if (!ok) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const QString reason = FileFaults::reasonFor(errno);
         ::unlink(temp.constData());
-        throw VersalumError(75, u"Path/File access error: "_s + path + u" ("_s + reason + u")"_s);
+        throw writeError(path, reason);
     }
 #else
     TextLines::writeBytes(path, bytes);
@@ -229,10 +230,7 @@ void syncFolder(const QString& folder)
 
 int bookNumber(const QString& text)
 {
-    const qint64 value = VbConvert::roundHalfEven(VbConvert::val(text));
-    if (value < -32768 || value > 32767)
-        throw VersalumError(ErrorNumber::Overflow, u"Overflow"_s);
-    return int(value);
+    return int(VbConvert::toWhole(VbConvert::val(text), -32768, 32767));
 }
 } // namespace
 
@@ -372,12 +370,54 @@ bool modSongBook::UnzipTheFiles(const QString& zipBase, const QString& folder)
     bool ok = false;
     try {
         ok = unzipTextEntries(zipBase + u".zip"_s, folder);
-    } catch (const VersalumError&) {
-        ok = false;
+    } catch (const VersalumError& e) {
+        // A good archive that could not be written out is no invalid one: the operator hears why.
+        m_messages.show(UserMessages::Icon::Information,
+            u"The songs could not be unpacked from "_s + zipBase + u".zip:\r\n"_s + e.file() + u"\r\n"_s + e.reason());
+        return false;
     }
     if (!ok)
         m_messages.show(UserMessages::Icon::Information, u"The zip file is invalid."_s);
     return ok;
+}
+
+modSongBook::ArchiveRestore modSongBook::restoreFromArchive(const QSet<QString>& missingTitles)
+{
+    ArchiveRestore result;
+    const QString common = m_folders.CommonSongFolder;
+    const QString zip = common + m_folders.FileNames[5] + u".zip"_s;
+    if (!QFileInfo::exists(zip))
+        return result;
+    // A damaged archive restores nothing; its songs are then dropped as any missing ones.
+    readTextEntries(zip, [&](const QString& name, const QByteArray& bytes) {
+        const qsizetype cr = bytes.indexOf('\r');
+        const QString title = VbConvert::rtrim(decodeSongBytes(cr < 0 ? bytes : bytes.left(cr)).toUpper());
+        if (!missingTitles.contains(title) || result.held.contains(title))
+            return;
+        result.held.insert(title);
+        if (!result.failure.isEmpty())
+            return;
+        try {
+            // The match goes by title, so a name another file took meanwhile is no obstacle.
+            TextLines::writeBytes(common + freeName(common, name), bytes);
+            ++result.restored;
+        } catch (const VersalumError& e) {
+            result.failure = e.file() + u"\r\n"_s + e.reason();
+        }
+    });
+    return result;
+}
+
+QString modSongBook::missingSongsText(const QStringList& titles)
+{
+    // A box taller than the screen would hide its own OK button: a few names, then a count.
+    constexpr int Listed = 10;
+    QString text = u"The following song(s) are not on the hard drive:"_s + CrLf;
+    for (qsizetype i = 0; i < titles.size() && i < Listed; ++i)
+        text += CrLf + titles[i] + CrLf;
+    if (titles.size() > Listed)
+        text += CrLf + u"... and "_s + QString::number(titles.size() - Listed) + u" more"_s + CrLf;
+    return text + CrLf + u"The program will continue without the missing song(s)."_s;
 }
 
 void modSongBook::moveIntoInbox(const QString& source, const QString& name) const
@@ -412,6 +452,9 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
                 unfinishedImport.insert(QString::fromUtf8(name));
         }
     }
+    // Titles the packed songs hold among those found missing: their index lines are never dropped.
+    QSet<QString> archiveHeld;
+    bool restoreTried = false;
     for (;;) {
         // An empty song folder is filled from the packed songs.
         if (songFileNames().isEmpty()) {
@@ -452,7 +495,8 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
             return LoadResult::EndProgram;
         }
 
-        QString missing;
+        QStringList missing;
+        QSet<QString> missingTitles;
         for (const MatchEntry& entry : m_matchTable) {
             if (entry.indexTitle == NoTitle && entry.fileName != NoFile) {
                 // A song file without an index line comes back through the import; one that an unfinished
@@ -464,16 +508,37 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
                 m_firstLines.remove(entry.fileName);
                 --SongCount;
             } else if (entry.indexTitle != NoTitle && entry.fileName == NoFile) {
-                missing += CrLf + titleCase(StoredTitle::decode(entry.indexTitle)) + CrLf;
+                missingTitles.insert(entry.indexTitle);
             }
+        }
+        if (missingTitles.isEmpty())
+            break;
+        // A first unpack cut short (a crash, a full disk) leaves songs missing while the archive is
+        // still there: they are unpacked again, once per load.
+        if (!restoreTried) {
+            restoreTried = true;
+            const ArchiveRestore restore = restoreFromArchive(missingTitles);
+            archiveHeld = restore.held;
+            if (!restore.failure.isEmpty())
+                m_messages.inform(u"Some songs could not be unpacked again from "_s + m_folders.FileNames[5]
+                    + u".zip:\r\n"_s + restore.failure
+                    + u"\r\nThey stay in the song list and are unpacked at the next start."_s);
+            if (restore.restored > 0) {
+                m_matchTable.clear();
+                m_firstLines.clear();
+                continue;
+            }
+        }
+        for (const MatchEntry& entry : m_matchTable) {
+            if (entry.indexTitle != NoTitle && entry.fileName == NoFile && !archiveHeld.contains(entry.indexTitle))
+                missing.append(titleCase(StoredTitle::decode(entry.indexTitle)));
         }
         if (missing.isEmpty())
             break;
-        m_messages.inform(u"The following song(s) are not on the hard drive:"_s + CrLf + missing + CrLf
-            + u"The program will continue without the missing song(s)."_s);
+        m_messages.inform(missingSongsText(missing));
         QStringList kept;
         for (const MatchEntry& entry : m_matchTable) {
-            if (entry.indexTitle != NoTitle && entry.fileName != NoFile)
+            if (entry.indexTitle != NoTitle && (entry.fileName != NoFile || archiveHeld.contains(entry.indexTitle)))
                 kept.append(entry.indexLine);
         }
         TextLines::write(songIndexFile(), kept);
@@ -1366,16 +1431,36 @@ std::vector<SongHit> modSongBook::LoadFavorites(const QStringList& titleList)
         if (bytes.isEmpty())
             throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file"_s);
         lines = TextLines::split(bytes);
-    } catch (const VersalumError&) {
-        QFile::remove(favorites);
-        if (!QFileInfo::exists(backup) || !replaceFile(backup, favorites))
+    } catch (const VersalumError& e) {
+        // An empty or missing file holds nothing to lose; an unreadable one may.
+        const bool unreadable = e.number() != ErrorNumber::InputPastEnd && e.number() != ErrorNumber::FileNotFound;
+        // Never deleted: the file the program could not read is kept aside for whoever can mend it.
+        QString keptAs;
+        if (unreadable) {
+            keptAs = freeName(m_folders.ProgramDataFolder, u"favorites.unreadable.txt"_s);
+            if (!QFile::rename(favorites, m_folders.ProgramDataFolder + keptAs))
+                keptAs = u"favorites.txt"_s; // left where it is
+        } else {
+            QFile::remove(favorites);
+        }
+        const QString kept = unreadable
+            ? u"\r\nThe unreadable file was kept as "_s + m_folders.ProgramDataFolder + keptAs + u"."_s
+            : QString();
+        if (!QFileInfo::exists(backup)) {
+            if (unreadable)
+                m_messages.inform(u"The list of favorite songs could not be read; there is no backup copy."_s + kept);
             return found;
+        }
         try {
-            lines = TextLines::read(favorites);
+            lines = TextLines::read(backup);
         } catch (const VersalumError&) {
             return found;
         }
-        m_messages.inform(u"The list of favorite songs could not be read; it was restored from its backup copy."_s);
+        // favorites.txt left in place (it could not be moved aside) is not replaced.
+        if (!QFileInfo::exists(favorites))
+            replaceFile(backup, favorites);
+        m_messages.inform(
+            u"The list of favorite songs could not be read; it was restored from its backup copy."_s + kept);
     }
     QHash<QString, int> positions;
     for (int p = int(titleList.size()) - 1; p >= 0; --p)

@@ -61,8 +61,11 @@ public:
     LoadResult ReadSongLibrary(Progress& progress);
     // Whether the last ReadSongLibrary trusted the records of an unchanged library.
     bool LibraryUnchanged = false;
-    // false: "The zip file is invalid." was shown.
+    // false: "The zip file is invalid." (or, for a good archive that could not be written out, the file
+    // and the reason) was shown.
     bool UnzipTheFiles(const QString& zipBase, const QString& folder);
+    // The missing-songs message: at most a few titles and a count of the rest.
+    static QString missingSongsText(const QStringList& titles);
 
     // --- Writers for song CurrentSong / index line CurrentIndexLine. Errors are reported; false then.
     bool UpdateSongData();
@@ -158,6 +161,13 @@ private:
         QString indexLine;
     };
     int PreReadBookAl();
+    // The songs of the packed archive whose upper-cased titles are missing, unpacked again.
+    struct ArchiveRestore {
+        QSet<QString> held; // missing titles the archive holds, restored or not
+        int restored = 0;
+        QString failure; // the file and reason of the first write that failed
+    };
+    ArchiveRestore restoreFromArchive(const QSet<QString>& missingTitles);
     int CountSongFiles();
     QStringList songFileNames() const;
     QString firstLine(const QString& fileName);

@@ -191,8 +191,11 @@ void tst_ConsoleCore::colorsDefaultAndStored()
     colors = ReadInterfaceColors(store, messages);
     QCOMPARE(colors[InterfaceColor::ActiveColor], 255);
     QCOMPARE(colors[InterfaceColor::FormColor], vbRgb(178, 178, 178));
-    QCOMPARE(messages.shown.size(), std::size_t(1));
-    QVERIFY(messages.shown[0].text.startsWith(u"Error in procedure ReadInterfaceColors"_s));
+    // A bad value gives the default; the store names it once for start-up's plain message.
+    QVERIFY(messages.shown.empty());
+    const QStringList bad = store.takeBadValues();
+    QCOMPARE(bad.size(), 1);
+    QVERIFY(bad[0].startsWith(u"\"Form Color\" under \"Computer Settings\" is \"grey\""_s));
 
     colors[InterfaceColor::TypingColor] = 12345;
     SaveInterfaceColors(store, colors);

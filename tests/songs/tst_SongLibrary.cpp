@@ -1,4 +1,5 @@
 #include "SongFixture.h"
+#include "base/FileFaults.h"
 #include "base/modFileOps.h"
 #include "songs/SongZip.h"
 
@@ -125,9 +126,13 @@ private slots:
     void hostileArchiveStaysInside();
     void unindexedFileComesBackThroughImport();
     void missingSongReportedOnce();
+    void interruptedFirstUnpackCompletes_data();
+    void interruptedFirstUnpackCompletes();
+    void manyMissingSongsFitTheScreen();
     void recordFileRebuilt_data();
     void recordFileRebuilt();
     void twoLineBookFile();
+    void indexNumbersBeyondTheirField();
     void indexLineWithoutTab();
     void sameTitleTwice();
     void utf8SongFileMatchesItsIndexLine();
@@ -271,6 +276,85 @@ void tst_SongLibrary::missingSongReportedOnce()
     QCOMPARE(lib.messages.shown.size(), size_t(1));
 }
 
+// A first start killed while it unpacked the shipped songs: the next start brings back every song the
+// archive holds, with its numbers and key, and drops only index lines of songs the archive lacks.
+void tst_SongLibrary::interruptedFirstUnpackCompletes_data()
+{
+    QTest::addColumn<int>("unpacked"); // songs already in the folder when the kill came
+    QTest::addColumn<bool>("diskFull"); // the first restart finds the disk full
+    QTest::newRow("killed after 2 of 5") << 2 << false;
+    QTest::newRow("killed after the first") << 1 << false;
+    QTest::newRow("restart on a full disk, then room again") << 2 << true;
+}
+
+void tst_SongLibrary::interruptedFirstUnpackCompletes()
+{
+    QFETCH(int, unpacked);
+    QFETCH(bool, diskFull);
+    SongLibraryFixture lib;
+    std::vector<std::pair<QByteArray, QByteArray>> entries;
+    QStringList index;
+    for (int i = 1; i <= 5; ++i) {
+        entries.push_back({"hymns/hymn_%1.txt"_ba.replace("%1", QByteArray::number(i)),
+            songBytes({u"Hymn %1"_s.arg(i), u"1. verse %1"_s.arg(i)})});
+        index << u"Hymn %1\t[%1,%2,0,G]"_s.arg(i).arg(100 + i);
+    }
+    index << u"Lost Song\t[77,0,0,D]"_s; // in the index, in no archive
+    QVERIFY(makeZip(lib.common() + u"filesV2.zip"_s, entries));
+    lib.index(index);
+    lib.books();
+    for (int i = 0; i < unpacked; ++i)
+        writeFile(lib.common() + QString::fromLatin1(entries[size_t(i)].first.mid(6)), entries[size_t(i)].second);
+    // A file of the archive's name holding another song: the restored one goes beside it.
+    lib.song(u"hymn_5.txt"_s, {u"Hymn 5"_s.toUpper() + u" (local)"_s, u"1. mine"_s});
+    index << u"HYMN 5 (LOCAL)\t[0,0,0,-]"_s;
+    lib.index(index);
+
+    if (diskFull) {
+        FileFaults::setWriteRule([&](const QString& path) {
+            return path.startsWith(lib.common()) ? FileFaults::Fault::DiskFull : FileFaults::Fault::None;
+        });
+        QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+        FileFaults::setWriteRule({});
+        QVERIFY2(lib.messages.texts().value(0).contains(u"It cannot be written: the disk is full."_s),
+            qPrintable(lib.messages.texts().join(u'|')));
+        QCOMPARE(lib.messages.texts().value(1), modSongBook::missingSongsText({u"Lost Song"_s}));
+        // Nothing the archive holds left the index.
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(lib.indexLines().contains(index[i - 1]));
+        lib.messages.shown.clear();
+    }
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    const QStringList expected
+        = diskFull ? QStringList() : QStringList {modSongBook::missingSongsText({u"Lost Song"_s})};
+    QCOMPARE(lib.messages.texts(), expected);
+    QCOMPARE(lib.indexLines(), index.mid(0, 5) + index.mid(6));
+    QCOMPARE(lib.book->SongCount, 6);
+    for (int r = 1; r <= lib.book->SongCount; ++r) {
+        const SongRecord& song = lib.book->SongRecords[size_t(r)];
+        if (song.title().startsWith(u"HYMN"_s))
+            continue;
+        const int n = song.title().mid(5).toInt();
+        QCOMPARE((QList<int> {song.BookNumber(1), song.BookNumber(2)}), (QList<int> {n, 100 + n}));
+        QCOMPARE(song.key(), u"G"_s);
+    }
+    // The next start has nothing to say.
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.messages.texts(), expected);
+}
+
+void tst_SongLibrary::manyMissingSongsFitTheScreen()
+{
+    QStringList titles;
+    for (int i = 1; i <= 42; ++i)
+        titles << u"Hymn %1"_s.arg(i);
+    const QString text = modSongBook::missingSongsText(titles);
+    QVERIFY(text.count(u"\r\n"_s) < 30);
+    QVERIFY(text.contains(u"\r\nHymn 10\r\n"_s));
+    QVERIFY(!text.contains(u"Hymn 11"_s));
+    QVERIFY(text.contains(u"... and 32 more"_s));
+}
+
 void tst_SongLibrary::recordFileRebuilt_data()
 {
     QTest::addColumn<QString>("damage");
@@ -308,6 +392,21 @@ void tst_SongLibrary::recordFileRebuilt()
     QCOMPARE(lib.book->SongRecords[3].key(), u"Bb"_s);
     QCOMPARE(readFile(lib.book->songDataFile()), rebuilt ? good : bad);
     QVERIFY(lib.messages.shown.empty());
+}
+
+// A number too big for a song book stops at the field's edge instead of wrapping to a negative one.
+void tst_SongLibrary::indexNumbersBeyondTheirField()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    lib.index({u"Amazing Grace\t[99999999999999999999,-1e300,1e300,G]"_s, u"Holy Holy Holy\t[7,12,3,-]"_s,
+        u"It Is Well\t[&H10000000000000000,0,12,Bb]"_s});
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    const SongRecord& grace = lib.book->SongRecords[1];
+    QCOMPARE((QList<int> {grace.BookNumber(1), grace.BookNumber(2), grace.BookNumber(3)}),
+        (QList<int> {32767, -32768, 32767}));
+    QCOMPARE(lib.book->SongRecords[3].BookNumber(1), qint16(32767));
+    QCOMPARE(grace.key(), u"G"_s);
 }
 
 void tst_SongLibrary::twoLineBookFile()

@@ -58,6 +58,25 @@ SongPanel::SongPanel(ConsoleServices& services, SongSelection& selection, QWidge
     connect(&m_selection, &SongSelection::historyChanged, this, &SongPanel::mirrorHistory);
 }
 
+SongPanel::~SongPanel()
+{
+    detachFilters();
+}
+
+void SongPanel::detachFilters()
+{
+    for (QObject* box : std::initializer_list<QObject*> {
+             txtSearch, lstSearch, cboHistory, txtKey, cboNumber[0], cboNumber[1], cboNumber[2]}) {
+        if (box)
+            box->removeEventFilter(this);
+    }
+}
+
+void SongPanel::saveKeyBox()
+{
+    txtKey_LostFocus();
+}
+
 SongLibraryPort* SongPanel::songs() const
 {
     return m_selection.library();

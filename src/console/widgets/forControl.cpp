@@ -123,8 +123,12 @@ forControl::forControl(ConsoleServices services, QWidget* parent)
 
 forControl::~forControl()
 {
-    // Hiding moves the focus, and the panels' focus-out handlers reach back into the console: let that happen
-    // here, while the console is whole, rather than from QWidget's destructor.
+    // A key typed but not saved is stored now, while the console is whole; then the panel stops watching
+    // its boxes, whose focus changes during the teardown must not reach back into a half-destroyed console.
+    if (m_songPanel) {
+        m_songPanel->saveKeyBox();
+        m_songPanel->detachFilters();
+    }
     hide();
     qApp->removeEventFilter(this);
     if (m_dispatcherProjection)
@@ -858,6 +862,9 @@ void forControl::resizeEvent(QResizeEvent* event)
 
 void forControl::closeEvent(QCloseEvent* event)
 {
+    // Stored before the program's shutdown runs, not on the focus change that hiding brings later.
+    if (m_songPanel)
+        m_songPanel->saveKeyBox();
     emit closing();
     event->accept();
 }
