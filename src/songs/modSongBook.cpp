@@ -1023,6 +1023,7 @@ void modSongBook::importFiles(const QString& folder, std::vector<ImportItem>& it
         keepInInbox();
         return;
     }
+    keepWrittenSongs(items);
     if (importCrashPoint)
         importCrashPoint(ImportStage::LibraryCommitted);
     QFile::remove(importJournalFile());

@@ -188,6 +188,16 @@ private:
     struct LyricsIndex;
     void loadLyrics();
     bool lyricsCurrent() const;
+    // Song files the import wrote in this run, with their bytes and what the file system said of each
+    // right after the write: the search build takes a song's text from here while the file is still
+    // the one written, instead of reading thousands of files it has just written.
+    struct WrittenSong {
+        QByteArray bytes;
+        QByteArray identity;
+    };
+    void keepWrittenSongs(const std::vector<ImportItem>& items);
+    QByteArray songBytesForSearch(const QString& path, bool& exists) const;
+    QHash<QString, WrittenSong> m_writtenSongs;
 
     DataFolders& m_folders;
     SettingsStore& m_settings;
