@@ -212,7 +212,8 @@ void modSongBook::BuildSongSearch(Progress& progress)
             out += u"\r\n"_s;
         }
         const QByteArray bytes = Cp1252::encode(out);
-        TextLines::writeBytes(lyricsFile(), bytes);
+        // A search file lost to a power cut is rebuilt: its stamp or its length no longer match.
+        writeRebuildable(lyricsFile(), bytes);
         stampSearchFile();
         auto index = std::make_shared<LyricsIndex>();
         index->parse(bytes);
