@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #if defined(Q_OS_UNIX)
@@ -228,6 +229,12 @@ void syncFolder(const QString& folder)
 #endif
 }
 
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 int bookNumber(const QString& text)
 {
     return int(VbConvert::toWhole(VbConvert::val(text), -32768, 32767));
@@ -247,6 +254,11 @@ modSongBook::~modSongBook()
 {
     for (std::thread& remover : m_removers)
         remover.join();
+}
+
+void modSongBook::writeRebuildable(const QString& path, const QByteArray& bytes)
+{
+    writeUnsynced(path, bytes);
 }
 
 QString modSongBook::songDataFile() const
@@ -435,10 +447,12 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
     const QString common = m_folders.CommonSongFolder;
     m_firstLines.clear();
     LibraryUnchanged = false;
+    const Prefetched prefetched = takePrefetched();
     // Nothing changed since the last full check: its records are trusted without opening every song.
     if (!RebuildDatabase && !QFileInfo::exists(importJournalFile()) && QFileInfo::exists(fingerprintFile())) {
-        const QByteArray current = libraryFingerprint();
-        if (!current.isEmpty() && storedFingerprint().value(0) == current && readUnchangedLibrary(progress)) {
+        const QByteArray current = prefetched.takenMs > 0 ? prefetched.fingerprint : libraryFingerprint();
+        if (!current.isEmpty() && storedFingerprint().value(0) == current
+            && readUnchangedLibrary(progress, prefetched.filesRead ? &prefetched : nullptr)) {
             LibraryUnchanged = true;
             return LoadResult::Loaded;
         }
@@ -572,8 +586,14 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
 
 void modSongBook::readIndexLines()
 {
+    takeIndexLines(TextLines::read(songIndexFile()));
+}
+
+void modSongBook::takeIndexLines(const QStringList& lines)
+{
     IndexLines.assign(1, QString());
-    for (const QString& line : TextLines::read(songIndexFile())) {
+    IndexLines.reserve(size_t(lines.size()) + 1);
+    for (const QString& line : lines) {
         if (!line.isEmpty())
             IndexLines.push_back(line);
     }
@@ -610,15 +630,82 @@ void modSongBook::readRecords(const QByteArray& records, Progress& progress)
 
 // The unchanged library: what the full check would find, read without it. false: the record file
 // turned out damaged, and the full check must run.
-bool modSongBook::readUnchangedLibrary(Progress& progress)
+bool modSongBook::readUnchangedLibrary(Progress& progress, const Prefetched* prefetched)
 {
-    const QByteArray records = TextLines::readBytes(songDataFile());
+    const QByteArray records = prefetched ? prefetched->records : TextLines::readBytes(songDataFile());
     if (!recordsWhole(records))
         return false;
     readBookNames();
-    readIndexLines();
+    if (prefetched)
+        takeIndexLines(prefetched->indexLines);
+    else
+        readIndexLines();
     readRecords(records, progress);
     return true;
+}
+
+void modSongBook::PrefetchLibrary()
+{
+    if (m_prefetch.valid())
+        return;
+    try {
+        m_prefetch = std::async(std::launch::async, [this] {
+            // Only reads: the folders are laid out, and nothing else of this object is touched.
+            Prefetched prefetched;
+            prefetched.takenMs = monotonicMs();
+            prefetched.state = prefetchState();
+            prefetched.fingerprint = libraryFingerprint();
+            try {
+                prefetched.records = TextLines::readBytes(songDataFile());
+                prefetched.indexLines = TextLines::read(songIndexFile());
+                prefetched.filesRead = true;
+            } catch (const VersalumError&) {
+                // the load reads them itself and reports what fails
+            }
+            return prefetched;
+        });
+    } catch (const std::system_error&) {
+        // no thread to be had: the load does it all itself
+    }
+}
+
+// The prefetched library, when it is recent and the song folder, the index and the record file are as
+// it found them; else nothing, and the load checks the library itself.
+modSongBook::Prefetched modSongBook::takePrefetched()
+{
+    constexpr qint64 FreshMs = 5000; // longer only when something waited, such as the monitor delay
+    if (!m_prefetch.valid())
+        return {};
+    Prefetched prefetched = m_prefetch.get();
+    if (prefetched.takenMs == 0 || monotonicMs() - prefetched.takenMs > FreshMs || prefetched.state.isEmpty()
+        || prefetched.state != prefetchState())
+        return {};
+    return prefetched;
+}
+
+// What stat says of the song folder (entries added, removed or renamed change its times), the index and
+// the record file. Empty when one of them is missing.
+QByteArray modSongBook::prefetchState() const
+{
+    QByteArray state;
+    for (const QString& path : {m_folders.CommonSongFolder, songIndexFile(), songDataFile()}) {
+#if defined(Q_OS_UNIX)
+        struct stat st { };
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return {};
+        const qint64 numbers[]
+            = {qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
+#else
+        const QFileInfo info(path);
+        if (!info.exists())
+            return {};
+        const qint64 numbers[]
+            = {info.size(), info.lastModified().toMSecsSinceEpoch(), info.metadataChangeTime().toMSecsSinceEpoch()};
+#endif
+        state.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    }
+    return state;
 }
 
 // Names, sizes and times of every entry of the song folder, and of the index and the record file, as
@@ -1144,6 +1231,7 @@ void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress
         keepInInbox();
         return;
     }
+    keepWrittenSongs(items);
     if (importCrashPoint)
         importCrashPoint(ImportStage::LibraryCommitted);
     QFile::remove(importJournalFile());

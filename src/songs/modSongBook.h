@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -61,6 +62,11 @@ public:
     LoadResult ReadSongLibrary(Progress& progress);
     // Whether the last ReadSongLibrary trusted the records of an unchanged library.
     bool LibraryUnchanged = false;
+    // Start-up calls this just before it loads the Bible: the library's fingerprint is taken and the
+    // record and index files are read on a helper thread meanwhile, for the ReadSongLibrary that follows.
+    // That load then stands for the library as it was a moment earlier; it checks the library itself
+    // when more than a few seconds have passed or the song folder, the index or the records changed.
+    void PrefetchLibrary();
     // false: "The zip file is invalid." (or, for a good archive that could not be written out, the file
     // and the reason) was shown.
     bool UnzipTheFiles(const QString& zipBase, const QString& folder);
@@ -174,7 +180,18 @@ private:
     void readBookNames();
     void readIndexLines();
     bool recordsWhole(const QByteArray& records) const;
-    bool readUnchangedLibrary(Progress& progress);
+    struct Prefetched {
+        qint64 takenMs = 0; // on a monotonic clock; 0: nothing usable
+        QByteArray state; // the song folder, the index and the record file as stat saw them first
+        QByteArray fingerprint;
+        QByteArray records;
+        QStringList indexLines;
+        bool filesRead = false;
+    };
+    Prefetched takePrefetched();
+    QByteArray prefetchState() const;
+    bool readUnchangedLibrary(Progress& progress, const Prefetched* prefetched);
+    void takeIndexLines(const QStringList& lines);
     void readRecords(const QByteArray& records, Progress& progress);
     QByteArray libraryFingerprint() const;
     QList<QByteArray> storedFingerprint() const;
@@ -211,8 +228,21 @@ private:
     bool commitImport(const std::vector<ImportItem>& items, int firstRecord);
 
     struct LyricsIndex;
+    // Replaces a file the library can rebuild (lyrics.dta) through a temporary file and a rename,
+    // without waiting for the disk.
+    static void writeRebuildable(const QString& path, const QByteArray& bytes);
     void loadLyrics();
     bool lyricsCurrent() const;
+    // Song files the import wrote in this run, with their bytes and what the file system said of each
+    // right after the write: the search build takes a song's text from here while the file is still
+    // the one written, instead of reading thousands of files it has just written.
+    struct WrittenSong {
+        QByteArray bytes;
+        QByteArray identity;
+    };
+    void keepWrittenSongs(const std::vector<ImportItem>& items);
+    QByteArray songBytesForSearch(const QString& path, bool& exists) const;
+    QHash<QString, WrittenSong> m_writtenSongs;
 
     DataFolders& m_folders;
     SettingsStore& m_settings;
@@ -220,6 +250,7 @@ private:
     std::vector<MatchEntry> m_matchTable;
     QHash<QString, QString> m_firstLines; // file name -> first line, for one load
     std::shared_ptr<LyricsIndex> m_lyrics;
+    std::future<Prefetched> m_prefetch;
     std::vector<std::thread> m_removers; // delete imported inbox files while the program goes on
     QSet<QString> m_removing;
 };

@@ -149,6 +149,8 @@ private slots:
     void crashDuringImport();
     void unchangedLibrary_data();
     void unchangedLibrary();
+    void prefetchedLibrary_data();
+    void prefetchedLibrary();
     void readSongFile();
     void exportAll();
 };
@@ -818,6 +820,50 @@ void tst_SongLibrary::unchangedLibrary()
     QVERIFY(!lib.book->LibraryUnchanged);
     QCOMPARE(loadedLibrary(lib), loaded);
     QCOMPARE(lib.book->SongCount, change == u"title"_s || change == u"delete"_s ? 2 : 3);
+}
+
+void tst_SongLibrary::prefetchedLibrary_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("untouched") << QString() << true;
+    QTest::newRow("a song file added after the prefetch") << u"add"_s << false;
+    QTest::newRow("songV2.dta rewritten after the prefetch") << u"index"_s << false;
+}
+
+// The load that follows a prefetch gives the library the full check finds, and checks for itself when
+// the folder or the library files changed in between.
+void tst_SongLibrary::prefetchedLibrary()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, trusted);
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    ageLibrary(lib);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded); // the full check, kept
+
+    lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
+    lib.book->PrefetchLibrary();
+    QTest::qSleep(200); // the helper thread has long read so small a library: the change comes after it
+    if (change == u"add"_s) {
+        setAge(lib.song(u"new_song.txt"_s, {u"A New Song"_s, u"1. Sing"_s}), 1800);
+    } else if (change == u"index"_s) {
+        QStringList lines = lib.indexLines();
+        lines[0] = u"Amazing Grace\t[13,5,0,G]"_s;
+        lib.index(lines);
+        setAge(lib.book->songIndexFile(), 1800);
+    }
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.book->LibraryUnchanged, trusted);
+    const QStringList loaded = loadedLibrary(lib);
+
+    QFile::remove(lib.book->fingerprintFile());
+    lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(loadedLibrary(lib), loaded);
+    QCOMPARE(lib.book->SongCount, 3); // an added file without an index line went to the import
+    QVERIFY(lib.messages.shown.empty());
 }
 
 void tst_SongLibrary::readSongFile()

@@ -219,6 +219,8 @@ Progress& VersalumApp::waitWindow()
 
 void VersalumApp::LoadBible(Progress& progress)
 {
+    // The song library checks its files on a helper thread meanwhile; the console reads it next.
+    songs.PrefetchLibrary();
     // The console fills its book list from it when it loads.
     bible.LoadBible(progress);
 }
