@@ -310,6 +310,14 @@ Snapshots::Result Snapshots::capture(SnapshotAction action, SnapshotParts parts,
     out.parts = parts;
     out.taken = m_clock();
     out.files = presentFiles(parts);
+    const QString songsTag = QDir(m_folders.CommonSongFolder).dirName() + u'/';
+    // A library without one song file is no state to go back to: restoring it would empty the song folder.
+    if (parts.testFlag(SnapshotPart::Songs) && std::none_of(out.files.begin(), out.files.end(), [&](const File& f) {
+            return f.entry.startsWith(songsTag);
+        })) {
+        std::erase_if(out.files, [](const File& f) { return f.part == SnapshotPart::Songs; });
+        out.parts.setFlag(SnapshotPart::Songs, false);
+    }
     Result result;
     if (out.files.empty())
         return result; // Nothing
@@ -331,7 +339,6 @@ Snapshots::Result Snapshots::capture(SnapshotAction action, SnapshotParts parts,
     }
 
     std::sort(out.files.begin(), out.files.end(), [](const File& a, const File& b) { return a.entry < b.entry; });
-    const QString songsTag = QDir(m_folders.CommonSongFolder).dirName() + u'/';
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (auto it = out.files.begin(); it != out.files.end();) {
         QFile file(it->path);
@@ -369,7 +376,7 @@ Snapshots::Result Snapshots::capture(SnapshotAction action, SnapshotParts parts,
     if (out.files.empty())
         return result;
     out.hash = hash.result().toHex();
-    if (out.hash == newestHash(parts)) {
+    if (out.hash == newestHash(out.parts)) {
         result.outcome = Outcome::Unchanged;
         out.files.clear();
         return result;
@@ -377,7 +384,7 @@ Snapshots::Result Snapshots::capture(SnapshotAction action, SnapshotParts parts,
     {
         // The next capture compares with this one even before it is written.
         QMutexLocker lock(&m_hashLock);
-        m_lastHash.insert(int(parts), out.hash);
+        m_lastHash.insert(int(out.parts), out.hash);
     }
     result.outcome = Outcome::Ready;
     return result;

@@ -59,6 +59,8 @@ private slots:
     void writingPrunesOldSnapshots();
     void restoreRoundTrip();
     void unchangedStateIsNotSavedTwice();
+    void nothingToKeep_data();
+    void nothingToKeep();
     void damagedSnapshot_data();
     void damagedSnapshot();
     void lowSpace_data();
@@ -181,6 +183,29 @@ void tst_Snapshots::unchangedStateIsNotSavedTwice()
     Snapshots again(d.folders, {}, [&tick] { return Now.addSecs(tick++); });
     QCOMPARE(again.take(SnapshotAction::SongImport).outcome, Snapshots::Outcome::Unchanged);
     QCOMPARE(d.snapshotNames().size(), 3);
+}
+
+void tst_Snapshots::nothingToKeep_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("removed"); // a file pattern of a data folder
+    // Restoring an index without its songs would empty the song folder.
+    QTest::newRow("an index without one song file") << int(SnapshotAction::SongImport) << u"songs/*.txt"_s;
+    QTest::newRow("no calendar yet") << int(SnapshotAction::PeriodicEvents) << u"data/calendar.dta"_s;
+}
+
+void tst_Snapshots::nothingToKeep()
+{
+    QFETCH(int, action);
+    QFETCH(QString, removed);
+    DataSet d;
+    const QString folder = removed.startsWith(u"songs/"_s) ? d.common() : d.data();
+    QDir dir(folder);
+    for (const QString& name : dir.entryList({removed.mid(removed.indexOf(u'/') + 1)}, QDir::Files))
+        QVERIFY(dir.remove(name));
+    Snapshots store(d.folders, {}, [] { return Now; });
+    QCOMPARE(store.take(SnapshotAction(action)).outcome, Snapshots::Outcome::Nothing);
+    QVERIFY(d.snapshotNames().isEmpty());
 }
 
 void tst_Snapshots::damagedSnapshot_data()
