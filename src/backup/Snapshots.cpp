@@ -435,7 +435,7 @@ Snapshots::Result Snapshots::write(const Capture& capture)
         }
         result.outcome = Outcome::Failed;
         result.message = u"The snapshot before "_s + what + u" could not be written to "_s
-            + QDir::toNativeSeparators(folder()) + u":\r\n"_s + reason;
+            + QDir::toNativeSeparators(folder()) + u":\r\n"_s + reason + u"\r\n\r\nThe change went on without it."_s;
         return result;
     };
 
@@ -697,8 +697,9 @@ Snapshots::RestoreResult Snapshots::restore(const QString& fileName, Progress& p
     if (saved.outcome == Outcome::Ready)
         saved = write(present);
     if (saved.outcome == Outcome::LowSpace || saved.outcome == Outcome::Failed) {
+        // Only the reason: unlike other changes, the restore does not go on without its snapshot.
         result.message = u"The present files could not be kept in a snapshot first, so nothing was restored."_s
-            + u"\r\n\r\n"_s + saved.message;
+            + u"\r\n\r\n"_s + saved.message.section(u"\r\n\r\n"_s, 0, 0);
         return result;
     }
     const QString keptText = saved.outcome == Outcome::Written

@@ -65,6 +65,7 @@ private slots:
     void damagedSnapshot();
     void lowSpace_data();
     void lowSpace();
+    void restoreNeedsRoomForThePresentFiles();
     void songHooksComeBeforeTheChange();
     void calendarHooksComeBeforeTheChange();
 };
@@ -306,6 +307,27 @@ void tst_Snapshots::lowSpace()
             u"There is not enough free disk space for a snapshot before importing songs"_s));
         QVERIFY(d.messages.shown[0].text.contains(u"The change goes on without a snapshot."_s));
     }
+}
+
+void tst_Snapshots::restoreNeedsRoomForThePresentFiles()
+{
+    DataSet d;
+    qint64 free = qint64(50) * 1024 * 1024 * 1024;
+    int tick = 0;
+    Snapshots store(
+        d.folders, [&free](const QString&) { return free; }, [&tick] { return Now.addSecs(tick++); });
+    const QString name = store.take(SnapshotAction::SongDelete).fileName;
+    writeFile(d.common() + u"amazing_grace.txt"_s, "Amazing Grace\r\n1. typed since\r\n");
+    const QHash<QString, QByteArray> present = d.files();
+    free = 1024;
+    NoProgress none;
+    const Snapshots::RestoreResult result = store.restore(name, none);
+    QVERIFY(!result.changed);
+    QVERIFY2(result.message.startsWith(
+                 u"The present files could not be kept in a snapshot first, so nothing was restored."_s),
+        qPrintable(result.message));
+    QVERIFY(!result.message.contains(u"goes on"_s));
+    QCOMPARE(d.files(), present);
 }
 
 void tst_Snapshots::songHooksComeBeforeTheChange()
