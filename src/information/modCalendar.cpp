@@ -1,5 +1,6 @@
 #include "information/modCalendar.h"
 
+#include "backup/SnapshotPort.h"
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/SettingKeys.h"
@@ -295,6 +296,7 @@ bool modCalendar::removeEvents(const QList<int>& indices)
 
 bool modCalendar::importEvents(const QString& path)
 {
+    snapshotBefore(snapshots, SnapshotAction::CalendarImport);
     if (ICalendarImport::isICalendarFile(path))
         return importICalendar(path);
     QStringList fileLines;
@@ -375,6 +377,7 @@ bool modCalendar::importICalendar(const QString& path)
 
 void modCalendar::appendPeriodicEvents(const QStringList& lines)
 {
+    snapshotBefore(snapshots, SnapshotAction::PeriodicEvents);
     try {
         // The block ends with an empty line, which the store skips.
         InfoFiles::appendOnNewLine(calendarPath(), lines + QStringList {QString()});

@@ -1,5 +1,6 @@
 #include "songs/SongManager.h"
 
+#include "backup/SnapshotPort.h"
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/Progress.h"
@@ -266,6 +267,7 @@ SongManager::SaveResult SongManager::saveRename(int record, const QString& selec
         refuse(u"There is already a song titled '"_s + T + u"'. Please choose another title."_s, Field::Title, result);
         return result;
     }
+    snapshotBefore(m_book.snapshots, SnapshotAction::SongRename);
     SongRecord& song = m_book.SongRecords[record];
     const QString oldPath = song.filePath();
     QString newPath;
@@ -467,6 +469,7 @@ bool SongManager::DeleteSong(int record, const QString& title)
             u"Are you sure you want to delete '"_s + VbConvert::trim(title) + u"'?"_s, UserMessages::Buttons::YesNo)
         != UserMessages::Yes)
         return false;
+    snapshotBefore(m_book.snapshots, SnapshotAction::SongDelete);
     const Snapshot before(m_book);
     const QString path = m_book.SongRecords[record].filePath();
     const int line = m_book.SongRecords[record].IndexLine();
@@ -504,6 +507,8 @@ int SongManager::ImportFiles(const QStringList& paths, Progress& progress)
         m_messages.inform(u"There were no songs added to the song book."_s);
         return 0;
     }
+    if (paths.size() > 1)
+        snapshotBefore(m_book.snapshots, SnapshotAction::SongImport);
     const ImportReport report = m_book.ImportFiles(paths, progress);
     // A failed file already in the inbox is set aside with the others by the next import.
     const QString inbox = QDir(m_folders.newSongsFolder()).absolutePath();

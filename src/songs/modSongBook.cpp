@@ -1,5 +1,6 @@
 #include "songs/modSongBook.h"
 
+#include "backup/SnapshotPort.h"
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/FileFaults.h"
@@ -457,6 +458,7 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
             return LoadResult::Loaded;
         }
     }
+    snapshotBefore(snapshots, SnapshotAction::LibraryRebuild);
     // Song files an import wrote before it stopped short of its commit; their inbox files are still there.
     QSet<QString> unfinishedImport;
     if (QFileInfo::exists(importJournalFile())) {
@@ -1383,6 +1385,8 @@ bool modSongBook::ImportSong(Progress& progress)
         RebuildDatabase = false;
         return false;
     }
+    if (files.size() > 1)
+        snapshotBefore(snapshots, SnapshotAction::SongImport);
     NewSongCount = 0;
     ReplacedSongCount = 0;
     std::vector<ImportItem> items(size_t(files.size()));

@@ -18,6 +18,7 @@
 #include <vector>
 
 class DataFolders;
+class SnapshotPort;
 class Progress;
 class SettingsStore;
 class UserMessages;
@@ -118,6 +119,8 @@ public:
     // Where a crash must leave the library whole; tests throw from importCrashPoint to stop there.
     enum class ImportStage { SongFilesWritten, LibraryCommitted };
     std::function<void(ImportStage)> importCrashPoint;
+    // Takes a snapshot before the import, the rebuild and the song manager's big changes; none when unset.
+    SnapshotPort* snapshots = nullptr;
     // Writes every song in export form into the folder (default: "Songs" in the home folder).
     // Throws VersalumError on the first song that cannot be read or written.
     void ExportAll(const QString& targetFolder = {});

@@ -1,6 +1,7 @@
 #include "app/widgets/VersalumApp.h"
 
 #include "app/SongBookLibrary.h"
+#include "app/widgets/BackupWindows.h"
 #include "app/widgets/DisplayTextWindows.h"
 #include "app/widgets/InformationWindows.h"
 #include "app/widgets/SingleInstance.h"
@@ -53,6 +54,7 @@ VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
     main.ProgramFile = QCoreApplication::applicationFilePath();
     main.DesktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     main.setHost(this);
+    m_backup = std::make_unique<BackupWindows>(folders, messages, songs, calendar);
 }
 
 VersalumApp::~VersalumApp()
@@ -249,10 +251,12 @@ void VersalumApp::UpdateFormColors()
         m_songWindows = std::make_unique<SongWindows>(SongWindows::Services {songs, folders, settings, screens,
             interfaceSettings, messages, [this]() -> Progress& { return waitWindow(); }});
         m_songWindows->attach(m_console, m_console->mainMenu()->actions());
+        m_backup->attach(m_console, m_console->mainMenu()->actions(), m_songWindows.get(), verses);
         connect(m_console, &forControl::closing, this, &VersalumApp::consoleUnload);
         m_console->mainMenu()->actions().interfaceSettings = [this] {
             InterfaceDialogServices s {settings, folders, messages, interfaceColors, interfaceSettings};
             s.crossRefsAvailable = bible.CrossRefsAvailable;
+            s.snapshots = m_backup->port();
             s.makeLink = [this] {
                 if (!QFileInfo(main.DesktopFolder).isDir())
                     throw VersalumError(ErrorNumber::PathNotFound, u"there is no desktop folder."_s);

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <memory>
 
+class BackupWindows;
 class forWait;
 class ProjectionScreens;
 class SingleInstance;
@@ -106,6 +107,7 @@ private:
     QPointer<forControl> m_console;
     std::unique_ptr<SongBookLibrary> m_songLibrary;
     std::unique_ptr<SongWindows> m_songWindows;
+    std::unique_ptr<BackupWindows> m_backup; // snapshots before big changes, "Restore…"
     std::unique_ptr<ProjectionScreens> m_projection;
     QPointer<forDisplaySettings> m_displaySettings;
     QPointer<QMessageBox> m_notice;
