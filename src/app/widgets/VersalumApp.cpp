@@ -2,6 +2,7 @@
 
 #include "app/SongBookLibrary.h"
 #include "app/widgets/InformationWindows.h"
+#include "app/widgets/ServiceWindows.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/SongWindows.h"
 #include "app/widgets/TopLevelWindows.h"
@@ -259,6 +260,9 @@ void VersalumApp::UpdateFormColors()
         if (!words.isEmpty())
             words.removeFirst();
         m_console->Form_Load(words.join(u' '), main.SingleMonitorMode);
+        // After the load: the service order looks its songs up in the library just read.
+        m_service = new ServiceWindows({*m_console, bible, settings, messages, folders.ProgramDataFolder, screens,
+            projectionState, [this] { return m_projection ? m_projection->projection() : nullptr; }});
     }
     m_console->UpdateFormColors();
 }
@@ -297,6 +301,8 @@ ProjectionScreens& VersalumApp::projectionScreens()
 void VersalumApp::RestartProjectionScreen()
 {
     projectionScreens().RestartProjectionScreen();
+    if (m_service)
+        m_service->projectionRebuilt();
 }
 
 void VersalumApp::clearQuickSelect()

@@ -24,6 +24,7 @@ constexpr std::array<ItemText, MainMenu::ItemCount> itemTexts {{
     {u"mnuDisplayFile", u"Display &File"},
     {u"mnuCalendar", u"&Event Calendar ..."},
     {u"mnuScripture", u"&Scripture Rotation ..."},
+    {u"mnuService", u"Service &Order ..."},
     {u"mnuDisable", u"Disa&ble"},
     {u"mnuInformation", u"In&formation"},
     {u"mnuHelp", u"&Help"},
@@ -51,7 +52,7 @@ MainMenu::MainMenu(MainMenuActions actions, const QString& programFolder, QWidge
         action->setObjectName(QString::fromUtf16(itemTexts[size_t(i)].name));
         connect(action, &QAction::triggered, this, [this, i] { mnuX_Click(i); });
         m_items[size_t(i)] = action;
-        if (i == DisplayFile || i == ScriptureRotation || i == Disable)
+        if (i == DisplayFile || i == ServiceOrder || i == Disable)
             mnuX->addSeparator();
     }
     refreshEnabled();
@@ -68,6 +69,7 @@ void MainMenu::refreshEnabled()
     item(DisplayFile)->setEnabled(bool(a.displayFile));
     item(EventCalendar)->setEnabled(bool(a.eventCalendar));
     item(ScriptureRotation)->setEnabled(bool(a.scriptureRotation));
+    item(ServiceOrder)->setEnabled(bool(a.serviceOrder));
     item(Disable)->setEnabled(bool(a.setProjectionVisible));
     item(Information)->setEnabled(bool(a.toggleKeystrokes));
     item(Help)->setEnabled(QFileInfo::exists(manualPath()));
@@ -134,6 +136,7 @@ void MainMenu::mnuX_Click(int index)
         item(Disable)->setText(disabling ? EnableCaption : DisableCaption);
         break;
     }
+    case ServiceOrder: call(a.serviceOrder); break;
     case Information: call(a.toggleKeystrokes); break;
     case Help: openManual(); break;
     case About: call(a.showAbout); break;

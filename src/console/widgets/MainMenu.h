@@ -36,6 +36,7 @@ struct MainMenuActions {
     std::function<void()> displayFile;
     std::function<void()> eventCalendar;
     std::function<void()> scriptureRotation;
+    std::function<void()> serviceOrder; // beside the console, which stays
 };
 
 // The pop-up main menu behind the console's menu button: every item with its rule (a running automatic
@@ -52,6 +53,7 @@ public:
         DisplayFile,
         EventCalendar,
         ScriptureRotation,
+        ServiceOrder,
         Disable,
         Information,
         Help,
