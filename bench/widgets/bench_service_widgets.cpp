@@ -92,9 +92,43 @@ void verseChange(benchmark::State& state)
     }
     state.counters["next_layouts"] = console.steps;
 }
+
+// The miniatures' own share: both laid out and painted, "Next" anew every time (the worst case of a step).
+void miniatureUpdate(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(u"s.ini"_s));
+    ScreenSettings settings;
+    settings.ComputerScreen = {0, 0, 1920, 1080};
+    settings.ProjectorScreen = {1920, 0, 1920, 1080};
+    ProjectionState projectionState;
+    SilentMessages messages;
+    ProjectionDispatcher dispatcher(settings, projectionState, store, messages);
+    ProjectionScreens screens(settings, projectionState, dispatcher, store, messages);
+    screens.RestartProjectionScreen();
+    dispatcher.ProjectionChange(0, ContentKind::LongTestVerse);
+    BenchConsole console;
+    console.stepping = true;
+    forService::Services services {console, store, messages, dir.path(), [] { return u"2026-12-13"_s; }};
+    services.projection = [&screens] { return screens.projection(); };
+    services.screen = &settings;
+    services.projectionState = &projectionState;
+    forService window(std::move(services));
+    window.order().add(ServiceItem::of(ServiceItem::Kind::Notice, u"next"_s));
+    window.order().resolve({});
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        window.refreshMiniatures();
+        window.picNow->repaint();
+        window.picNext->repaint();
+    }
+    state.counters["next_layouts"] = console.steps;
+}
 } // namespace
 
 BENCHMARK(verseChange)->Name("BM_VerseChange_Miniature")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(miniatureUpdate)->Name("BM_MiniatureUpdate")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
