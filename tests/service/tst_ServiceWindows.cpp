@@ -12,6 +12,7 @@
 #include "songs/SongSelection.h"
 
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -110,8 +111,13 @@ void tst_ServiceWindows::reorderByDragging()
     ServiceFixture s;
     s.threeItems();
     QListWidget* list = s.window().lstItems;
-    // A drop moves the row in the list's model; the order and its file follow.
-    QVERIFY(list->model()->moveRow(QModelIndex(), 2, QModelIndex(), 0));
+    // The notice dropped onto the first row: the order and its file follow.
+    list->setCurrentRow(2);
+    const std::unique_ptr<QMimeData> data(list->model()->mimeData({list->model()->index(2, 0)}));
+    QDropEvent drop(list->visualItemRect(list->item(0)).center(), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    // Only a drag the desktop started reaches the list through the application; the window's filter sees the
+    // drop first, as it does then.
+    QVERIFY(static_cast<QObject&>(s.window()).eventFilter(list->viewport(), &drop));
     QCOMPARE(s.order().item(0).kind, ServiceItem::Kind::Notice);
     QCOMPARE(s.order().item(1).text, u"Amazing Grace"_s);
     QCOMPARE(list->count(), 3);

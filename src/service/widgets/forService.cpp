@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -139,11 +140,9 @@ void forService::buildControls()
         if (!m_filling)
             showEditBox();
     });
-    connect(lstItems->model(), &QAbstractItemModel::rowsMoved, this,
-        [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
-            if (!m_filling)
-                lstItems_RowMoved(start, row > start ? row - 1 : row);
-        });
+    // The drop is taken here: the order moves the item and the list is filled from it, so they never differ.
+    lstItems->installEventFilter(this);
+    lstItems->viewport()->installEventFilter(this);
     connect(txtEdit, &QLineEdit::returnPressed, this, &forService::txtEdit_Enter);
     connect(cmdNew, &QPushButton::clicked, this, &forService::cmdNew_Click);
     connect(cmdOpen, &QPushButton::clicked, this, &forService::cmdOpen_Click);
@@ -341,9 +340,24 @@ void forService::moveItem(int from, int to)
     lstItems->setCurrentRow(to);
 }
 
-void forService::lstItems_RowMoved(int from, int to)
+void forService::lstItems_Drop(const QPoint& at)
 {
-    moveItem(from, to);
+    const QModelIndex target = lstItems->indexAt(at);
+    moveItem(lstItems->currentRow(), target.isValid() ? target.row() : m_order.count() - 1);
+}
+
+bool forService::eventFilter(QObject* watched, QEvent* event)
+{
+    // The drop reaches the list or its viewport, whichever takes drops.
+    if ((watched == lstItems || watched == lstItems->viewport()) && event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        drop->setDropAction(Qt::IgnoreAction); // nothing for the view to remove afterwards
+        drop->accept();
+        const QPoint at = drop->position().toPoint();
+        lstItems_Drop(watched == lstItems ? lstItems->viewport()->mapFrom(lstItems, at) : at);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool forService::editItem(int index, const QString& text)

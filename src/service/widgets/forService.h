@@ -9,6 +9,7 @@
 #include <functional>
 
 class QLabel;
+class QPoint;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -110,7 +111,8 @@ signals:
 private slots:
     void lstItems_Click();
     void lstItems_DblClick();
-    void lstItems_RowMoved(int from, int to);
+    // A dragged item dropped on another row takes that row's place.
+    void lstItems_Drop(const QPoint& at);
     void txtEdit_Enter();
     void cmdNew_Click();
     void cmdOpen_Click();
@@ -119,6 +121,7 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
