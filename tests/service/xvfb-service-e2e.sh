@@ -57,6 +57,16 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     xdotool key Return
     sleep 1
     import -window root '$out/service-prepared.png'
+    # Dragged by the mouse: the notice onto the first row, and back onto the last.
+    drag() {
+        xdotool mousemove --window \$service 100 \$1 mousedown 1
+        for y in \$(seq \$1 \$3 \$2); do xdotool mousemove --window \$service 100 \$y; sleep 0.05; done
+        xdotool mousemove --window \$service 100 \$2; sleep 0.3; xdotool mouseup 1
+        sleep 0.7
+    }
+    drag 86 50 -4
+    import -window \$service '$out/service-dragged.png'
+    drag 50 86 4
     # The service: Page Down on the console, again and again, nothing else.
     xdotool windowfocus --sync \$console
     xdotool key Next
@@ -88,5 +98,5 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     if kill -0 \$app 2>/dev/null; then echo 'still running after Exit'; kill \$app; exit 1; fi
     cat '$home/Documents/Orvanel/Versalum/Services/'*.vso
 "
-echo "screenshots in $out: service-prepared service-step1 service-step8 service-end service-window" \
+echo "screenshots in $out: service-prepared service-dragged service-step1 service-step8 service-end service-window" \
     "service-projection-end service-back (.png)"
