@@ -91,6 +91,7 @@ void tst_AppMenu::itemOpensItsWindow_data()
     QTest::newRow("display file") << int(MainMenu::DisplayFile) << true << u"forFileInput"_s;
     QTest::newRow("event calendar") << int(MainMenu::EventCalendar) << true << u"forCalendar"_s;
     QTest::newRow("scripture rotation") << int(MainMenu::ScriptureRotation) << true << u"forScripture"_s;
+    QTest::newRow("service order") << int(MainMenu::ServiceOrder) << true << u"forService"_s;
     QTest::newRow("restore") << int(MainMenu::Restore) << true << u"forRestore"_s;
     QTest::newRow("information: keystrokes") << int(MainMenu::Information) << true << u"forKeys"_s;
     QTest::newRow("about") << int(MainMenu::About) << true << u"forAbout"_s;
@@ -144,6 +145,7 @@ void tst_AppMenu::itemOpensItsWindow()
     case MainMenu::ScriptureRotation:
     case MainMenu::ManageSongs:
     case MainMenu::ManageHymnals:
+    case MainMenu::ServiceOrder:
         // A window of its own beside the console (the song windows hide it): closing it brings the console back.
         if (QWidget* opened = shown())
             opened->close();

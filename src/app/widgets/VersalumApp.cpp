@@ -4,6 +4,7 @@
 #include "app/widgets/BackupWindows.h"
 #include "app/widgets/DisplayTextWindows.h"
 #include "app/widgets/InformationWindows.h"
+#include "app/widgets/ServiceWindows.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/SongWindows.h"
 #include "app/widgets/TopLevelWindows.h"
@@ -270,6 +271,9 @@ void VersalumApp::UpdateFormColors()
         if (!words.isEmpty())
             words.removeFirst();
         m_console->Form_Load(words.join(u' '), main.SingleMonitorMode);
+        // After the load: the service order looks its songs up in the library just read.
+        m_service = new ServiceWindows({*m_console, bible, settings, messages, folders.ProgramDataFolder, screens,
+            projectionState, [this] { return m_projection ? m_projection->projection() : nullptr; }});
     }
     m_console->UpdateFormColors();
 }
@@ -308,6 +312,8 @@ ProjectionScreens& VersalumApp::projectionScreens()
 void VersalumApp::RestartProjectionScreen()
 {
     projectionScreens().RestartProjectionScreen();
+    if (m_service)
+        m_service->projectionRebuilt();
 }
 
 void VersalumApp::clearQuickSelect()

@@ -27,6 +27,7 @@
 class BackupWindows;
 class forWait;
 class ProjectionScreens;
+class ServiceWindows;
 class SingleInstance;
 class SongBookLibrary;
 class SongWindows;
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<SongBookLibrary> m_songLibrary;
     std::unique_ptr<SongWindows> m_songWindows;
     std::unique_ptr<BackupWindows> m_backup; // snapshots before big changes, "Restore…"
+    QPointer<ServiceWindows> m_service; // owned by the console
     std::unique_ptr<ProjectionScreens> m_projection;
     QPointer<forDisplaySettings> m_displaySettings;
     QPointer<QMessageBox> m_notice;

@@ -24,6 +24,7 @@ constexpr std::array<ItemText, MainMenu::ItemCount> itemTexts {{
     {u"mnuDisplayFile", u"Display &File"},
     {u"mnuCalendar", u"&Event Calendar ..."},
     {u"mnuScripture", u"&Scripture Rotation ..."},
+    {u"mnuService", u"Service &Order ..."},
     {u"mnuRestore", u"&Restore\u2026"},
     {u"mnuDisable", u"Disa&ble"},
     {u"mnuInformation", u"In&formation"},
@@ -69,6 +70,7 @@ void MainMenu::refreshEnabled()
     item(DisplayFile)->setEnabled(bool(a.displayFile));
     item(EventCalendar)->setEnabled(bool(a.eventCalendar));
     item(ScriptureRotation)->setEnabled(bool(a.scriptureRotation));
+    item(ServiceOrder)->setEnabled(bool(a.serviceOrder));
     item(Restore)->setEnabled(bool(a.restoreSnapshots));
     item(Disable)->setEnabled(bool(a.setProjectionVisible));
     item(Information)->setEnabled(bool(a.toggleKeystrokes));
@@ -137,6 +139,7 @@ void MainMenu::mnuX_Click(int index)
         item(Disable)->setText(disabling ? EnableCaption : DisableCaption);
         break;
     }
+    case ServiceOrder: call(a.serviceOrder); break;
     case Information: call(a.toggleKeystrokes); break;
     case Help: openManual(); break;
     case About: call(a.showAbout); break;

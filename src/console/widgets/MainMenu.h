@@ -36,6 +36,7 @@ struct MainMenuActions {
     std::function<void()> displayFile;
     std::function<void()> eventCalendar;
     std::function<void()> scriptureRotation;
+    std::function<void()> serviceOrder; // beside the console, which stays
     std::function<void()> restoreSnapshots;
 };
 
@@ -53,6 +54,7 @@ public:
         DisplayFile,
         EventCalendar,
         ScriptureRotation,
+        ServiceOrder,
         Restore,
         Disable,
         Information,

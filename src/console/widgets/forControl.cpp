@@ -794,6 +794,7 @@ bool forControl::handleFormKey(QKeyEvent* event)
     in.activePanel = ActivePanel;
     in.verseCount = m_songSelection->SongVerseCount();
     in.chorusCount = m_songSelection->SongChorusCount();
+    in.serviceOpen = ServiceOrderOpen;
     const FormKeyAction action = routeFormKey(in);
     m_scripturePanel->crossReferences.keyPressed();
     switch (action.kind) {
@@ -801,6 +802,10 @@ bool forControl::handleFormKey(QKeyEvent* event)
     case FormKeyAction::PreviousPanel: SwitchTab(previousPanel(ActivePanel)); break;
     case FormKeyAction::ShowVerse: m_songPanel->pressPartButton(u'V', action.part); break;
     case FormKeyAction::ShowChorus: m_songPanel->pressPartButton(u'C', action.part); break;
+    case FormKeyAction::ServiceOrder:
+    case FormKeyAction::ServiceNext:
+    case FormKeyAction::ServicePrevious:
+    case FormKeyAction::AddToService: emit serviceKeyPressed(action.kind); break;
     case FormKeyAction::None: break;
     }
     return action.consumed();
