@@ -2,6 +2,7 @@
 
 #include "app/SongBookLibrary.h"
 #include "app/widgets/InformationWindows.h"
+#include "app/widgets/RemoteLink.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/SongWindows.h"
 #include "app/widgets/TopLevelWindows.h"
@@ -56,6 +57,7 @@ VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
 
 VersalumApp::~VersalumApp()
 {
+    m_remote.reset();
     m_songWindows.reset();
     delete m_displaySettings;
     m_projection.reset();
@@ -254,6 +256,9 @@ void VersalumApp::UpdateFormColors()
             GetInterfaceSettings(*m_console, std::move(s));
         };
         m_console->mainMenu()->actions().projectorSettings = [this] { GetDisplaySettings(); };
+        m_remote = std::make_unique<RemoteLink>(settings, dispatcher);
+        m_remote->attach(*m_console, bible, scripture, information);
+        m_console->mainMenu()->actions().remoteSettings = [this] { m_remote->openSettings(); };
         m_console->StartupDelayMinutes = screens.StartupDelayMinutes;
         QStringList words = QCoreApplication::arguments();
         if (!words.isEmpty())

@@ -26,6 +26,7 @@
 
 class forWait;
 class ProjectionScreens;
+class RemoteLink;
 class SingleInstance;
 class SongBookLibrary;
 class SongWindows;
@@ -106,6 +107,7 @@ private:
     QPointer<forControl> m_console;
     std::unique_ptr<SongBookLibrary> m_songLibrary;
     std::unique_ptr<SongWindows> m_songWindows;
+    std::unique_ptr<RemoteLink> m_remote;
     std::unique_ptr<ProjectionScreens> m_projection;
     QPointer<forDisplaySettings> m_displaySettings;
     QPointer<QMessageBox> m_notice;
