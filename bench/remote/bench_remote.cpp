@@ -1,7 +1,8 @@
 // The stage feed under load: 100 WebSocket clients on loopback and 1,000 projection changes. Measures the
 // time from ProjectionChange to each client holding the text (p50, p99), the longest gap of a 1 ms timer on
 // the console's thread during the run, and the process's CPU while the server idles with the clients connected.
-// Goals: p99 <= 50 ms, longest gap <= 16 ms, idle CPU under 1 % of a core.
+// Goals: p99 <= 50 ms, longest gap <= 16 ms, idle CPU under 1 % of a core. idle_gap_ms is the same timer's
+// longest gap with nothing changing: what the machine itself adds.
 #include "base/ErrorReport.h"
 #include "base/SettingsStore.h"
 #include "projection/ProjectionDispatcher.h"
@@ -105,12 +106,20 @@ double cpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Runs the event loop (sleeping between events, as the program does) until done or the time is up.
 void waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    if (!done())
+        loop.exec();
 }
 
 void BM_StageFeed(benchmark::State& state)
@@ -148,6 +157,25 @@ void BM_StageFeed(benchmark::State& state)
     if (pool.connected != Clients) {
         state.SkipWithError("not every client connected");
         return;
+    }
+
+    // The machine's own noise: the same timer with nothing changing. On a loaded machine the scheduler alone
+    // can stretch a gap; the run's gap is read beside this one.
+    qint64 baselineGapUs = 0;
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
+            const qint64 now = clock.nsecsElapsed() / 1000;
+            baselineGapUs = std::max(baselineGapUs, now - last);
+            last = now;
+        });
+        tick.start();
+        waitUntil([] { return false; }, 3000);
     }
 
     std::vector<Clock::time_point> sent(Changes);
@@ -210,6 +238,7 @@ void BM_StageFeed(benchmark::State& state)
     state.counters["p99_ms"] = percentile(0.99);
     state.counters["max_ms"] = latencies.empty() ? -1.0 : latencies.back();
     state.counters["longest_gap_ms"] = double(longestGapUs) / 1000.0;
+    state.counters["idle_gap_ms"] = double(baselineGapUs) / 1000.0;
     state.counters["idle_cpu_pct"] = idlePercent;
 
     QMetaObject::invokeMethod(
