@@ -73,7 +73,7 @@ void RemoteLink::attach(
         u"QLabel { background: #1f6feb; color: white; border-radius: 4px; font-weight: bold; }"_s);
     m_indicator->hide();
 
-    const QString problem = applySettings(RemoteSettings::read(m_settings));
+    const QString problem = follow(RemoteSettings::read(m_settings));
     if (!problem.isEmpty())
         qWarning("%s", qPrintable(problem));
 }
@@ -81,6 +81,11 @@ void RemoteLink::attach(
 QString RemoteLink::applySettings(const RemoteSettings& settings)
 {
     settings.save(m_settings);
+    return follow(settings);
+}
+
+QString RemoteLink::follow(const RemoteSettings& settings)
+{
     const bool restart = !m_server->isListening() || settings.port != m_current.port
         || settings.listenAddress != m_current.listenAddress;
     if (settings.pinHash != m_current.pinHash || settings.pinSalt != m_current.pinSalt)

@@ -41,10 +41,12 @@ public:
     RemoteServer& server() const { return *m_server; }
     // What the stage shows now.
     StageView stageView() const { return m_stage ? m_stage->view(m_dispatcher.shown()) : StageView {}; }
-    // "" when running as the settings ask (or switched off), else why not.
+    // Stores the settings and follows them: "" when running as they ask (or switched off), else why not.
     QString applySettings(const RemoteSettings& settings);
 
 private:
+    // Starts, restarts or stops the server for the settings, without storing them.
+    QString follow(const RemoteSettings& settings);
     void projectionChanged(const ProjectionShown& shown);
     void showClients(int remotes, int stages);
     QString statusText() const;

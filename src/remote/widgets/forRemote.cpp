@@ -96,7 +96,8 @@ void forRemote::showAddresses()
     QStringList lines;
     for (const QString& host : hosts) {
         const QString shown = host.contains(u':') ? u'[' + host + u']' : host;
-        lines.append(u"http://%1:%2/stage   http://%1:%2/remote"_s.arg(shown).arg(txtPort->value()));
+        lines.append(u"http://%1:%2/stage"_s.arg(shown).arg(txtPort->value()));
+        lines.append(u"http://%1:%2/remote"_s.arg(shown).arg(txtPort->value()));
     }
     lblAddresses->setText(lines.isEmpty() ? u"This computer shows no network address."_s : lines.join(u'\n'));
 }
