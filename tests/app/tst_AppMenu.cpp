@@ -85,6 +85,7 @@ void tst_AppMenu::itemOpensItsWindow_data()
     QTest::addColumn<QString>("window"); // the window it opens; "" for none
     QTest::newRow("projector settings") << int(MainMenu::ProjectorSettings) << true << u"forDisplaySettings"_s;
     QTest::newRow("interface settings") << int(MainMenu::InterfaceSettings) << true << u"forInterface"_s;
+    QTest::newRow("remote") << int(MainMenu::RemoteSettings) << true << u"forRemote"_s;
     QTest::newRow("manage songs") << int(MainMenu::ManageSongs) << true << u"forUpdate"_s;
     QTest::newRow("manage hymnals") << int(MainMenu::ManageHymnals) << true << u"forSongBookInfo"_s;
     QTest::newRow("display text") << int(MainMenu::DisplayText) << true << u"forTextInput"_s;

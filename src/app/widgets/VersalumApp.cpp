@@ -4,6 +4,7 @@
 #include "app/widgets/BackupWindows.h"
 #include "app/widgets/DisplayTextWindows.h"
 #include "app/widgets/InformationWindows.h"
+#include "app/widgets/RemoteLink.h"
 #include "app/widgets/ServiceWindows.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/SongWindows.h"
@@ -60,6 +61,7 @@ VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
 
 VersalumApp::~VersalumApp()
 {
+    m_remote.reset();
     m_songWindows.reset();
     delete m_displaySettings;
     m_projection.reset();
@@ -266,6 +268,9 @@ void VersalumApp::UpdateFormColors()
             GetInterfaceSettings(*m_console, std::move(s));
         };
         m_console->mainMenu()->actions().projectorSettings = [this] { GetDisplaySettings(); };
+        m_remote = std::make_unique<RemoteLink>(settings, dispatcher);
+        m_remote->attach(*m_console, bible, scripture, information);
+        m_console->mainMenu()->actions().remoteSettings = [this] { m_remote->openSettings(); };
         m_console->StartupDelayMinutes = screens.StartupDelayMinutes;
         QStringList words = QCoreApplication::arguments();
         if (!words.isEmpty())

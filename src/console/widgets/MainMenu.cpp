@@ -18,6 +18,7 @@ struct ItemText {
 constexpr std::array<ItemText, MainMenu::ItemCount> itemTexts {{
     {u"mnuProjector", u"&Projector Settings ..."},
     {u"mnuInterface", u"&Interface Settings ..."},
+    {u"mnuRemote", u"Remo&te ..."},
     {u"mnuSongs", u"&Manage Songs ..."},
     {u"mnuHymnals", u"Manage H&ymnals ..."},
     {u"mnuDisplayText", u"&Display Text"},
@@ -64,6 +65,7 @@ void MainMenu::refreshEnabled()
     const MainMenuActions& a = m_actions;
     item(ProjectorSettings)->setEnabled(bool(a.projectorSettings));
     item(InterfaceSettings)->setEnabled(bool(a.interfaceSettings));
+    item(RemoteSettings)->setEnabled(bool(a.remoteSettings));
     item(ManageSongs)->setEnabled(bool(a.manageSongs));
     item(ManageHymnals)->setEnabled(bool(a.manageHymnals));
     item(DisplayText)->setEnabled(bool(a.displayText));
@@ -102,6 +104,7 @@ void MainMenu::mnuX_Click(int index)
         call(a.projectorSettings);
         break;
     case InterfaceSettings: call(a.interfaceSettings); break;
+    case RemoteSettings: call(a.remoteSettings); break;
     case ManageSongs:
         if (a.shiftDown && a.shiftDown() && a.exportAllSongs) {
             a.exportAllSongs();

@@ -29,6 +29,7 @@ struct MainMenuActions {
     // Windows that open from the menu.
     std::function<void()> projectorSettings;
     std::function<void()> interfaceSettings;
+    std::function<void()> remoteSettings; // the stage view and phone remote
     std::function<void()> manageSongs;
     std::function<void()> exportAllSongs;
     std::function<void()> manageHymnals;
@@ -48,6 +49,7 @@ public:
     enum Item {
         ProjectorSettings,
         InterfaceSettings,
+        RemoteSettings,
         ManageSongs,
         ManageHymnals,
         DisplayText,
