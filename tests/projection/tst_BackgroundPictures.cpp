@@ -72,14 +72,17 @@ void tst_BackgroundPictures::pickerFillsWithoutBlocking()
     forThumbs picker(folder(), messages);
     picker.show();
     QCOMPARE(picker.ThumbsCtl1->count(), 5);
-    // The window thread keeps turning while the thumbnails are made.
+    // The grid stands before any picture is decoded: a finished thumbnail reaches the window only through
+    // its event loop, which has not turned yet.
+    QVERIFY(!picker.thumbnailsDone());
+    // The window thread keeps turning while the thumbnails are made. On a loaded machine every picture may
+    // be done before the first tick is due, so the tick is awaited rather than counted at that moment.
     int ticks = 0;
     QTimer tick;
     connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
     tick.start(5);
     QTRY_VERIFY_WITH_TIMEOUT(picker.thumbnailsDone(), 20000);
-    QCoreApplication::processEvents();
-    QVERIFY(ticks > 0);
+    QTRY_VERIFY(ticks > 0);
     QVERIFY(!picker.cmdSelect->isEnabled() && !picker.cmdRemove->isEnabled());
 
     for (int i = 0; i < picker.ThumbsCtl1->count(); ++i) {

@@ -4,11 +4,36 @@
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/VersalumApp.h"
 
+#include <QPushButton>
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// A run that nobody watches (the kill drill's restarts) must not wait on a message, such as the import's
+// summary: each box is written to the error output and answered with its default button.
+void answerMessagesUnattended(QApplication& app)
+{
+    auto* timer = new QTimer(&app);
+    QObject::connect(timer, &QTimer::timeout, &app, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::fprintf(stderr, "message: %s\n", qPrintable(box->text()));
+            QAbstractButton* button = box->defaultButton();
+            if (!button)
+                button = box->escapeButton();
+            if (button)
+                button->click();
+            else
+                box->accept();
+        }
+    });
+    timer->start(50);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,6 +64,8 @@ int main(int argc, char** argv)
     }
 
     KillDrill::installFromEnvironment();
+    if (KillDrill::quitAfterStart())
+        answerMessagesUnattended(app);
     registerFontSubstitutes();
     // The program folder may be pointed elsewhere for tests of the default files.
     VersalumApp versalum(qEnvironmentVariable("VERSALUM_PROGRAM_FOLDER"));
