@@ -1,7 +1,9 @@
 # Reads every #include of src/ and fails, naming file and line, when the code's direction is broken:
 #  - only src/app/ may include app/ (the composition root sits on top);
 #  - base/ includes nothing outside itself (the ground floor);
-#  - a subsystem's root folder (its rules and files) includes no */widgets/ file and no Qt Gui or Widgets header.
+#  - a subsystem's root folder (its rules and files) includes no */widgets/ file and no Qt Gui or Widgets header;
+#  - of the root folders only remote/server/ (the remote's own library) uses network headers, so versalum_core
+#    stays Qt Core alone.
 # Usage: cmake -DSOURCE_DIR=<repo>/src -DQT_GUI_DIR=<QtGui headers> -DQT_WIDGETS_DIR=<QtWidgets headers>
 #              -P CheckLayering.cmake
 if(NOT SOURCE_DIR)
@@ -43,6 +45,11 @@ foreach(rel ${sources})
                OR (QT_GUI_DIR AND EXISTS "${QT_GUI_DIR}/${header}" AND header MATCHES "^Q")
                OR (QT_WIDGETS_DIR AND EXISTS "${QT_WIDGETS_DIR}/${header}" AND header MATCHES "^Q"))
                 list(APPEND faults "${where} (a root folder uses Qt Core only)")
+            endif()
+            if(NOT rel MATCHES "^remote/server/"
+               AND (target MATCHES "^Qt(Network|HttpServer|WebSockets)/"
+                    OR header MATCHES "^(QAbstractHttpServer|QHttpServer.*|QWebSocket.*|QTcp.*|QUdpSocket|QHostAddress|QNetwork.*|QLocal(Socket|Server)|QSsl.*|QAbstractSocket)$"))
+                list(APPEND faults "${where} (network code lives in remote/server/ only)")
             endif()
         endif()
     endforeach()

@@ -3,9 +3,12 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${VERSALUM_BUILD:-$ROOT/build}
 
-PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libzip-dev zlib1g-dev
+PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev
+          qt6-websockets-dev libzip-dev zlib1g-dev
           libical-dev libbenchmark-dev libgl-dev libxcb1-dev xvfb xauth fonts-dejavu-core fonts-open-sans
           fonts-noto-core fonts-liberation2 dpkg-dev lintian desktop-file-utils appstream)
+# What ./scripts/test adds: a real browser for the remote's browser test (CTest label "browser").
+TEST_PACKAGES=(chromium chromium-driver python3-selenium)
 # What scripts/ci-extra adds, all of LLVM 14: the formatter, the static checker, and the compiler with its
 # sanitizer and libFuzzer runtimes (only recommended by clang-14, so named here) for the sanitizer and fuzz build.
 CI_PACKAGES=(clang-format-14 clang-tidy-14 clang-14 libclang-rt-14-dev)

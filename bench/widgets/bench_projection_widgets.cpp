@@ -5,6 +5,7 @@
 #include "projection/ScreenSettings.h"
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/ProjectionText.h"
+#include "projection/widgets/forDisplayFile.h"
 #include "projection/widgets/forProjection.h"
 
 #include <QApplication>
@@ -124,6 +125,28 @@ static void BM_Background_Change(benchmark::State& state)
     state.counters["picture"] = screens.projection()->layout().picture.imageVisible ? 1 : 0;
 }
 BENCHMARK(BM_Background_Change)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One display frame of Display File on a 1920 × 1080 projector: the text moved and the window drawn.
+// Argument: the file's lines. A long file is laid out once, so a frame should cost about what a short
+// file's frame costs (the floor is the 20-line file).
+static void BM_DisplayFile_Frame(benchmark::State& state)
+{
+    ScreenSettings settings;
+    settings.ProjectorScreen = {1920, 0, 1920, 1080};
+    forDisplayFile output(settings);
+    QString text;
+    for (int i = 1; i <= state.range(0); ++i)
+        text += u"Line %1: thank you to everyone who served in this morning's service\r\n"_s.arg(i);
+    output.ShowText(text);
+    double top = output.startTop() - 8000; // a screenful of text in view
+    QImage frame(output.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        top -= 20; // speed 20 at one tick a frame
+        output.setTextTop(top);
+        output.render(&frame);
+    }
+}
+BENCHMARK(BM_DisplayFile_Frame)->Arg(20)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

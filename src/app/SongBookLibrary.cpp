@@ -18,6 +18,9 @@ bool SongBookLibrary::loadLibrary()
             m_progress.close();
         else
             m_book.BuildSongSearch(m_progress);
+        // One summary for everything dropped into the inbox, never a box per file.
+        if (m_book.LastImport.worthTelling())
+            m_messages.inform(m_book.LastImport.text());
     } catch (const std::exception& error) {
         m_messages.report(u"ReadSongLibrary"_s, u"modSongBook"_s, error);
     }

@@ -29,12 +29,6 @@ constexpr qint64 rgb(int red, int green, int blue)
     return red + 256 * green + 65536 * blue;
 }
 
-// Names the key in the report, so the operator knows which entry of the settings file to mend.
-VersalumError namingKey(const VersalumError& error, const QString& section, const QString& key, const QString& value)
-{
-    return VersalumError(
-        error.number(), error.description() + u": \""_s + section + u"\" / \""_s + key + u"\" = \""_s + value + u'"');
-}
 } // namespace
 
 modMain::modMain(SettingsStore& settings, DataFolders& folders, UserMessages& messages, ProgramLauncher& launcher,
@@ -52,20 +46,19 @@ modMain::modMain(SettingsStore& settings, DataFolders& folders, UserMessages& me
 
 bool modMain::readFlag(const QString& section, const QString& key, bool defaultValue) const
 {
-    try {
-        return m_settings.readBool(section, key, defaultValue);
-    } catch (const VersalumError& error) {
-        throw namingKey(error, section, key, m_settings.read(section, key));
-    }
+    return m_settings.readBool(section, key, defaultValue);
 }
 
 int modMain::readNumber(const QString& section, const QString& key, int defaultValue) const
 {
-    try {
-        return m_settings.readInt(section, key, defaultValue);
-    } catch (const VersalumError& error) {
-        throw namingKey(error, section, key, m_settings.read(section, key));
-    }
+    return m_settings.readInt(section, key, defaultValue);
+}
+
+void modMain::reportBadSettings()
+{
+    const QString text = m_settings.takeBadValuesMessage();
+    if (!text.isEmpty())
+        m_messages.show(UserMessages::Icon::Exclamation, text);
 }
 
 modMain::Outcome modMain::Main()
@@ -167,8 +160,10 @@ modMain::Outcome modMain::InitialRun()
         FirstRun = readFlag(Computer, u"First Run"_s, true);
 
         line = 20;
-        if (!FirstRun)
+        if (!FirstRun) {
+            reportBadSettings(); // every setting read so far that could not be used, in one message
             return MainContinue();
+        }
 
         line = 30;
         FirstRunSetup = true;
@@ -219,6 +214,7 @@ modMain::Outcome modMain::InitialRun()
         Screens.BookForeColor[2] = int(rgb(255, 255, 255));
 
         line = 110;
+        reportBadSettings();
         m_messages.inform(FirstRunText);
 
         line = 120;
@@ -329,11 +325,14 @@ modMain::Outcome modMain::MainContinue()
             m_host->clearQuickSelect();
             m_host->ShowControlPanel(true);
         }
+        reportBadSettings(); // those the console's loading read
     } catch (const VersalumError& error) {
-        // A missing needed file is named; any other unusable file leaves the name empty.
-        return fileMissing(error.number() == ErrorNumber::FileNotFound ? error.description() : QString());
-    } catch (const std::exception&) {
-        return fileMissing(QString());
+        // The file and the real reason: missing, not writable (a full disk), empty or damaged.
+        m_messages.inform(startupStopText(error));
+        return Outcome::Ended;
+    } catch (const std::exception& error) {
+        m_messages.inform(u"The program cannot start:\r\n"_s + QString::fromLocal8Bit(error.what()));
+        return Outcome::Ended;
     }
     return Outcome::Running;
 }

@@ -74,6 +74,8 @@ private:
         return readFlag(setting.section, setting.key, setting.defaultValue);
     }
     int readNumber(const QString& section, const QString& key, int defaultValue) const;
+    // One message for the settings that could not be used since the last one.
+    void reportBadSettings();
     // Copies a default file, reporting an unexpected failure; -1 when the source is missing.
     int copyDefault(const QString& source, const QString& target);
     // The "book.dta" rule of the first run: a file with only two books gains the third.

@@ -14,6 +14,19 @@ QString fileMissingText(const QString& fileName)
     return u"The program needs the following file:\r\n"_s + fileName + u"\r\nThe specified file is missing."_s;
 }
 
+QString startupStopText(const VersalumError& error)
+{
+    if (error.number() == ErrorNumber::FileNotFound)
+        return fileMissingText(error.file().isEmpty() ? error.description() : error.file());
+    if (error.file().isEmpty())
+        return u"The program cannot start:\r\n"_s + error.description();
+    QString reason = error.reason();
+    if (reason.isEmpty())
+        reason = error.number() == ErrorNumber::PathFileAccess ? u"It cannot be read."_s
+                                                               : u"The file is empty or damaged."_s;
+    return u"The program needs the following file:\r\n"_s + error.file() + u"\r\n"_s + reason;
+}
+
 void UserMessages::report(const QString& procedure, const QString& module, const std::exception& error, int line)
 {
     if (const auto* own = dynamic_cast<const VersalumError*>(&error)) {

@@ -4,21 +4,29 @@
 #include <QStringList>
 #include <stdexcept>
 
-// The one failure type of the core: a classic error number and its description.
+// The one failure type of the core: a classic error number and its description. A failure of one file
+// also names that file and, when known, the reason in the operator's words ("It cannot be written: the
+// disk is full."), so that a message can say which file and why.
 class VersalumError : public std::runtime_error {
 public:
-    VersalumError(int number, const QString& description)
+    VersalumError(int number, const QString& description, const QString& file = {}, const QString& reason = {})
         : std::runtime_error(description.toStdString())
         , m_number(number)
         , m_description(description)
+        , m_file(file)
+        , m_reason(reason)
     {
     }
     int number() const { return m_number; }
     QString description() const { return m_description; }
+    QString file() const { return m_file; }
+    QString reason() const { return m_reason; }
 
 private:
     int m_number;
     QString m_description;
+    QString m_file;
+    QString m_reason;
 };
 
 // Classic numbers the program relies on.
@@ -37,7 +45,14 @@ constexpr int PathNotFound = 76;
 // Error 75 for a file or folder that cannot be read or written; what names it.
 inline VersalumError pathFileAccessError(const QString& what)
 {
-    return VersalumError(ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error: ") + what);
+    return VersalumError(ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error: ") + what, what);
+}
+
+// Error 75 for a file that could not be written, with the reason ("It cannot be written: the disk is full.").
+inline VersalumError writeError(const QString& path, const QString& reason)
+{
+    return VersalumError(ErrorNumber::PathFileAccess,
+        QStringLiteral("Path/File access error: ") + path + QLatin1Char(' ') + reason, path, reason);
 }
 
 // The standard report of an unexpected error, as every procedure shows it.
@@ -46,6 +61,9 @@ QString errorReportText(
 
 // The message after which start-up stops: a default file is missing.
 QString fileMissingText(const QString& fileName);
+// The message after which start-up stops because of this error: the file it names and why it cannot be
+// used (missing, cannot be written, empty or damaged); without a file, the error's own description.
+QString startupStopText(const VersalumError& error);
 
 // The message boxes the core asks for; widgets show real ones, tests record the texts.
 class UserMessages {

@@ -9,10 +9,10 @@ template <typename T> struct SettingKey {
     QString key;
     T defaultValue;
 
-    // The stored value, or the default when none is stored; a text that is not of the type throws
-    // VersalumError 13 as the store's typed reads do.
+    // The stored value, or the default when none is stored or the text is not of the type (the store
+    // notes it for the operator).
     T read(const SettingsStore& store) const;
-    // The same, with the default also for a text that is not of the type.
+    // The same; kept for readers that say so at the call.
     T readOrDefault(const SettingsStore& store) const;
     void write(SettingsStore& store, const T& value) const;
     bool isStored(const SettingsStore& store) const { return store.contains(section, key); }

@@ -1,6 +1,9 @@
 #include "base/SettingsStore.h"
 
+#include "base/ErrorReport.h"
 #include "base/VbConvert.h"
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -63,19 +66,66 @@ void SettingsStore::write(const QString& section, const QString& key, const QStr
     m_settings->setValue(storedKey(section, key), value);
 }
 
+void SettingsStore::noteBadValue(const QString& section, const QString& key, const QString& value, const QString& kind,
+    const QString& defaultText) const
+{
+    // Named as the file spells it, so that the operator finds the line.
+    const QString stored = storedKey(section, key);
+    const qsizetype slash = stored.indexOf(u'/');
+    const QString id = stored.toLower();
+    if (m_badKeys.contains(id))
+        return;
+    m_badKeys.append(id);
+    m_badValues.append(u"\""_s + stored.mid(slash + 1) + u"\" under \""_s + stored.left(slash) + u"\" is \""_s + value
+        + u"\", which is not "_s + kind + u"; \""_s + defaultText + u"\" is used instead."_s);
+}
+
+QStringList SettingsStore::takeBadValues()
+{
+    return std::exchange(m_badValues, {});
+}
+
+QString SettingsStore::takeBadValuesMessage()
+{
+    const QStringList bad = takeBadValues();
+    if (bad.isEmpty())
+        return {};
+    return u"Some settings in "_s + fileName() + u" cannot be used:\r\n"_s + bad.join(u"\r\n"_s);
+}
+
 bool SettingsStore::readBool(const QString& section, const QString& key, bool defaultValue) const
 {
-    return VbConvert::toBool(read(section, key, VbConvert::boolText(defaultValue)));
+    const QString text = read(section, key, VbConvert::boolText(defaultValue));
+    try {
+        return VbConvert::toBool(text);
+    } catch (const VersalumError&) {
+        noteBadValue(section, key, text, u"True or False"_s, VbConvert::boolText(defaultValue));
+        return defaultValue;
+    }
 }
 
 int SettingsStore::readInt(const QString& section, const QString& key, int defaultValue) const
 {
-    return VbConvert::toInt(read(section, key, QString::number(defaultValue)));
+    const QString text = read(section, key, QString::number(defaultValue));
+    try {
+        return VbConvert::toInt(text);
+    } catch (const VersalumError& e) {
+        noteBadValue(section, key, text,
+            e.number() == ErrorNumber::Overflow ? u"a number of a usable size"_s : u"a number"_s,
+            QString::number(defaultValue));
+        return defaultValue;
+    }
 }
 
 double SettingsStore::readDouble(const QString& section, const QString& key, double defaultValue) const
 {
-    return VbConvert::toNumber(read(section, key, VbConvert::numberText(defaultValue)));
+    const QString text = read(section, key, VbConvert::numberText(defaultValue));
+    try {
+        return VbConvert::toNumber(text);
+    } catch (const VersalumError&) {
+        noteBadValue(section, key, text, u"a number"_s, VbConvert::numberText(defaultValue));
+        return defaultValue;
+    }
 }
 
 void SettingsStore::writeBool(const QString& section, const QString& key, bool value)

@@ -20,10 +20,17 @@ public:
     bool contains(const QString& section, const QString& key) const;
     void write(const QString& section, const QString& key, const QString& value);
 
-    // Typed reads by the store's conventions; a text that does not convert throws VersalumError 13.
+    // Typed reads by the store's conventions. A stored text that is not of the type ("First Run=maybe",
+    // a number too big) gives the default instead and is noted once per key for takeBadValues(): one bad
+    // line in the settings file must never stop the program.
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
     int readInt(const QString& section, const QString& key, int defaultValue) const;
     double readDouble(const QString& section, const QString& key, double defaultValue) const;
+
+    // The bad values noted since the last call, each in plain words naming its key and the default used.
+    QStringList takeBadValues();
+    // All of them as one message for the operator; empty when there are none. Clears them as takeBadValues.
+    QString takeBadValuesMessage();
 
     void writeBool(const QString& section, const QString& key, bool value);
     void writeInt(const QString& section, const QString& key, qint64 value);
@@ -34,8 +41,12 @@ public:
 
 private:
     QString storedKey(const QString& section, const QString& key) const;
+    void noteBadValue(const QString& section, const QString& key, const QString& value, const QString& kind,
+        const QString& defaultText) const;
 
     std::unique_ptr<QSettings> m_settings;
+    mutable QStringList m_badKeys; // every key noted in this run, so each is told once
+    mutable QStringList m_badValues; // not yet taken
 };
 
 // Section names.

@@ -1,12 +1,12 @@
 #include "base/Shell.h"
 
 #include "base/ErrorReport.h"
+#include "base/TextLines.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -87,10 +87,7 @@ QByteArray desktopEntryText(const QString& programPath)
 void MakeLink(const QString& desktopFolder, const QString& programPath)
 {
     const QString path = desktopFolder + u"/versalum.desktop"_s;
-    QSaveFile file(path);
-    const QByteArray bytes = desktopEntryText(programPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw pathFileAccessError(path);
+    TextLines::writeBytes(path, desktopEntryText(programPath));
     // Desktops only start entries that their owner marked as executable.
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 }

@@ -1,12 +1,14 @@
 #include "base/TextLines.h"
 
 #include "base/ErrorReport.h"
+#include "base/FileFaults.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +18,33 @@ QString decode(const QByteArray& bytes)
 {
     QStringDecoder decoder("windows-1252");
     return decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
+}
+
+std::optional<QString> asUtf8(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    bool high = false;
+    for (char b : bytes) {
+        if (uchar(b) >= 0x80) {
+            high = true;
+            break;
+        }
+    }
+    if (!high)
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString decodeUtf8OrLegacy(const QByteArray& bytes)
+{
+    if (std::optional<QString> text = asUtf8(bytes))
+        return *text;
+    return decode(bytes);
 }
 
 QByteArray encode(const QString& text)
@@ -78,9 +107,12 @@ QStringList read(const QString& path)
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
+    FileFaults::checkWrite(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw pathFileAccessError(path + u" ("_s + file.errorString() + u")"_s);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const int systemError = errno;
+        throw writeError(path, FileFaults::reasonFor(systemError, file.error(), file.errorString()));
+    }
 }
 
 void write(const QString& path, const QStringList& lines)
@@ -90,10 +122,20 @@ void write(const QString& path, const QStringList& lines)
 
 void append(const QString& path, const QStringList& lines)
 {
+    FileFaults::checkWrite(path);
     QFile file(path);
     const QByteArray bytes = join(lines);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size())
-        throw pathFileAccessError(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw writeError(path, FileFaults::reasonFor(errno, file.error(), file.errorString()));
+    const qint64 oldSize = file.size();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const int systemError = errno;
+        const QFileDevice::FileError error = file.error();
+        const QString text = file.errorString();
+        // Half a line at the end would run into the next one: the file goes back to what it held.
+        file.resize(oldSize);
+        throw writeError(path, FileFaults::reasonFor(systemError, error, text));
+    }
 }
 
 } // namespace TextLines

@@ -3,6 +3,7 @@
 #include "base/ErrorReport.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,7 +18,30 @@ static bool isHexDigit(QChar c)
 
 qint64 roundHalfEven(double value)
 {
-    return static_cast<qint64>(std::nearbyint(value)); // default rounding mode is to-nearest-even
+    if (std::isnan(value))
+        return 0;
+    // 2^63 is the first double past the range; converting it or anything beyond is undefined.
+    constexpr double Limit = 9223372036854775808.0;
+    const double rounded = std::nearbyint(value); // default rounding mode is to-nearest-even
+    if (rounded >= Limit)
+        return std::numeric_limits<qint64>::max();
+    if (rounded < -Limit)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(rounded);
+}
+
+qint64 toWhole(double value, qint64 min, qint64 max)
+{
+    const qint64 whole = roundHalfEven(value);
+    if (std::isnan(value) || whole < min || whole > max || whole == std::numeric_limits<qint64>::max()
+        || whole == std::numeric_limits<qint64>::min())
+        throw VersalumError(ErrorNumber::Overflow, u"Overflow"_s);
+    return whole;
+}
+
+qint64 clampWhole(double value, qint64 min, qint64 max)
+{
+    return std::clamp(roundHalfEven(value), min, max);
 }
 
 double val(const QString& text)
@@ -30,10 +54,11 @@ double val(const QString& text)
     };
     skipBlanks();
     if (i + 1 < n && text[i] == u'&' && (text[i + 1] == u'H' || text[i + 1] == u'h')) {
-        qint64 v = 0;
+        // Summed as a double: more than 16 digits would overflow any integer.
+        double v = 0;
         for (i += 2; i < n && isHexDigit(text[i]); ++i)
             v = v * 16 + QString(text[i]).toInt(nullptr, 16);
-        return double(v);
+        return v;
     }
     // Digits may be separated by blanks, as the classic conversion allows ("1 2" -> 12).
     QString number;
@@ -83,10 +108,7 @@ double toNumber(const QString& text)
 
 int toInt(const QString& text)
 {
-    const qint64 v = roundHalfEven(toNumber(text));
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        throw VersalumError(ErrorNumber::Overflow, u"Overflow"_s);
-    return int(v);
+    return int(toWhole(toNumber(text), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool toBool(const QString& text)

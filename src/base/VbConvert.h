@@ -6,10 +6,19 @@
 // Value conventions of the settings store and the legacy data files.
 namespace VbConvert {
 
-// Halves go to the even neighbour: 2.5 -> 2, 3.5 -> 4, -2.5 -> -2.
+// Halves go to the even neighbour: 2.5 -> 2, 3.5 -> 4, -2.5 -> -2. Values beyond the 64-bit range
+// stop at its ends; not-a-number gives 0.
 qint64 roundHalfEven(double value);
 
-// Numeric value of the leading number in a text ("  12ab" -> 12, "x" -> 0, "&H1F" -> 31).
+// Every whole number read from outside text goes through one of these two, so that a number too big
+// for its field never wraps into another one.
+// The nearest whole number (halves to even), or error 6 "Overflow" when it lies outside [min, max].
+qint64 toWhole(double value, qint64 min, qint64 max);
+// The same, held at the nearer end of [min, max] instead.
+qint64 clampWhole(double value, qint64 min, qint64 max);
+
+// Numeric value of the leading number in a text ("  12ab" -> 12, "x" -> 0, "&H1F" -> 31). Never fails:
+// a number beyond the range of a double is infinite, which the whole-number conversions then catch.
 double val(const QString& text);
 
 // Strict number: the whole text (blanks trimmed) must be a number. Throws error 13 otherwise.

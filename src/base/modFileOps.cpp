@@ -1,6 +1,7 @@
 #include "base/modFileOps.h"
 
 #include "base/ErrorReport.h"
+#include "base/FileFaults.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -94,23 +95,41 @@ bool FileExist(const QString& path)
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
-bool replaceFile(const QString& source, const QString& target)
+bool replaceFile(const QString& source, const QString& target, QString* reason)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = u"It cannot be copied: "_s + source + u" cannot be read."_s;
         return false;
+    }
+    try {
+        FileFaults::checkWrite(target);
+    } catch (const VersalumError& e) {
+        if (reason)
+            *reason = e.reason();
+        return false;
+    }
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    const auto failed = [&] {
+        if (reason)
+            *reason = FileFaults::reasonFor(errno, out.error(), out.errorString());
         return false;
+    };
+    if (!out.open(QIODevice::WriteOnly))
+        return failed();
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+            if (reason)
+                *reason = u"It cannot be copied: "_s + source + u" cannot be read."_s;
             return false;
+        }
         if (out.write(chunk) != chunk.size())
-            return false;
+            return failed();
     }
     if (!out.commit())
-        return false;
+        return failed();
     // The copy carries the source's time, so the next start sees it as current, not newer.
     QFile copied(target);
     if (copied.open(QIODevice::ReadWrite))
@@ -131,8 +150,9 @@ int Copy_If_File_Not_Exists(const QString& source, const QString& target)
         return 0;
     if (FileExist(target))
         return -CopyNewerFiles(source, target, true);
-    if (!replaceFile(source, target))
-        throw pathFileAccessError(target);
+    QString reason;
+    if (!replaceFile(source, target, &reason))
+        throw writeError(target, reason);
     return 0;
 }
 

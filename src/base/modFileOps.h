@@ -36,7 +36,8 @@ int CopyNewerFiles(const QString& source, const QString& target, bool copy);
 // -1, 0 or 1 by last-write time to the second (1 when a is newer); 0 on an error.
 int CompareFile(const QString& a, const QString& b);
 
-// Copies a file over any existing target so that a failure leaves the old target intact.
-bool replaceFile(const QString& source, const QString& target);
+// Copies a file over any existing target so that a failure leaves the old target intact. On failure
+// reason, when given, says why in the operator's words.
+bool replaceFile(const QString& source, const QString& target, QString* reason = nullptr);
 
 } // namespace modFileOps

@@ -11,6 +11,12 @@ FormKeyAction routeFormKey(const FormKeyInput& in)
     const bool tab = in.key == Qt::Key_Tab || in.key == Qt::Key_Backtab;
     const bool digit = in.key >= Qt::Key_1 && in.key <= Qt::Key_9 && !in.keypad;
     const int n = digit ? in.key - Qt::Key_0 : 0;
+    const bool plain = !in.ctrl && !in.shift && !in.alt;
+
+    if (plain && in.serviceOpen && (in.key == Qt::Key_PageDown || in.key == Qt::Key_PageUp))
+        return {in.key == Qt::Key_PageDown ? FormKeyAction::ServiceNext : FormKeyAction::ServicePrevious, 0};
+    if (plain && in.key == Qt::Key_Insert && !in.keypad && in.activePanel != Panel::Information)
+        return {FormKeyAction::AddToService, 0};
 
     if (in.ctrl && !in.shift && !in.alt) {
         if (tab)
@@ -23,6 +29,8 @@ FormKeyAction routeFormKey(const FormKeyInput& in)
     } else if (in.alt && !in.shift && !in.ctrl) {
         if (in.activePanel == Panel::Song && digit && n <= in.verseCount)
             return {FormKeyAction::ShowVerse, n};
+        if (in.key == Qt::Key_O)
+            return {FormKeyAction::ServiceOrder, 0};
     }
     return {};
 }

@@ -15,7 +15,18 @@ constexpr Panel previousPanel(Panel panel)
 
 // What a key pressed anywhere on the console does before the focused control sees it.
 struct FormKeyAction {
-    enum Kind { None, NextPanel, PreviousPanel, ShowVerse, ShowChorus };
+    // The service order: open it, step through it, add the song or verse of the panel to it.
+    enum Kind {
+        None,
+        NextPanel,
+        PreviousPanel,
+        ShowVerse,
+        ShowChorus,
+        ServiceOrder,
+        ServiceNext,
+        ServicePrevious,
+        AddToService
+    };
     Kind kind = None;
     int part = 0; // verse or chorus number for ShowVerse / ShowChorus
     bool consumed() const { return kind != None; }
@@ -31,10 +42,12 @@ struct FormKeyInput {
     Panel activePanel = Panel::Song;
     int verseCount = 0; // of the song shown
     int chorusCount = 0;
+    bool serviceOpen = false; // the Service Order window is open: Page Down and Page Up step through it
 };
 
 // Ctrl+Tab / Ctrl+Shift+Tab switch panels; on the song panel Alt+digit shows a verse and Ctrl+digit a
-// chorus when the song has that many.
+// chorus when the song has that many. Alt+O opens the service order; while it is open Page Down and Page Up
+// step through it; Insert adds the song or verse of the song or scripture panel to it.
 FormKeyAction routeFormKey(const FormKeyInput& input);
 
 // The invisible buttons behind Alt+N, Alt+P and Alt+S hand their press on to the active panel.

@@ -1,5 +1,6 @@
 #include "information/modCalendar.h"
 
+#include "backup/SnapshotPort.h"
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/SettingKeys.h"
@@ -78,14 +79,19 @@ modCalendar::LineKind modCalendar::parseLine(const QString& line, ParsedLine& pa
 {
     if (line.trimmed().isEmpty())
         return LineKind::Blank;
-    qsizetype separator = line.indexOf(u'|');
+    // The form SaveCalendar writes: a 10-character date, then the separator that alone says whether the
+    // event is always listed. The text after it may hold either character.
+    const bool written
+        = line.size() > 10 && (line[10] == u'|' || line[10] == u'\\') && daysFromToday(line.left(10)).has_value();
+    qsizetype separator = written ? 10 : line.indexOf(u'|');
     if (separator < 0)
         separator = line.indexOf(u'\\');
     if (separator < 0)
         return LineKind::Unreadable;
     const QString date = line.left(separator);
     parsed.text = line.mid(separator + 1);
-    parsed.alwaysListed = line.contains(u'\\');
+    // Lines in other forms (typed by hand: "1/5/2026|...") keep the older rule: a "\" anywhere.
+    parsed.alwaysListed = written ? line[10] == u'\\' : line.contains(u'\\');
     if (date.trimmed().isEmpty())
         return LineKind::Unreadable;
     const auto days = daysFromToday(date);
@@ -290,6 +296,7 @@ bool modCalendar::removeEvents(const QList<int>& indices)
 
 bool modCalendar::importEvents(const QString& path)
 {
+    snapshotBefore(snapshots, SnapshotAction::CalendarImport);
     if (ICalendarImport::isICalendarFile(path))
         return importICalendar(path);
     QStringList fileLines;
@@ -370,6 +377,7 @@ bool modCalendar::importICalendar(const QString& path)
 
 void modCalendar::appendPeriodicEvents(const QStringList& lines)
 {
+    snapshotBefore(snapshots, SnapshotAction::PeriodicEvents);
     try {
         // The block ends with an empty line, which the store skips.
         InfoFiles::appendOnNewLine(calendarPath(), lines + QStringList {QString()});

@@ -11,6 +11,7 @@
 #include <vector>
 
 class DataFolders;
+class SnapshotPort;
 class SettingsStore;
 class UserMessages;
 
@@ -73,6 +74,8 @@ public:
     void setLocalZone(const QTimeZone& zone) { m_localZone = zone; }
     // Appends generated periodic events, closed by an empty line, and re-reads the store.
     void appendPeriodicEvents(const QStringList& lines);
+    // Takes a snapshot before an import or a periodic series; none when unset.
+    SnapshotPort* snapshots = nullptr;
 
     // recur.txt: missing at start-up, it is copied from the program folder or created with one empty line.
     void ensureRecurFile(const QString& programFolder);

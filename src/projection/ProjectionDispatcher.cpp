@@ -87,6 +87,15 @@ void ProjectionDispatcher::ProjectionChange(int part, ContentKind kind)
             m_cover->FadeScreens(part == -1 && kind == ContentKind::Blank ? 1 : 0);
         line = 40;
         m_state.ScreenBlank = false;
+        ProjectionShown shown {kind, part, content.title, content.text, {}, kind == ContentKind::Blank, false};
+        if (m_layout && kind != ContentKind::Blank) {
+            for (const ProjectionLabel& box : m_layout->picture.lblSong)
+                if (box.visible && !box.caption.trimmed().isEmpty())
+                    shown.songNumbers.append(box.caption.trimmed());
+        }
+        shown.black = shown.blank && m_state.BlackShowing;
+        m_shown = std::move(shown);
+        notifyShown();
     } catch (const std::exception& error) {
         m_messages.report(u"ProjectionChange"_s, u"modMain"_s, error, line);
     }
@@ -98,9 +107,32 @@ void ProjectionDispatcher::HideAllText()
         if (m_layout)
             m_layout->HideAllLabels();
         m_state.ScreenBlank = true;
+        m_shown = ProjectionShown {};
+        m_shown.black = m_state.BlackShowing;
+        notifyShown();
     } catch (const std::exception&) {
         // Ends silently.
     }
+}
+
+int ProjectionDispatcher::addObserver(Observer observer)
+{
+    const int id = m_nextObserverId++;
+    m_observers.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void ProjectionDispatcher::removeObserver(int id)
+{
+    std::erase_if(m_observers, [id](const auto& entry) { return entry.first == id; });
+}
+
+void ProjectionDispatcher::notifyShown()
+{
+    // A copy: an observer may remove itself.
+    const auto observers = m_observers;
+    for (const auto& entry : observers)
+        entry.second(m_shown);
 }
 
 void ProjectionDispatcher::FadeAllToBlack()
@@ -123,6 +155,8 @@ void ProjectionDispatcher::FadeAllToBlack()
             m_settings.AutoLoadImage = Settings::AutoLoadImage.read(m_store);
         }
         m_state.ScreenBlank = true;
+        m_shown.blank = m_shown.black = true;
+        notifyShown();
     } catch (const std::exception&) {
         // Ends silently, leaving ScreenBlank as it was.
     }

@@ -2,6 +2,8 @@
 
 #include "projection/ProjectionContent.h"
 
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 class ProjectionLayout;
@@ -32,6 +34,17 @@ public:
     static const QString LongVerse;
 };
 
+// What the audience sees now, for whatever follows the projection from elsewhere (the stage view).
+struct ProjectionShown {
+    ContentKind kind = ContentKind::Blank;
+    int part = 0;
+    QString title; // as projected: typographic quotes, the key when shown
+    QString text;
+    QStringList songNumbers; // the song-number boxes shown beside the title
+    bool blank = true; // no text on the screen
+    bool black = false; // background removed too
+};
+
 // Every change of what the audience sees goes through ProjectionChange; the modules that own content kinds
 // register a ContentSource, the console sets the hooks in ProjectionState.
 class ProjectionDispatcher {
@@ -55,7 +68,15 @@ public:
     // The console's "Blank Screen" (0) and "Black Screen" (1) buttons.
     void cmdBack_Click(int index);
 
+    // Told after every change of the screen, on the thread that changed it. Returns an id for removeObserver.
+    using Observer = std::function<void(const ProjectionShown&)>;
+    int addObserver(Observer observer);
+    void removeObserver(int id);
+    const ProjectionShown& shown() const { return m_shown; }
+
 private:
+    void notifyShown();
+
     ScreenSettings& m_settings;
     ProjectionState& m_state;
     SettingsStore& m_store;
@@ -64,4 +85,7 @@ private:
     std::vector<const ContentSource*> m_sources;
     ProjectionLayout* m_layout = nullptr;
     CoverOutput* m_cover = nullptr;
+    ProjectionShown m_shown;
+    std::vector<std::pair<int, Observer>> m_observers;
+    int m_nextObserverId = 1;
 };

@@ -44,17 +44,22 @@ void ProjectionLayout::SetFormSize()
 {
     SizeDivisor = m_settings.SizeDivisor();
     normalPointer = m_settings.SingleMonitorMode;
-    if (m_settings.SingleMonitorMode) {
-        formLeft = 0;
-        formTop = 0;
-        formWidth = Twips::fromPixels(m_settings.ComputerScreen.W) / SizeDivisor;
-        formHeight = Twips::fromPixels(m_settings.ComputerScreen.H) / SizeDivisor;
-    } else {
-        formLeft = Twips::fromPixels(m_settings.ProjectorScreen.X);
-        formTop = Twips::fromPixels(m_settings.ProjectorScreen.Y);
-        formWidth = Twips::fromPixels(m_settings.ProjectorScreen.W);
-        formHeight = Twips::fromPixels(m_settings.ProjectorScreen.H);
+    const TwipsRect rect = projectorRect(m_settings);
+    formLeft = rect.left;
+    formTop = rect.top;
+    formWidth = rect.width;
+    formHeight = rect.height;
+}
+
+TwipsRect ProjectionLayout::projectorRect(const ScreenSettings& settings)
+{
+    if (settings.SingleMonitorMode) {
+        const int divisor = settings.SizeDivisor();
+        return {0, 0, Twips::fromPixels(settings.ComputerScreen.W) / divisor,
+            Twips::fromPixels(settings.ComputerScreen.H) / divisor};
     }
+    const ScreenRect& p = settings.ProjectorScreen;
+    return {Twips::fromPixels(p.X), Twips::fromPixels(p.Y), Twips::fromPixels(p.W), Twips::fromPixels(p.H)};
 }
 
 void ProjectionLayout::applyFonts()

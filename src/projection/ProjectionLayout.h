@@ -67,6 +67,14 @@ struct ProjectionState {
     bool rotationRunning() const { return hooks.rotationRunning && hooks.rotationRunning(); }
 };
 
+// A window's place and size in twips.
+struct TwipsRect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
 // The projection window's layout: sizes the window, fits title and text, places shadow copies and song
 // boxes. It decides the picture; the window only draws it with the same text layout it was measured with.
 class ProjectionLayout {
@@ -77,6 +85,9 @@ public:
     void Form_Load();
     void Form_Unload();
     void SetFormSize();
+    // Where a window covering the projector goes: the projector's rectangle, or in single-monitor mode the
+    // top-left part of the computer screen at the size the divisor gives.
+    static TwipsRect projectorRect(const ScreenSettings& settings);
     void SetInitialFontSpecs();
     void SetFontSpecs();
     void SetFontColor();

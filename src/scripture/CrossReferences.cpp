@@ -37,7 +37,9 @@ CrossRefTarget CrossReferences::parseReference(const QString& reference) const
     if (space < 0)
         return target;
     const qsizetype colon = reference.indexOf(u':', space + 1);
-    const auto number = [](const QString& text) { return int(VbConvert::roundHalfEven(VbConvert::val(text))); };
+    // Held to the 16-bit range of chapters and verses, so that counting from 0 cannot overflow.
+    const auto number
+        = [](const QString& text) { return int(VbConvert::clampWhole(VbConvert::val(text), -32768, 32767)); };
     target.chapter = number(colon < 0 ? reference.mid(space + 1) : reference.mid(space + 1, colon - space - 1));
     const qsizetype firstColon = reference.indexOf(u':');
     target.verse = firstColon < 0 ? 0 : number(reference.mid(firstColon + 1));

@@ -19,7 +19,7 @@ QByteArray readNeeded(const QString& folder, const QString& name)
     // A file that vanished since the copy step is as missing as one never there.
     QFile file(folder + name);
     if (!file.exists())
-        throw VersalumError(ErrorNumber::FileNotFound, name);
+        throw VersalumError(ErrorNumber::FileNotFound, name, name);
     if (!file.open(QIODevice::ReadOnly))
         throw pathFileAccessError(name);
     // Read in one piece of exactly the file's size: the Bible keeps these bytes as its text.
@@ -33,12 +33,12 @@ QByteArray readNeeded(const QString& folder, const QString& name)
 
 [[noreturn]] void pastEnd(const QString& name)
 {
-    throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file: "_s + name);
+    throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file: "_s + name, name);
 }
 
 [[noreturn]] void beyondCapacity(const QString& name, const QString& what)
 {
-    throw VersalumError(ErrorNumber::SubscriptOutOfRange, u"Subscript out of range: "_s + name + u", "_s + what);
+    throw VersalumError(ErrorNumber::SubscriptOutOfRange, u"Subscript out of range: "_s + name + u", "_s + what, name);
 }
 
 // An integer field as the legacy reader takes it: the leading number, halves to even.
@@ -49,10 +49,11 @@ qint64 integerField(const QString& line)
 
 qint16 shortField(const QString& line, const QString& name)
 {
-    const qint64 value = integerField(line);
-    if (value < -32768 || value > 32767)
-        throw VersalumError(ErrorNumber::Overflow, u"Overflow: "_s + name);
-    return qint16(value);
+    try {
+        return qint16(VbConvert::toWhole(VbConvert::val(line), -32768, 32767));
+    } catch (const VersalumError&) {
+        throw VersalumError(ErrorNumber::Overflow, u"Overflow: "_s + name, name);
+    }
 }
 
 void reportEvery50(Progress& progress, qsizetype count)
@@ -65,7 +66,7 @@ void reportEvery50(Progress& progress, qsizetype count)
 
 QString modBible::startupStopText(const VersalumError& error)
 {
-    return fileMissingText(error.number() == ErrorNumber::FileNotFound ? error.description() : QString());
+    return ::startupStopText(error);
 }
 
 void modBible::LoadBible(Progress& progress)
@@ -78,7 +79,7 @@ void modBible::LoadBible(Progress& progress)
             = modFileOps::Copy_If_File_Not_Exists(m_folders.ProgramFolder + name, folder + name) == -1;
         if (sourceMissing && !modFileOps::File_Exists(folder + name)) {
             if (entry <= 4)
-                throw VersalumError(ErrorNumber::FileNotFound, name);
+                throw VersalumError(ErrorNumber::FileNotFound, name, name);
             CrossRefsAvailable = false;
         }
     }

@@ -57,7 +57,7 @@ public:
     // another number. Either way start-up stops with startupStopText(). Missing cross-reference
     // files only clear CrossRefsAvailable: the console then keeps "XRef Button" off for the run.
     void LoadBible(Progress& progress);
-    // The file-missing message start-up shows for a failure of LoadBible.
+    // The message start-up stops with after a failure of LoadBible: the file and why it cannot be used.
     static QString startupStopText(const VersalumError& error);
 
     // The index: VerseIndex(0,0,0) books, (0,0,b) chapters, (0,c,b) verses, (k,c,b) running number.

@@ -1,5 +1,6 @@
 #include "songs/SongManager.h"
 
+#include "backup/SnapshotPort.h"
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/Progress.h"
@@ -266,6 +267,7 @@ SongManager::SaveResult SongManager::saveRename(int record, const QString& selec
         refuse(u"There is already a song titled '"_s + T + u"'. Please choose another title."_s, Field::Title, result);
         return result;
     }
+    snapshotBefore(m_book.snapshots, SnapshotAction::SongRename);
     SongRecord& song = m_book.SongRecords[record];
     const QString oldPath = song.filePath();
     QString newPath;
@@ -434,10 +436,13 @@ SongManager::SaveResult SongManager::saveSong(Mode mode, int record, const Entry
     const int saved = m_book.CurrentSong;
     // The import turns the inbox file into the stored song file; its title is known now, so it only
     // writes the file.
-    if (!m_book.ReadImportSong(inbox, inboxName)) {
+    if (!m_book.ReadImportSong(inbox, inboxName, true)) {
         QFile::remove(inbox + inboxName);
         before.restore(m_book);
-        m_messages.show(UserMessages::Icon::Exclamation, u"The song could not be saved."_s + CrLf + CrLf + KeptInBoxes);
+        const std::vector<ImportReport::Failure>& why = m_book.LastImport.failed;
+        m_messages.show(UserMessages::Icon::Exclamation,
+            u"The song could not be saved"_s + (why.empty() ? u"."_s : u": "_s + why.front().reason + u'.') + CrLf
+                + CrLf + KeptInBoxes);
         return result;
     }
     QFile::remove(inbox + inboxName);
@@ -464,6 +469,7 @@ bool SongManager::DeleteSong(int record, const QString& title)
             u"Are you sure you want to delete '"_s + VbConvert::trim(title) + u"'?"_s, UserMessages::Buttons::YesNo)
         != UserMessages::Yes)
         return false;
+    snapshotBefore(m_book.snapshots, SnapshotAction::SongDelete);
     const Snapshot before(m_book);
     const QString path = m_book.SongRecords[record].filePath();
     const int line = m_book.SongRecords[record].IndexLine();
@@ -495,31 +501,27 @@ bool SongManager::DeleteSong(int record, const QString& title)
     return true;
 }
 
-int SongManager::ImportFiles(const QStringList& paths)
+int SongManager::ImportFiles(const QStringList& paths, Progress& progress)
 {
     if (paths.isEmpty()) {
         m_messages.inform(u"There were no songs added to the song book."_s);
         return 0;
     }
-    m_book.NewSongCount = 0;
-    m_book.ReplacedSongCount = 0;
+    if (paths.size() > 1)
+        snapshotBefore(m_book.snapshots, SnapshotAction::SongImport);
+    const ImportReport report = m_book.ImportFiles(paths, progress);
+    // A failed file already in the inbox is set aside with the others by the next import.
     const QString inbox = QDir(m_folders.newSongsFolder()).absolutePath();
-    for (const QString& path : paths) {
-        const QFileInfo info(path);
-        const QString folder = info.absolutePath() + u'/';
-        // The file is read where it is: one from outside is removed only once it is in the library, so
-        // a file that fails stays where the operator had it.
-        if (m_book.ReadImportSong(folder, info.fileName()))
-            QFile::remove(info.absoluteFilePath());
-        else if (QDir(info.absolutePath()).absolutePath() == inbox)
-            m_book.RebuildDatabase = true; // the start-up import sets it aside with the others
+    for (const ImportReport::Failure& failure : report.failed) {
+        for (const QString& path : paths) {
+            if (QFileInfo(path).fileName() == failure.file && QFileInfo(path).absolutePath() == inbox)
+                m_book.RebuildDatabase = true;
+        }
     }
-    if (m_book.NewSongCount > 0 || m_book.ReplacedSongCount > 0)
+    if (report.added > 0 || report.replaced > 0 || report.waiting > 0)
         m_book.RebuildDatabase = true;
-    const int count = m_book.NewSongCount;
-    m_messages.inform(QString::number(count)
-        + (count == 1 ? u" song has been added to the song book."_s : u" songs have been added to the song book."_s));
-    return count;
+    m_messages.inform(report.text());
+    return report.added;
 }
 
 bool SongManager::ReloadIfChanged(Progress& progress)
@@ -528,7 +530,9 @@ bool SongManager::ReloadIfChanged(Progress& progress)
         return false;
     try {
         if (m_book.ReadSongLibrary(progress) == modSongBook::LoadResult::Loaded) {
-            m_book.ImportSong();
+            m_book.ImportSong(progress);
+            if (m_book.LastImport.worthTelling())
+                m_messages.inform(m_book.LastImport.text());
             m_book.BuildSongSearch(progress);
         }
     } catch (const std::exception& error) {

@@ -40,9 +40,10 @@ public:
     SaveResult Save(Mode mode, int record, const QString& selectedTitle, const Entry& entry);
     // Asks "Are you sure ..."; true when the song was deleted.
     bool DeleteSong(int record, const QString& title);
-    // Imports the chosen files (each moved into the library); shows the count message. Returns the
+    // Imports the chosen files as one batch (each moved into the library; one that fails stays where
+    // it was) and shows one report: added, replaced, and each failed file with its reason. Returns the
     // number of new songs.
-    int ImportFiles(const QStringList& paths);
+    int ImportFiles(const QStringList& paths, Progress& progress);
     // ReturnFromUpdate's library part: when anything changed, the library is read anew from the song
     // files. Returns true when it was.
     bool ReloadIfChanged(Progress& progress);

@@ -77,6 +77,68 @@ QByteArray encode(const QString& text, bool* ok)
 
 } // namespace Cp1252
 
+namespace StoredTitle {
+
+QString encode(const QString& title)
+{
+    bool representable = true;
+    Cp1252::encode(title, &representable);
+    if (representable)
+        return title;
+    QString stored;
+    stored.reserve(title.size() + 16);
+    for (const char32_t c : title.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        bool fits = true;
+        Cp1252::encode(character, &fits);
+        stored += fits ? character : u"&#"_s + QString::number(quint32(c)) + u';';
+    }
+    return stored;
+}
+
+QString decode(const QString& stored)
+{
+    if (!stored.contains(u"&#"_s))
+        return stored;
+    QString title;
+    title.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size();) {
+        if (stored[i] == u'&' && i + 2 < stored.size() && stored[i + 1] == u'#') {
+            const qsizetype end = stored.indexOf(u';', i + 2);
+            bool number = false;
+            const uint code = end > i + 2 && end - i <= 9 ? stored.mid(i + 2, end - i - 2).toUInt(&number) : 0;
+            if (number && code > 0x7F && code <= 0x10FFFF) {
+                const char32_t c = code;
+                const QString character = QString::fromUcs4(&c, 1);
+                bool fits = true;
+                Cp1252::encode(character, &fits);
+                // Only what encode writes is read back: a title that really holds "&#65;" keeps it.
+                if (!fits) {
+                    title += character;
+                    i = end + 1;
+                    continue;
+                }
+            }
+        }
+        title += stored[i];
+        ++i;
+    }
+    return title;
+}
+
+} // namespace StoredTitle
+
+void SongRecord::setTitle(const QString& text)
+{
+    QString title = text;
+    QString stored = StoredTitle::encode(title);
+    while (stored.size() > TitleWidth) {
+        title.chop(title.size() > 1 && title.back().isLowSurrogate() ? 2 : 1);
+        stored = StoredTitle::encode(title);
+    }
+    setTextAt(2, TitleWidth, stored);
+}
+
 SongRecord::SongRecord()
 {
     m_bytes.fill(' ');

@@ -16,6 +16,14 @@ inline QString decode(const QByteArray& bytes)
 QByteArray encode(const QString& text, bool* ok = nullptr);
 } // namespace Cp1252
 
+// A title in the 8-bit library files (the record's title field, the index line): every character that
+// Windows-1252 lacks is written as "&#N;" (N its decimal code point), so a Greek or Korean title survives
+// them and reads back whole. Titles that fit the code page are stored unchanged, byte for byte.
+namespace StoredTitle {
+QString encode(const QString& title);
+QString decode(const QString& stored);
+} // namespace StoredTitle
+
 // One 272-byte record of songdatabase.dta. The record keeps its bytes as stored, so reading and
 // writing it back is exact even for bytes no field accessor understands; the accessors decode and
 // encode one field at a time (16-bit little-endian integers, space-padded Windows-1252 texts).
@@ -35,10 +43,11 @@ public:
     qint16 SequenceNumber() const { return int16At(0); }
     void setSequenceNumber(int value) { setInt16At(0, value); }
     // The text fields as stored, padding included (the program compares them with trailing spaces dropped).
-    QString Title() const { return textAt(2, TitleWidth); }
+    QString Title() const { return StoredTitle::decode(textAt(2, TitleWidth)); }
     QString FilePath() const { return textAt(102, FilePathWidth); }
     QString Key() const { return textAt(260, KeyWidth); }
-    void setTitle(const QString& text) { setTextAt(2, TitleWidth, text); }
+    // A title whose stored form is too long loses whole characters at its end.
+    void setTitle(const QString& text);
     void setFilePath(const QString& text) { setTextAt(102, FilePathWidth, text); }
     void setKey(const QString& text) { setTextAt(260, KeyWidth, text); }
     qint16 IndexLine() const { return int16At(252); }

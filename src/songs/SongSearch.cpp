@@ -12,8 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +70,28 @@ const char* findBytes(const char* haystack, size_t size, const char* needle, siz
 #endif
 }
 
+// What the file system says of a file: enough to tell that it is still the one this program wrote
+// (every writer replaces a song file through a rename, which gives it a new inode and change time).
+// Empty when the file is missing.
+QByteArray fileIdentity(const QString& path)
+{
+#if defined(Q_OS_UNIX)
+    struct stat st { };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    const qint64 numbers[] = {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
+        qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+        qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    const qint64 numbers[]
+        = {info.size(), info.lastModified().toMSecsSinceEpoch(), info.metadataChangeTime().toMSecsSinceEpoch()};
+#endif
+    return QByteArray(reinterpret_cast<const char*>(numbers), sizeof numbers);
+}
+
 } // namespace
 
 // lyrics.dta in memory: the titles, the lower-cased search titles and the search texts, each kind in
@@ -106,9 +133,9 @@ struct modSongBook::LyricsIndex {
         textBuffer.reserve(n);
         for (size_t g = 0; g < count; ++g) {
             const auto &l1 = lines[4 * g], &l2 = lines[4 * g + 1], &l3 = lines[4 * g + 2], &l4 = lines[4 * g + 3];
-            titles.push_back(Cp1252::decode(data + l1.first, l1.second));
-            records.push_back(
-                int(VbConvert::roundHalfEven(VbConvert::val(Cp1252::decode(data + l3.first, l3.second)))));
+            titles.push_back(StoredTitle::decode(Cp1252::decode(data + l1.first, l1.second)));
+            records.push_back(int(
+                VbConvert::clampWhole(VbConvert::val(Cp1252::decode(data + l3.first, l3.second)), INT_MIN, INT_MAX)));
             titleStarts.push_back(titleBuffer.size());
             titleBuffer += Cp1252::encode(Cp1252::decode(data + l2.first, l2.second).toLower());
             titleBuffer += '\n';
@@ -162,14 +189,16 @@ void modSongBook::BuildSongSearch(Progress& progress)
             if (i % step == 0 || i == SongCount)
                 progress.setValue(i, QString::number(i));
             QStringList lines;
-            const QString path = SongRecords[i].filePath();
-            if (QFileInfo::exists(path))
-                lines = songLines(TextLines::readBytes(path));
+            bool exists = false;
+            const QByteArray bytes = songBytesForSearch(SongRecords[i].filePath(), exists);
+            if (exists)
+                lines = songLines(bytes);
             // A song whose file is gone keeps its place, so entry n stays record n.
             const QString title = lines.isEmpty() ? SongRecords[i].title() : lines[0];
             const QString searchTitle = StripPunc(title);
-            out += VbConvert::rtrim(title) + u"\r\n"_s + searchTitle + u"\r\n "_s + QString::number(i) + u" \r\n "_s
-                + searchTitle.toLower() + u' ';
+            // The title as the library files keep it, so a search result shows it whole.
+            out += StoredTitle::encode(VbConvert::rtrim(title)) + u"\r\n"_s + searchTitle + u"\r\n "_s
+                + QString::number(i) + u" \r\n "_s + searchTitle.toLower() + u' ';
             for (qsizetype n = 1; n < lines.size(); ++n) {
                 if (lines[n].startsWith(u"0."_s)) {
                     // The operator's notes are no lyrics.
@@ -185,7 +214,8 @@ void modSongBook::BuildSongSearch(Progress& progress)
             out += u"\r\n"_s;
         }
         const QByteArray bytes = Cp1252::encode(out);
-        TextLines::writeBytes(lyricsFile(), bytes);
+        // A search file lost to a power cut is rebuilt: its stamp or its length no longer match.
+        writeRebuildable(lyricsFile(), bytes);
         stampSearchFile();
         auto index = std::make_shared<LyricsIndex>();
         index->parse(bytes);
@@ -197,7 +227,31 @@ void modSongBook::BuildSongSearch(Progress& progress)
     } catch (const VersalumError& e) {
         m_messages.report(u"BuildSongSearch"_s, u"modSongBook"_s, e);
     }
+    m_writtenSongs.clear();
     progress.close();
+}
+
+void modSongBook::keepWrittenSongs(const std::vector<ImportItem>& items)
+{
+    for (const ImportItem& item : items) {
+        if (item.outcome != ImportItem::Outcome::Imported)
+            continue;
+        const QString path = m_folders.CommonSongFolder + item.songFile;
+        m_writtenSongs.insert(path, {item.bytes, fileIdentity(path)});
+    }
+}
+
+// The bytes of a song file, from memory when the import wrote it and nobody has replaced it since.
+QByteArray modSongBook::songBytesForSearch(const QString& path, bool& exists) const
+{
+    const QByteArray identity = fileIdentity(path);
+    exists = !identity.isEmpty();
+    if (!exists)
+        return {};
+    const auto written = m_writtenSongs.constFind(path);
+    if (written != m_writtenSongs.constEnd() && written->identity == identity)
+        return written->bytes;
+    return TextLines::readBytes(path);
 }
 
 bool modSongBook::lyricsCurrent() const

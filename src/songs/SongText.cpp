@@ -144,21 +144,8 @@ QString StripPunc(const QString& text)
 
 QString decodeSongBytes(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    bool high = false;
-    for (char b : bytes) {
-        if (uchar(b) >= 0x80) {
-            high = true;
-            break;
-        }
-    }
-    if (!high)
-        return QString::fromLatin1(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    if (std::optional<QString> text = TextLines::asUtf8(bytes))
+        return *text;
     return Cp1252::decode(bytes);
 }
 

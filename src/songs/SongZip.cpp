@@ -34,6 +34,14 @@ bool safeName(const QString& name)
 
 bool unzipTextEntries(const QString& zipPath, const QString& folder)
 {
+    const QString target = modFileOps::AddLastSlash(folder);
+    return readTextEntries(
+        zipPath, [&](const QString& name, const QByteArray& bytes) { TextLines::writeBytes(target + name, bytes); });
+}
+
+bool readTextEntries(
+    const QString& zipPath, const std::function<void(const QString& name, const QByteArray& bytes)>& each)
+{
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!archive)
@@ -66,7 +74,6 @@ bool unzipTextEntries(const QString& zipPath, const QString& folder)
         entries.push_back({zip_uint64_t(i), name, st.size});
     }
 
-    const QString target = modFileOps::AddLastSlash(folder);
     for (const Entry& entry : entries) {
         zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
         if (!file)
@@ -78,7 +85,7 @@ bool unzipTextEntries(const QString& zipPath, const QString& folder)
         if (read < 0 || zip_uint64_t(read) != entry.size)
             return false;
         bytes.truncate(qsizetype(read));
-        TextLines::writeBytes(target + entry.name, bytes);
+        each(entry.name, bytes);
     }
     return true;
 }

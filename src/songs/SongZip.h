@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 
 // Unpacks every "*.txt" entry of a zip archive into one folder, without the entries' folder paths,
 // replacing files of the same name. Entries never land outside the folder. Returns false, having
@@ -8,6 +10,9 @@
 // sane size; false also when an entry turns out damaged while it is inflated (entries already written
 // stay).
 bool unzipTextEntries(const QString& zipPath, const QString& folder);
+// The same checks and inflating, handing each entry's plain name and bytes to `each` instead.
+bool readTextEntries(
+    const QString& zipPath, const std::function<void(const QString& name, const QByteArray& bytes)>& each);
 
 namespace SongZip {
 constexpr qint64 MaxEntryBytes = 16 * 1024 * 1024;

@@ -1,13 +1,16 @@
 #include "songs/modSongBook.h"
 
+#include "backup/SnapshotPort.h"
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
+#include "base/FileFaults.h"
 #include "base/Progress.h"
 #include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "base/TextLines.h"
 #include "base/VbConvert.h"
 #include "base/modFileOps.h"
+#include "songs/ForeignSongFormats.h"
 #include "songs/SongZip.h"
 
 #include <QCryptographicHash>
@@ -18,6 +21,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #if defined(Q_OS_UNIX)
@@ -54,8 +58,7 @@ bool parseBracket(const QString& indexLine, std::array<int, 3>& numbers, QString
         const qsizetype comma = rest.indexOf(u',');
         if (comma < 0)
             return false;
-        const qint64 value = VbConvert::roundHalfEven(VbConvert::val(rest.left(comma)));
-        numbers[k] = int(std::clamp<qint64>(value, -32768, 32767));
+        numbers[k] = int(VbConvert::clampWhole(VbConvert::val(rest.left(comma)), -32768, 32767));
         rest = rest.mid(comma + 1);
     }
     key = rest.left(rest.size() - 1);
@@ -99,11 +102,35 @@ void appendLine(const QString& path, const QString& line)
     TextLines::append(path, {line});
 }
 
+// The record keeps a song's file path in Windows-1252: a letter it lacks loses its accent ("ě" -> "e"),
+// and one with no such base letter (Greek, Korean) is written as its hexadecimal code.
+QString cp1252FileName(const QString& name)
+{
+    bool representable = true;
+    Cp1252::encode(name, &representable);
+    if (representable)
+        return name;
+    QString result;
+    for (const char32_t c : name.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        bool fits = true;
+        Cp1252::encode(character, &fits);
+        if (fits) {
+            result += character;
+            continue;
+        }
+        const QString base = character.normalized(QString::NormalizationForm_D).left(1);
+        Cp1252::encode(base, &fits);
+        result += fits && base != character ? base : QString::number(quint32(c), 16);
+    }
+    return result;
+}
+
 // The file name a title is stored under before any "_2" for a clash: its letters and digits in lower case,
 // spaces and slashes as "_". `source` names the song in the message when no title is left.
 QString baseSongFileName(const QString& title, const QString& source)
 {
-    QString F = StripPunc(title).toLower();
+    QString F = cp1252FileName(StripPunc(title).toLower());
     if (F.trimmed().isEmpty())
         throw VersalumError(ErrorNumber::InvalidCall, u"The song has no title: "_s + source);
     F += u".txt"_s;
@@ -159,6 +186,7 @@ QString storedTitle(const QByteArray& bytes)
 void writeUnsynced(const QString& path, const QByteArray& bytes)
 {
 #if defined(Q_OS_UNIX)
+    FileFaults::checkWrite(path);
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temp = QFile::encodeName(info.path() + u"/."_s + info.fileName() + u".part"_s);
@@ -176,9 +204,9 @@ void writeUnsynced(const QString& path, const QByteArray& bytes)
     if (ok && ::rename(temp.constData(), target.constData()) != 0)
         ok = false;
     if (!ok) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const QString reason = FileFaults::reasonFor(errno);
         ::unlink(temp.constData());
-        throw VersalumError(75, u"Path/File access error: "_s + path + u" ("_s + reason + u")"_s);
+        throw writeError(path, reason);
     }
 #else
     TextLines::writeBytes(path, bytes);
@@ -202,12 +230,15 @@ void syncFolder(const QString& folder)
 #endif
 }
 
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 int bookNumber(const QString& text)
 {
-    const qint64 value = VbConvert::roundHalfEven(VbConvert::val(text));
-    if (value < -32768 || value > 32767)
-        throw VersalumError(ErrorNumber::Overflow, u"Overflow"_s);
-    return int(value);
+    return int(VbConvert::toWhole(VbConvert::val(text), -32768, 32767));
 }
 } // namespace
 
@@ -224,6 +255,11 @@ modSongBook::~modSongBook()
 {
     for (std::thread& remover : m_removers)
         remover.join();
+}
+
+void modSongBook::writeRebuildable(const QString& path, const QByteArray& bytes)
+{
+    writeUnsynced(path, bytes);
 }
 
 QString modSongBook::songDataFile() const
@@ -330,7 +366,7 @@ int modSongBook::CountSongFiles()
     for (int e = indexed - 1; e >= 0; --e)
         firstEntry.insert(m_matchTable[e].indexTitle, e);
     for (const QString& name : songFileNames()) {
-        const QString title = VbConvert::rtrim(firstLine(name).toUpper());
+        const QString title = VbConvert::rtrim(StoredTitle::encode(firstLine(name)).toUpper());
         const auto it = firstEntry.constFind(title);
         if (it != firstEntry.constEnd()) {
             m_matchTable[it.value()].fileName = name;
@@ -347,12 +383,54 @@ bool modSongBook::UnzipTheFiles(const QString& zipBase, const QString& folder)
     bool ok = false;
     try {
         ok = unzipTextEntries(zipBase + u".zip"_s, folder);
-    } catch (const VersalumError&) {
-        ok = false;
+    } catch (const VersalumError& e) {
+        // A good archive that could not be written out is no invalid one: the operator hears why.
+        m_messages.show(UserMessages::Icon::Information,
+            u"The songs could not be unpacked from "_s + zipBase + u".zip:\r\n"_s + e.file() + u"\r\n"_s + e.reason());
+        return false;
     }
     if (!ok)
         m_messages.show(UserMessages::Icon::Information, u"The zip file is invalid."_s);
     return ok;
+}
+
+modSongBook::ArchiveRestore modSongBook::restoreFromArchive(const QSet<QString>& missingTitles)
+{
+    ArchiveRestore result;
+    const QString common = m_folders.CommonSongFolder;
+    const QString zip = common + m_folders.FileNames[5] + u".zip"_s;
+    if (!QFileInfo::exists(zip))
+        return result;
+    // A damaged archive restores nothing; its songs are then dropped as any missing ones.
+    readTextEntries(zip, [&](const QString& name, const QByteArray& bytes) {
+        const qsizetype cr = bytes.indexOf('\r');
+        const QString title = VbConvert::rtrim(decodeSongBytes(cr < 0 ? bytes : bytes.left(cr)).toUpper());
+        if (!missingTitles.contains(title) || result.held.contains(title))
+            return;
+        result.held.insert(title);
+        if (!result.failure.isEmpty())
+            return;
+        try {
+            // The match goes by title, so a name another file took meanwhile is no obstacle.
+            TextLines::writeBytes(common + freeName(common, name), bytes);
+            ++result.restored;
+        } catch (const VersalumError& e) {
+            result.failure = e.file() + u"\r\n"_s + e.reason();
+        }
+    });
+    return result;
+}
+
+QString modSongBook::missingSongsText(const QStringList& titles)
+{
+    // A box taller than the screen would hide its own OK button: a few names, then a count.
+    constexpr int Listed = 10;
+    QString text = u"The following song(s) are not on the hard drive:"_s + CrLf;
+    for (qsizetype i = 0; i < titles.size() && i < Listed; ++i)
+        text += CrLf + titles[i] + CrLf;
+    if (titles.size() > Listed)
+        text += CrLf + u"... and "_s + QString::number(titles.size() - Listed) + u" more"_s + CrLf;
+    return text + CrLf + u"The program will continue without the missing song(s)."_s;
 }
 
 void modSongBook::moveIntoInbox(const QString& source, const QString& name) const
@@ -370,14 +448,17 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
     const QString common = m_folders.CommonSongFolder;
     m_firstLines.clear();
     LibraryUnchanged = false;
+    const Prefetched prefetched = takePrefetched();
     // Nothing changed since the last full check: its records are trusted without opening every song.
     if (!RebuildDatabase && !QFileInfo::exists(importJournalFile()) && QFileInfo::exists(fingerprintFile())) {
-        const QByteArray current = libraryFingerprint();
-        if (!current.isEmpty() && storedFingerprint().value(0) == current && readUnchangedLibrary(progress)) {
+        const QByteArray current = prefetched.takenMs > 0 ? prefetched.fingerprint : libraryFingerprint();
+        if (!current.isEmpty() && storedFingerprint().value(0) == current
+            && readUnchangedLibrary(progress, prefetched.filesRead ? &prefetched : nullptr)) {
             LibraryUnchanged = true;
             return LoadResult::Loaded;
         }
     }
+    snapshotBefore(snapshots, SnapshotAction::LibraryRebuild);
     // Song files an import wrote before it stopped short of its commit; their inbox files are still there.
     QSet<QString> unfinishedImport;
     if (QFileInfo::exists(importJournalFile())) {
@@ -387,6 +468,9 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
                 unfinishedImport.insert(QString::fromUtf8(name));
         }
     }
+    // Titles the packed songs hold among those found missing: their index lines are never dropped.
+    QSet<QString> archiveHeld;
+    bool restoreTried = false;
     for (;;) {
         // An empty song folder is filled from the packed songs.
         if (songFileNames().isEmpty()) {
@@ -427,7 +511,8 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
             return LoadResult::EndProgram;
         }
 
-        QString missing;
+        QStringList missing;
+        QSet<QString> missingTitles;
         for (const MatchEntry& entry : m_matchTable) {
             if (entry.indexTitle == NoTitle && entry.fileName != NoFile) {
                 // A song file without an index line comes back through the import; one that an unfinished
@@ -439,16 +524,37 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
                 m_firstLines.remove(entry.fileName);
                 --SongCount;
             } else if (entry.indexTitle != NoTitle && entry.fileName == NoFile) {
-                missing += CrLf + titleCase(entry.indexTitle) + CrLf;
+                missingTitles.insert(entry.indexTitle);
             }
+        }
+        if (missingTitles.isEmpty())
+            break;
+        // A first unpack cut short (a crash, a full disk) leaves songs missing while the archive is
+        // still there: they are unpacked again, once per load.
+        if (!restoreTried) {
+            restoreTried = true;
+            const ArchiveRestore restore = restoreFromArchive(missingTitles);
+            archiveHeld = restore.held;
+            if (!restore.failure.isEmpty())
+                m_messages.inform(u"Some songs could not be unpacked again from "_s + m_folders.FileNames[5]
+                    + u".zip:\r\n"_s + restore.failure
+                    + u"\r\nThey stay in the song list and are unpacked at the next start."_s);
+            if (restore.restored > 0) {
+                m_matchTable.clear();
+                m_firstLines.clear();
+                continue;
+            }
+        }
+        for (const MatchEntry& entry : m_matchTable) {
+            if (entry.indexTitle != NoTitle && entry.fileName == NoFile && !archiveHeld.contains(entry.indexTitle))
+                missing.append(titleCase(StoredTitle::decode(entry.indexTitle)));
         }
         if (missing.isEmpty())
             break;
-        m_messages.inform(u"The following song(s) are not on the hard drive:"_s + CrLf + missing + CrLf
-            + u"The program will continue without the missing song(s)."_s);
+        m_messages.inform(missingSongsText(missing));
         QStringList kept;
         for (const MatchEntry& entry : m_matchTable) {
-            if (entry.indexTitle != NoTitle && entry.fileName != NoFile)
+            if (entry.indexTitle != NoTitle && (entry.fileName != NoFile || archiveHeld.contains(entry.indexTitle)))
                 kept.append(entry.indexLine);
         }
         TextLines::write(songIndexFile(), kept);
@@ -482,8 +588,14 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
 
 void modSongBook::readIndexLines()
 {
+    takeIndexLines(TextLines::read(songIndexFile()));
+}
+
+void modSongBook::takeIndexLines(const QStringList& lines)
+{
     IndexLines.assign(1, QString());
-    for (const QString& line : TextLines::read(songIndexFile())) {
+    IndexLines.reserve(size_t(lines.size()) + 1);
+    for (const QString& line : lines) {
         if (!line.isEmpty())
             IndexLines.push_back(line);
     }
@@ -520,15 +632,82 @@ void modSongBook::readRecords(const QByteArray& records, Progress& progress)
 
 // The unchanged library: what the full check would find, read without it. false: the record file
 // turned out damaged, and the full check must run.
-bool modSongBook::readUnchangedLibrary(Progress& progress)
+bool modSongBook::readUnchangedLibrary(Progress& progress, const Prefetched* prefetched)
 {
-    const QByteArray records = TextLines::readBytes(songDataFile());
+    const QByteArray records = prefetched ? prefetched->records : TextLines::readBytes(songDataFile());
     if (!recordsWhole(records))
         return false;
     readBookNames();
-    readIndexLines();
+    if (prefetched)
+        takeIndexLines(prefetched->indexLines);
+    else
+        readIndexLines();
     readRecords(records, progress);
     return true;
+}
+
+void modSongBook::PrefetchLibrary()
+{
+    if (m_prefetch.valid())
+        return;
+    try {
+        m_prefetch = std::async(std::launch::async, [this] {
+            // Only reads: the folders are laid out, and nothing else of this object is touched.
+            Prefetched prefetched;
+            prefetched.takenMs = monotonicMs();
+            prefetched.state = prefetchState();
+            prefetched.fingerprint = libraryFingerprint();
+            try {
+                prefetched.records = TextLines::readBytes(songDataFile());
+                prefetched.indexLines = TextLines::read(songIndexFile());
+                prefetched.filesRead = true;
+            } catch (const VersalumError&) {
+                // the load reads them itself and reports what fails
+            }
+            return prefetched;
+        });
+    } catch (const std::system_error&) {
+        // no thread to be had: the load does it all itself
+    }
+}
+
+// The prefetched library, when it is recent and the song folder, the index and the record file are as
+// it found them; else nothing, and the load checks the library itself.
+modSongBook::Prefetched modSongBook::takePrefetched()
+{
+    constexpr qint64 FreshMs = 5000; // longer only when something waited, such as the monitor delay
+    if (!m_prefetch.valid())
+        return {};
+    Prefetched prefetched = m_prefetch.get();
+    if (prefetched.takenMs == 0 || monotonicMs() - prefetched.takenMs > FreshMs || prefetched.state.isEmpty()
+        || prefetched.state != prefetchState())
+        return {};
+    return prefetched;
+}
+
+// What stat says of the song folder (entries added, removed or renamed change its times), the index and
+// the record file. Empty when one of them is missing.
+QByteArray modSongBook::prefetchState() const
+{
+    QByteArray state;
+    for (const QString& path : {m_folders.CommonSongFolder, songIndexFile(), songDataFile()}) {
+#if defined(Q_OS_UNIX)
+        struct stat st { };
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return {};
+        const qint64 numbers[]
+            = {qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
+#else
+        const QFileInfo info(path);
+        if (!info.exists())
+            return {};
+        const qint64 numbers[]
+            = {info.size(), info.lastModified().toMSecsSinceEpoch(), info.metadataChangeTime().toMSecsSinceEpoch()};
+#endif
+        state.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    }
+    return state;
 }
 
 // Names, sizes and times of every entry of the song folder, and of the index and the record file, as
@@ -700,7 +879,7 @@ void modSongBook::rebuildRecords(const QStringList& files)
     }
     QSet<QString> taken; // a second file with the same title would make a record the index cannot hold
     for (const QString& name : files) {
-        const QString title = VbConvert::rtrim(firstLine(name));
+        const QString title = VbConvert::rtrim(StoredTitle::encode(firstLine(name)));
         const QString upper = title.toUpper();
         bool listed = indexTitles.contains(upper);
         for (qsizetype k = 0; !listed && k < upperTitles.size(); ++k)
@@ -718,8 +897,9 @@ void modSongBook::rebuildRecords(const QStringList& files)
 
     QHash<QString, int> exact, folded;
     for (int r = SongCount; r >= 1; --r) {
-        exact.insert(SongRecords[r].title(), r);
-        folded.insert(SongRecords[r].title().toUpper(), r);
+        const QString stored = StoredTitle::encode(SongRecords[r].title());
+        exact.insert(stored, r);
+        folded.insert(stored.toUpper(), r);
     }
     std::vector<bool> assigned(size_t(SongCount) + 1, false);
     for (int i = 1; i <= IndexCount; ++i) {
@@ -766,7 +946,7 @@ void modSongBook::saveLibraryFiles() const
 
 QString modSongBook::indexLineFor(const SongRecord& record, const QString& key)
 {
-    return record.title() + u"\t["_s + QString::number(record.BookNumber(1)) + u','
+    return StoredTitle::encode(record.title()) + u"\t["_s + QString::number(record.BookNumber(1)) + u','
         + QString::number(record.BookNumber(2)) + u',' + QString::number(record.BookNumber(3)) + u',' + key + u']';
 }
 
@@ -878,50 +1058,78 @@ SongTexts modSongBook::readSong(int record) const
     return readSongText(songLines(TextLines::readBytes(SongRecords[record].filePath())), SongManagerOpen);
 }
 
-// Reads and converts one import file; throws VersalumError for a file that cannot be imported.
-modSongBook::ImportItem modSongBook::readImport(const QString& folder, const QString& fileName) const
+// Reads and converts one import file; throws VersalumError, with a reason the operator can read, for a
+// file that cannot be imported.
+modSongBook::ImportItem modSongBook::readImport(const QString& folder, const QString& fileName, bool ownForm) const
 {
-    const QStringList lines = songLines(TextLines::readBytes(folder + fileName));
-    if (lines.size() < 3)
-        throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file: "_s + fileName);
-    // The title must fit its record field and hold no tab, or the song would never match its index line.
-    QString title = lines[0];
-    title.replace(u'\t', u' ');
+    const QString path = folder + fileName;
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > MaxImportFileSize)
+        throw VersalumError(ErrorNumber::InvalidCall,
+            u"the file is too large for a song (%1 MB)"_s.arg(double(info.size()) / (1024 * 1024), 0, 'f', 1));
+    const QByteArray bytes = TextLines::readBytes(path);
+    if (bytes.contains('\0'))
+        throw VersalumError(ErrorNumber::InvalidCall, u"it is not a text file"_s);
     ImportItem item;
+    item.folder = folder;
     item.fileName = fileName;
-    item.title = VbConvert::rtrim(ConvertTitle(title).left(SongRecord::TitleWidth));
-    item.songFile = baseSongFileName(item.title, fileName);
-
+    QString title;
     QString body;
-    if (lines[1].startsWith(u'[')) {
-        QString rest = lines[1].mid(1);
-        for (int k = 0; k < 3; ++k) {
-            const qsizetype comma = rest.indexOf(u',');
-            if (comma < 0)
-                throw VersalumError(ErrorNumber::InvalidCall, u"Invalid number line: "_s + lines[1]);
-            if (k < 2)
-                item.numbers[k] = bookNumber(rest.left(comma));
-            rest = rest.mid(comma + 1);
-        }
-        if (rest.size() != 1 && rest != u"-]"_s)
-            item.key = rest.left(rest.size() - 1);
+    const ForeignSongs::Format format
+        = ownForm ? ForeignSongs::Format::Versalum : ForeignSongs::detect(bytes, fileName);
+    if (format != ForeignSongs::Format::Versalum) {
+        const ForeignSongs::Converted song = ForeignSongs::convert(ForeignSongs::read(bytes, format), BookNames);
+        title = song.title;
+        item.numbers = song.numbers;
+        item.key = song.key;
+        for (const QString& line : song.body)
+            body += line + CrLf;
     } else {
-        body = lines[1] + CrLf;
+        const QStringList lines = songLines(bytes);
+        if (lines.size() < 3)
+            throw VersalumError(ErrorNumber::InputPastEnd,
+                lines.isEmpty()
+                    ? u"the file is empty"_s
+                    : u"it holds fewer than three lines: a title and at least two lines of words are needed"_s);
+        title = lines[0];
+        if (lines[1].startsWith(u'[')) {
+            QString rest = lines[1].mid(1);
+            for (int k = 0; k < 3; ++k) {
+                const qsizetype comma = rest.indexOf(u',');
+                if (comma < 0)
+                    throw VersalumError(
+                        ErrorNumber::InvalidCall, u"its second line is no valid number line: "_s + lines[1]);
+                if (k < 2)
+                    item.numbers[size_t(k)] = bookNumber(rest.left(comma));
+                rest = rest.mid(comma + 1);
+            }
+            if (rest.size() != 1 && rest != u"-]"_s)
+                item.key = rest.left(rest.size() - 1);
+        } else {
+            body = lines[1] + CrLf;
+        }
+        for (qsizetype n = 2; n < lines.size(); ++n) {
+            QString line = lines[n];
+            while (line.startsWith(u' '))
+                line.remove(0, 1);
+            body += VbConvert::rtrim(line) + CrLf;
+        }
     }
-    for (qsizetype n = 2; n < lines.size(); ++n) {
-        QString line = lines[n];
-        while (line.startsWith(u' '))
-            line.remove(0, 1);
-        body += VbConvert::rtrim(line) + CrLf;
-    }
+    // The title must fit its record field and hold no tab, or the song would never match its index line.
+    title.replace(u'\t', u' ');
+    SongRecord fitted; // as much of the title as its record field holds
+    fitted.setTitle(ConvertTitle(title));
+    item.title = fitted.title();
+    item.songFile = baseSongFileName(item.title, fileName);
     QString text = item.title + CrLf + body;
     while (text.endsWith(CrLf))
         text.chop(2);
+    // Windows-1252 as always when every character fits; otherwise UTF-8 with its byte-order mark, which
+    // every reader of song files recognises, so no character is lost.
     bool representable = true;
     item.bytes = Cp1252::encode(text + CrLf, &representable);
     if (!representable)
-        m_messages.inform(u"Some characters of the song \""_s + item.title
-            + u"\" cannot be stored in a song file and were replaced by \"?\"."_s);
+        item.bytes = QByteArray("\xEF\xBB\xBF") + (text + CrLf).toUtf8();
     return item;
 }
 
@@ -938,8 +1146,7 @@ void modSongBook::planSongFiles(std::vector<ImportItem>& items, QStringList& cre
     for (ImportItem& item : items) {
         if (item.outcome == ImportItem::Outcome::Failed)
             continue;
-        // The title as the record and the song file hold it: a character outside the code page is
-        // stored as "?", and the same song imported again must find it so, not add it twice.
+        // The title as the record holds it, so the same song imported again finds it, not adds it twice.
         SongRecord stored;
         stored.setTitle(item.title);
         const QString lowerTitle = stored.title().toLower();
@@ -955,7 +1162,7 @@ void modSongBook::planSongFiles(std::vector<ImportItem>& items, QStringList& cre
     }
 }
 
-void modSongBook::importFiles(const QString& folder, std::vector<ImportItem>& items, Progress& progress)
+void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress)
 {
     using Outcome = ImportItem::Outcome;
     const int count = int(items.size());
@@ -964,11 +1171,14 @@ void modSongBook::importFiles(const QString& folder, std::vector<ImportItem>& it
 
     // 1. Read and convert every file; nothing is written yet.
     for (int i = 0; i < count; ++i) {
+        ImportItem& item = items[size_t(i)];
         try {
-            items[size_t(i)] = readImport(folder, items[size_t(i)].fileName);
-        } catch (const VersalumError& e) {
-            m_messages.report(u"ReadImportSong"_s, Module, e);
-            items[size_t(i)].outcome = Outcome::Failed;
+            item = readImport(item.folder, item.fileName, item.ownForm);
+        } catch (const std::exception& e) {
+            // Told once in the report after the batch, with the file's name.
+            const auto* error = dynamic_cast<const VersalumError*>(&e);
+            item.reason = error ? error->description() : QString::fromLocal8Bit(e.what());
+            item.outcome = Outcome::Failed;
         }
         progress.setValue(i + 1, QString::number(i + 1));
     }
@@ -995,7 +1205,7 @@ void modSongBook::importFiles(const QString& folder, std::vector<ImportItem>& it
             item.outcome = Outcome::Imported;
         } catch (const VersalumError& e) {
             // The disk refuses: this file is set aside, the rest wait in the inbox for the next start.
-            m_messages.report(u"ReadImportSong"_s, Module, e);
+            item.reason = e.description();
             item.outcome = Outcome::Failed;
             break;
         }
@@ -1023,6 +1233,7 @@ void modSongBook::importFiles(const QString& folder, std::vector<ImportItem>& it
         keepInInbox();
         return;
     }
+    keepWrittenSongs(items);
     if (importCrashPoint)
         importCrashPoint(ImportStage::LibraryCommitted);
     QFile::remove(importJournalFile());
@@ -1049,6 +1260,7 @@ bool modSongBook::commitImport(const std::vector<ImportItem>& items, int firstRe
         record.setTitle(item.title);
         record.setBookNumber(1, item.numbers[0]);
         record.setBookNumber(2, item.numbers[1]);
+        record.setBookNumber(3, item.numbers[2]);
         record.setFilePath(m_folders.CommonSongFolder + item.songFile);
         ++SongCount;
         ++IndexCount;
@@ -1101,13 +1313,49 @@ QString modSongBook::songFileNameFor(const QString& title, const QString& ownFil
         m_folders.CommonSongFolder, baseSongFileName(title, title), title.toLower(), {}, created, ownFile);
 }
 
-bool modSongBook::ReadImportSong(const QString& folder, const QString& fileName)
+ImportReport modSongBook::reportOf(const std::vector<ImportItem>& items) const
+{
+    ImportReport report;
+    for (const ImportItem& item : items) {
+        switch (item.outcome) {
+        case ImportItem::Outcome::Imported: ++(item.record > 0 ? report.added : report.replaced); break;
+        case ImportItem::Outcome::Failed: report.failed.push_back({item.fileName, item.reason}); break;
+        case ImportItem::Outcome::Waiting: ++report.waiting; break;
+        }
+    }
+    return report;
+}
+
+bool modSongBook::ReadImportSong(const QString& folder, const QString& fileName, bool ownForm)
 {
     std::vector<ImportItem> items(1);
+    items[0].folder = folder;
     items[0].fileName = fileName;
+    items[0].ownForm = ownForm;
     NoProgress none;
-    importFiles(folder, items, none);
+    importFiles(items, none);
+    LastImport = reportOf(items);
     return items[0].outcome == ImportItem::Outcome::Imported;
+}
+
+ImportReport modSongBook::ImportFiles(const QStringList& paths, Progress& progress)
+{
+    NewSongCount = 0;
+    ReplacedSongCount = 0;
+    std::vector<ImportItem> items(size_t(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QFileInfo info(paths[i]);
+        items[size_t(i)].folder = info.absolutePath() + u'/';
+        items[size_t(i)].fileName = info.fileName();
+    }
+    importFiles(items, progress);
+    // A file from outside is removed only once it is in the library: one that fails stays where it was.
+    for (const ImportItem& item : items) {
+        if (item.outcome == ImportItem::Outcome::Imported)
+            QFile::remove(item.folder + item.fileName);
+    }
+    LastImport = reportOf(items);
+    return LastImport;
 }
 
 bool modSongBook::ImportSong()
@@ -1130,17 +1378,23 @@ bool modSongBook::ImportSong(Progress& progress)
         }
     }
     removeRetiredInboxes();
-    const QStringList files = textFiles(inbox);
+    LastImport = {};
+    // Every file dropped in counts, whatever its name: the content says what it is.
+    const QStringList files = QDir(inbox).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (files.isEmpty()) {
         RebuildDatabase = false;
         return false;
     }
+    if (files.size() > 1)
+        snapshotBefore(snapshots, SnapshotAction::SongImport);
     NewSongCount = 0;
     ReplacedSongCount = 0;
     std::vector<ImportItem> items(size_t(files.size()));
-    for (qsizetype i = 0; i < files.size(); ++i)
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        items[size_t(i)].folder = inbox;
         items[size_t(i)].fileName = files[i];
-    importFiles(inbox, items, progress);
+    }
+    importFiles(items, progress);
     for (const ImportItem& item : items) {
         if (item.outcome == ImportItem::Outcome::Failed) {
             // A file that cannot be imported is kept aside for the operator instead of being lost.
@@ -1154,6 +1408,9 @@ bool modSongBook::ImportSong(Progress& progress)
         }
     }
     retireImported(inbox, items);
+    LastImport = reportOf(items);
+    if (!LastImport.failed.empty())
+        LastImport.failedFolder = u"New/Failed"_s;
     const bool imported = NewSongCount > 0 || ReplacedSongCount > 0;
     if (imported)
         RebuildDatabase = true;
@@ -1266,16 +1523,36 @@ std::vector<SongHit> modSongBook::LoadFavorites(const QStringList& titleList)
         if (bytes.isEmpty())
             throw VersalumError(ErrorNumber::InputPastEnd, u"Input past end of file"_s);
         lines = TextLines::split(bytes);
-    } catch (const VersalumError&) {
-        QFile::remove(favorites);
-        if (!QFileInfo::exists(backup) || !replaceFile(backup, favorites))
+    } catch (const VersalumError& e) {
+        // An empty or missing file holds nothing to lose; an unreadable one may.
+        const bool unreadable = e.number() != ErrorNumber::InputPastEnd && e.number() != ErrorNumber::FileNotFound;
+        // Never deleted: the file the program could not read is kept aside for whoever can mend it.
+        QString keptAs;
+        if (unreadable) {
+            keptAs = freeName(m_folders.ProgramDataFolder, u"favorites.unreadable.txt"_s);
+            if (!QFile::rename(favorites, m_folders.ProgramDataFolder + keptAs))
+                keptAs = u"favorites.txt"_s; // left where it is
+        } else {
+            QFile::remove(favorites);
+        }
+        const QString kept = unreadable
+            ? u"\r\nThe unreadable file was kept as "_s + m_folders.ProgramDataFolder + keptAs + u"."_s
+            : QString();
+        if (!QFileInfo::exists(backup)) {
+            if (unreadable)
+                m_messages.inform(u"The list of favorite songs could not be read; there is no backup copy."_s + kept);
             return found;
+        }
         try {
-            lines = TextLines::read(favorites);
+            lines = TextLines::read(backup);
         } catch (const VersalumError&) {
             return found;
         }
-        m_messages.inform(u"The list of favorite songs could not be read; it was restored from its backup copy."_s);
+        // favorites.txt left in place (it could not be moved aside) is not replaced.
+        if (!QFileInfo::exists(favorites))
+            replaceFile(backup, favorites);
+        m_messages.inform(
+            u"The list of favorite songs could not be read; it was restored from its backup copy."_s + kept);
     }
     QHash<QString, int> positions;
     for (int p = int(titleList.size()) - 1; p >= 0; --p)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "songs/ImportReport.h"
 #include "songs/SongRecord.h"
 #include "songs/SongText.h"
 
@@ -11,11 +12,13 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
 
 class DataFolders;
+class SnapshotPort;
 class Progress;
 class SettingsStore;
 class UserMessages;
@@ -60,8 +63,16 @@ public:
     LoadResult ReadSongLibrary(Progress& progress);
     // Whether the last ReadSongLibrary trusted the records of an unchanged library.
     bool LibraryUnchanged = false;
-    // false: "The zip file is invalid." was shown.
+    // Start-up calls this just before it loads the Bible: the library's fingerprint is taken and the
+    // record and index files are read on a helper thread meanwhile, for the ReadSongLibrary that follows.
+    // That load then stands for the library as it was a moment earlier; it checks the library itself
+    // when more than a few seconds have passed or the song folder, the index or the records changed.
+    void PrefetchLibrary();
+    // false: "The zip file is invalid." (or, for a good archive that could not be written out, the file
+    // and the reason) was shown.
     bool UnzipTheFiles(const QString& zipBase, const QString& folder);
+    // The missing-songs message: at most a few titles and a count of the rest.
+    static QString missingSongsText(const QStringList& titles);
 
     // --- Writers for song CurrentSong / index line CurrentIndexLine. Errors are reported; false then.
     bool UpdateSongData();
@@ -86,18 +97,30 @@ public:
     // The reading step of showing a song: the texts of record `record`. Throws VersalumError (missing
     // file, a file that ends too early); the caller reports it naming ShowTheSong.
     SongTexts readSong(int record) const;
-    // Imports folder + fileName (folder ends in "/") and commits the library. Errors are reported naming
-    // ReadImportSong; false then.
-    bool ReadImportSong(const QString& folder, const QString& fileName);
-    // Moves the net drive's new songs in when asked to, then imports every "*.txt" of the inbox as one
-    // batch: the song files are written, then the record file and the index once, then the inbox files
-    // are deleted. Until the library is committed the inbox files stay, so a crash loses nothing and the
-    // next start imports them again. Returns true when anything was imported (RebuildDatabase is then set).
+    // Imports folder + fileName (folder ends in "/") and commits the library. false when it failed;
+    // LastImport says why. ownForm: the file is in the program's own import form whatever it looks like
+    // (the song manager's typed song), never read as another program's format.
+    bool ReadImportSong(const QString& folder, const QString& fileName, bool ownForm = false);
+    // Imports the files (full paths) as one batch: Versalum's own import form, OpenLyrics, ChordPro,
+    // OpenSong or plain text, each recognised by its content. Imported files are deleted; a file that
+    // fails stays where it is. Returns the report (also kept in LastImport); shows nothing itself.
+    ImportReport ImportFiles(const QStringList& paths, Progress& progress);
+    // What the last import did; callers show its text once (UserMessages) when worth telling.
+    ImportReport LastImport;
+    // Inbox files larger than this are no song: refused before reading.
+    static constexpr qint64 MaxImportFileSize = 1024 * 1024;
+    // Moves the net drive's new songs in when asked to, then imports every file of the inbox (any
+    // name: the content says what it is) as one batch: the song files are written, then the record file and the index
+    // once, then the inbox files are deleted. Until the library is committed the inbox files stay, so a crash loses
+    // nothing and the next start imports them again. Returns true when anything was imported (RebuildDatabase is then
+    // set).
     bool ImportSong(Progress& progress);
     bool ImportSong();
     // Where a crash must leave the library whole; tests throw from importCrashPoint to stop there.
     enum class ImportStage { SongFilesWritten, LibraryCommitted };
     std::function<void(ImportStage)> importCrashPoint;
+    // Takes a snapshot before the import, the rebuild and the song manager's big changes; none when unset.
+    SnapshotPort* snapshots = nullptr;
     // Writes every song in export form into the folder (default: "Songs" in the home folder).
     // Throws VersalumError on the first song that cannot be read or written.
     void ExportAll(const QString& targetFolder = {});
@@ -147,13 +170,31 @@ private:
         QString indexLine;
     };
     int PreReadBookAl();
+    // The songs of the packed archive whose upper-cased titles are missing, unpacked again.
+    struct ArchiveRestore {
+        QSet<QString> held; // missing titles the archive holds, restored or not
+        int restored = 0;
+        QString failure; // the file and reason of the first write that failed
+    };
+    ArchiveRestore restoreFromArchive(const QSet<QString>& missingTitles);
     int CountSongFiles();
     QStringList songFileNames() const;
     QString firstLine(const QString& fileName);
     void readBookNames();
     void readIndexLines();
     bool recordsWhole(const QByteArray& records) const;
-    bool readUnchangedLibrary(Progress& progress);
+    struct Prefetched {
+        qint64 takenMs = 0; // on a monotonic clock; 0: nothing usable
+        QByteArray state; // the song folder, the index and the record file as stat saw them first
+        QByteArray fingerprint;
+        QByteArray records;
+        QStringList indexLines;
+        bool filesRead = false;
+    };
+    Prefetched takePrefetched();
+    QByteArray prefetchState() const;
+    bool readUnchangedLibrary(Progress& progress, const Prefetched* prefetched);
+    void takeIndexLines(const QStringList& lines);
     void readRecords(const QByteArray& records, Progress& progress);
     QByteArray libraryFingerprint() const;
     QList<QByteArray> storedFingerprint() const;
@@ -169,25 +210,42 @@ private:
 
     // One inbox file on its way into the library.
     struct ImportItem {
-        QString fileName; // in the inbox
+        QString folder; // with "/"
+        QString fileName; // in the folder
+        QString reason; // why it failed
+        bool ownForm = false; // never another program's format
         enum class Outcome { Failed, Imported, Waiting } outcome = Outcome::Waiting;
         QString title; // T
         QString songFile; // F
         QByteArray bytes; // the stored song file
         int record = 0; // the record it adds, 0 when its title is already in the library
-        std::array<int, 2> numbers {};
+        std::array<int, 3> numbers {}; // book 3 only from other programs' files
         QString key;
     };
-    ImportItem readImport(const QString& folder, const QString& fileName) const;
-    void importFiles(const QString& folder, std::vector<ImportItem>& items, Progress& progress);
+    ImportItem readImport(const QString& folder, const QString& fileName, bool ownForm) const;
+    void importFiles(std::vector<ImportItem>& items, Progress& progress);
+    ImportReport reportOf(const std::vector<ImportItem>& items) const;
     void retireImported(const QString& inbox, const std::vector<ImportItem>& items);
     void removeRetiredInboxes();
     void planSongFiles(std::vector<ImportItem>& items, QStringList& created) const;
     bool commitImport(const std::vector<ImportItem>& items, int firstRecord);
 
     struct LyricsIndex;
+    // Replaces a file the library can rebuild (lyrics.dta) through a temporary file and a rename,
+    // without waiting for the disk.
+    static void writeRebuildable(const QString& path, const QByteArray& bytes);
     void loadLyrics();
     bool lyricsCurrent() const;
+    // Song files the import wrote in this run, with their bytes and what the file system said of each
+    // right after the write: the search build takes a song's text from here while the file is still
+    // the one written, instead of reading thousands of files it has just written.
+    struct WrittenSong {
+        QByteArray bytes;
+        QByteArray identity;
+    };
+    void keepWrittenSongs(const std::vector<ImportItem>& items);
+    QByteArray songBytesForSearch(const QString& path, bool& exists) const;
+    QHash<QString, WrittenSong> m_writtenSongs;
 
     DataFolders& m_folders;
     SettingsStore& m_settings;
@@ -195,6 +253,7 @@ private:
     std::vector<MatchEntry> m_matchTable;
     QHash<QString, QString> m_firstLines; // file name -> first line, for one load
     std::shared_ptr<LyricsIndex> m_lyrics;
+    std::future<Prefetched> m_prefetch;
     std::vector<std::thread> m_removers; // delete imported inbox files while the program goes on
     QSet<QString> m_removing;
 };

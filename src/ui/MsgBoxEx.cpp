@@ -92,5 +92,13 @@ int WidgetMessages::show(Icon icon, const QString& text, Buttons buttons, const 
 {
     QMessageBox box(boxIcon(icon), title.isEmpty() ? programName() : title, text, standardButtons(buttons), m_owner);
     box.setWindowModality(Qt::ApplicationModal);
+    // A box taller than the screen would hide its own buttons: a long text shows its start, and the
+    // whole of it scrolls under "Show Details...".
+    constexpr int MaxLines = 24;
+    const QStringList lines = text.split(u'\n');
+    if (lines.size() > MaxLines) {
+        box.setText(lines.mid(0, MaxLines - 2).join(u'\n') + u"\n...\n(the whole text is under Show Details)"_s);
+        box.setDetailedText(text);
+    }
     return answerCode(QMessageBox::StandardButton(box.exec()));
 }

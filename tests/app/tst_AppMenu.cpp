@@ -85,12 +85,15 @@ void tst_AppMenu::itemOpensItsWindow_data()
     QTest::addColumn<QString>("window"); // the window it opens; "" for none
     QTest::newRow("projector settings") << int(MainMenu::ProjectorSettings) << true << u"forDisplaySettings"_s;
     QTest::newRow("interface settings") << int(MainMenu::InterfaceSettings) << true << u"forInterface"_s;
+    QTest::newRow("remote") << int(MainMenu::RemoteSettings) << true << u"forRemote"_s;
     QTest::newRow("manage songs") << int(MainMenu::ManageSongs) << true << u"forUpdate"_s;
     QTest::newRow("manage hymnals") << int(MainMenu::ManageHymnals) << true << u"forSongBookInfo"_s;
-    QTest::newRow("display text") << int(MainMenu::DisplayText) << false << QString();
-    QTest::newRow("display file") << int(MainMenu::DisplayFile) << false << QString();
+    QTest::newRow("display text") << int(MainMenu::DisplayText) << true << u"forTextInput"_s;
+    QTest::newRow("display file") << int(MainMenu::DisplayFile) << true << u"forFileInput"_s;
     QTest::newRow("event calendar") << int(MainMenu::EventCalendar) << true << u"forCalendar"_s;
     QTest::newRow("scripture rotation") << int(MainMenu::ScriptureRotation) << true << u"forScripture"_s;
+    QTest::newRow("service order") << int(MainMenu::ServiceOrder) << true << u"forService"_s;
+    QTest::newRow("restore") << int(MainMenu::Restore) << true << u"forRestore"_s;
     QTest::newRow("information: keystrokes") << int(MainMenu::Information) << true << u"forKeys"_s;
     QTest::newRow("about") << int(MainMenu::About) << true << u"forAbout"_s;
     QTest::newRow("help: the manual through the desktop") << int(MainMenu::Help) << true << QString();
@@ -143,10 +146,19 @@ void tst_AppMenu::itemOpensItsWindow()
     case MainMenu::ScriptureRotation:
     case MainMenu::ManageSongs:
     case MainMenu::ManageHymnals:
+    case MainMenu::ServiceOrder:
         // A window of its own beside the console (the song windows hide it): closing it brings the console back.
         if (QWidget* opened = shown())
             opened->close();
         QTRY_VERIFY(m_console->isVisible());
+        break;
+    case MainMenu::DisplayText:
+    case MainMenu::DisplayFile:
+        // The console hides while the tool is open and the projection knows it.
+        QVERIFY(!m_console->isVisible());
+        QVERIFY(m_console->TextWindowOpen);
+        shown()->close();
+        QVERIFY(!m_console->TextWindowOpen);
         break;
     case MainMenu::Information:
         QTRY_VERIFY(m_console->KeystrokesOpen);

@@ -86,6 +86,16 @@ void tst_ConsoleSongBook::findShowAndRecord()
     p.cmdFav[0]->click();
     QCOMPARE(TextLines::read(lib.folders.ProgramDataFolder + u"favorites.txt"_s), QStringList {u"Amazing Grace"_s});
     QVERIFY2(lib.messages.shown.empty(), qPrintable(lib.messages.texts().join(u'\n')));
+
+    // A key typed without Enter is stored before the shutdown hears of the closing, not on a later
+    // focus change while the windows are torn down.
+    p.txtKey->setFocus();
+    p.txtKey->selectAll();
+    QTest::keyClicks(p.txtKey, u"D"_s);
+    QStringList indexAtClosing;
+    connect(&console, &forControl::closing, this, [&] { indexAtClosing = lib.indexLines(); });
+    console.close();
+    QVERIFY(indexAtClosing.contains(u"Amazing Grace\t[12,5,0,D]"_s));
 }
 
 QTEST_MAIN(tst_ConsoleSongBook)

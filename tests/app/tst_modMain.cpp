@@ -26,7 +26,8 @@ public:
     QPoint position {100, 200};
     bool bibleFails = false;
     int bibleError = 53;
-    QString bibleErrorText = u"kjv.txt"_s;
+    QString bibleErrorFile = u"kjv.txt"_s;
+    QString bibleErrorReason;
     NoProgress progress;
 
     QRect monitorRect(int monitor) override { return monitors[monitor]; }
@@ -38,7 +39,7 @@ public:
     {
         calls << u"LoadBible"_s;
         if (bibleFails)
-            throw VersalumError(bibleError, bibleErrorText);
+            throw VersalumError(bibleError, u"Error with "_s + bibleErrorFile, bibleErrorFile, bibleErrorReason);
     }
     void UpdateFormColors() override { calls << u"UpdateFormColors"_s; }
     void hideConsole() override { calls << u"hideConsole"_s; }
@@ -419,36 +420,59 @@ void tst_modMain::newerDefaultFileIsRolledOut()
 void tst_modMain::bibleFailureStops_data()
 {
     QTest::addColumn<int>("error");
-    QTest::addColumn<QString>("shownName");
-    QTest::newRow("missing file is named") << 53 << u"kjv.txt"_s;
-    QTest::newRow("short file leaves the name empty") << 62 << QString();
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason"); // as the error carries it
+    QTest::addColumn<QString>("shown"); // the last line of the message
+    QTest::newRow("missing") << 53 << u"kjv.txt"_s << QString() << u"The specified file is missing."_s;
+    QTest::newRow("empty or short") << 62 << u"kjv.txt"_s << QString() << u"The file is empty or damaged."_s;
+    QTest::newRow("damaged count") << 9 << u"toc.txt"_s << QString() << u"The file is empty or damaged."_s;
+    QTest::newRow("copy on a full disk") << 75 << u"/data/Common Bible Files/kjv.txt"_s
+                                         << u"It cannot be written: the disk is full."_s
+                                         << u"It cannot be written: the disk is full."_s;
 }
 
 void tst_modMain::bibleFailureStops()
 {
     QFETCH(int, error);
-    QFETCH(QString, shownName);
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    QFETCH(QString, shown);
     Fixture f;
     f.setFirstRun(false);
     f.host.bibleFails = true;
     f.host.bibleError = error;
+    f.host.bibleErrorFile = file;
+    f.host.bibleErrorReason = reason;
     QCOMPARE(f.main.Main(), modMain::Outcome::Ended);
-    QCOMPARE(f.messages.texts(),
-        QStringList {
-            u"The program needs the following file:\r\n"_s + shownName + u"\r\nThe specified file is missing."_s});
+    QCOMPARE(
+        f.messages.texts(), QStringList {u"The program needs the following file:\r\n"_s + file + u"\r\n"_s + shown});
     QVERIFY(!f.host.calls.contains(u"ShowControlPanel 1"_s));
 }
 
+// Values that are no values: the program starts on the defaults and says so once, naming each key.
 void tst_modMain::unconvertibleSettingIsReported()
 {
     Fixture f;
     f.settings.write(SettingsSection::Computer, u"Auto Update"_s, u"yes"_s);
-    QCOMPARE(f.main.Main(), modMain::Outcome::Ended);
-    QCOMPARE(f.messages.texts(),
-        QStringList {u"Error in procedure Main of modMain\r\nError number: 13\r\nError line: 30\r\n"
-                     u"Error description: Type mismatch: \"Computer Settings\" / \"Auto Update\" = \"yes\""_s});
+    f.settings.write(SettingsSection::Computer, u"First Run"_s, u"maybe"_s);
+    f.settings.write(SettingsSection::Computer, u"X"_s, u"1e300"_s);
+    f.settings.write(SettingsSection::Projector, u"W"_s, u"\x01\x7f wide"_s);
+    QCOMPARE(f.main.Main(), modMain::Outcome::Running);
     QVERIFY(f.launcher.started.empty());
-    QVERIFY(f.host.calls.isEmpty());
+    QVERIFY(f.main.FirstRunSetup); // "First Run" defaults to True
+    QCOMPARE(f.messages.texts().size(), 2);
+    const QString bad = f.messages.texts()[0];
+    QCOMPARE(f.messages.texts()[1], modMain::FirstRunText);
+    QVERIFY2(bad.startsWith(u"Some settings in "_s + f.settings.fileName() + u" cannot be used:"_s), qPrintable(bad));
+    for (const QString& line : {u"\"Auto Update\" under \"Computer Settings\" is \"yes\", which is not True or False; "
+                                u"\"False\" is used instead."_s,
+             u"\"First Run\" under \"Computer Settings\" is \"maybe\""_s,
+             u"\"X\" under \"Computer Settings\" is \"1e300\""_s, u"\"W\" under \"Projector Settings\""_s})
+        QVERIFY2(bad.contains(line), qPrintable(line));
+    QCOMPARE(f.main.ProjectorScreen.W, 1280); // monitor 2's width
+    // The dialog's save goes on; nothing is said twice.
+    QCOMPARE(f.main.MainContinue(), modMain::Outcome::Running);
+    QCOMPARE(f.messages.texts().size(), 2);
 }
 
 void tst_modMain::autoUpdate_data()

@@ -5,6 +5,8 @@
 #include "base/VbConvert.h"
 
 #include <QTest>
+#include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +24,8 @@ private slots:
     void settingKeyDefaultsAndFallback();
     void val_data();
     void val();
+    void wholeNumbers_data();
+    void wholeNumbers();
     void dates();
 };
 
@@ -114,23 +118,27 @@ void tst_Settings::absentKeyGivesDefaultAndWritesNothing()
     QVERIFY(readFile(path).isEmpty());
 }
 
+// A bad value gives the default and is noted once, in plain words naming the key.
 void tst_Settings::unconvertibleValueReportsTheKey()
 {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(u"s.ini"_s));
     store.write(SettingsSection::Computer, u"Auto Update"_s, u"yes"_s);
-    RecordingMessages messages;
-    // A reading procedure catches the failure at its boundary and shows the standard report.
-    try {
-        store.readBool(SettingsSection::Computer, u"Auto Update"_s, false);
-        QFAIL("no error");
-    } catch (const VersalumError& e) {
-        QCOMPARE(e.number(), 13);
-        messages.report(u"Main"_s, u"modMain"_s, e, 30);
+    store.write(SettingsSection::Display, u"Fade Interval"_s, u"1e300"_s);
+    store.write(SettingsSection::Display, u"Font Size"_s, u"big"_s);
+    for (int read = 0; read < 2; ++read) {
+        QCOMPARE(store.readBool(SettingsSection::Computer, u"auto update"_s, true), true);
+        QCOMPARE(store.readInt(SettingsSection::Display, u"Fade Interval"_s, 40), 40);
+        QCOMPARE(store.readDouble(SettingsSection::Display, u"Font Size"_s, 12.5), 12.5);
     }
-    QCOMPARE(messages.texts(),
-        QStringList {u"Error in procedure Main of modMain\r\nError number: 13\r\nError line: 30\r\n"
-                     u"Error description: Type mismatch"_s});
+    QCOMPARE(store.takeBadValues(),
+        (QStringList {u"\"Auto Update\" under \"Computer Settings\" is \"yes\", which is not True or False; \"True\" "
+                      u"is used instead."_s,
+            u"\"Fade Interval\" under \"Display Settings\" is \"1e300\", which is not a number of a usable size; "
+            u"\"40\" is used instead."_s,
+            u"\"Font Size\" under \"Display Settings\" is \"big\", which is not a number; \"12.5\" is used instead."_s}));
+    store.readBool(SettingsSection::Computer, u"Auto Update"_s, false);
+    QVERIFY(store.takeBadValuesMessage().isEmpty()); // told once per run
 }
 
 void tst_Settings::settingKeyDefaultsAndFallback()
@@ -143,10 +151,10 @@ void tst_Settings::settingKeyDefaultsAndFallback()
     QCOMPARE(Settings::netDrive(store), u"/"_s);
     QCOMPARE(Settings::ShowBook(3).read(store), false);
     QCOMPARE(Settings::ShowBook(2).read(store), true);
-    // A text that is no flag: read reports it, readOrDefault keeps the default.
+    // A text that is no flag: the default.
     store.write(SettingsSection::Computer, u"get songs from net"_s, u"yes"_s);
     QVERIFY(Settings::GetSongsFromNet.isStored(store));
-    QVERIFY_THROWS_EXCEPTION(VersalumError, Settings::GetSongsFromNet.read(store));
+    QCOMPARE(Settings::GetSongsFromNet.read(store), false);
     QCOMPARE(Settings::GetSongsFromNet.readOrDefault(store), false);
     // Written in the store's classic form, read back through the same key.
     Settings::GetSongsFromNet.write(store, true);
@@ -167,6 +175,7 @@ void tst_Settings::val_data()
     QTest::newRow("inner blanks") << u"1 2"_s << 12.0;
     QTest::newRow("hex") << u"&H1F"_s << 31.0;
     QTest::newRow("exponent") << u"1e3x"_s << 1000.0;
+    QTest::newRow("hex beyond 64 bits") << u"&H10000000000000000"_s << 18446744073709551616.0;
 }
 
 void tst_Settings::val()
@@ -174,6 +183,43 @@ void tst_Settings::val()
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(VbConvert::val(text), value);
+}
+
+// Outside text with numbers too big for their field: each conversion ends at the field's edge or fails
+// with "Overflow", never wraps.
+void tst_Settings::wholeNumbers_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("clamped"); // into -32768..32767
+    QTest::addColumn<bool>("overflows");
+    QTest::newRow("inside") << 12.5 << qint64(12) << false;
+    QTest::newRow("top edge") << 32767.4 << qint64(32767) << false;
+    QTest::newRow("half past the top rounds out") << 32767.5 << qint64(32767) << true;
+    QTest::newRow("twenty digits") << 99999999999999999999.0 << qint64(32767) << true;
+    QTest::newRow("1e300") << 1e300 << qint64(32767) << true;
+    QTest::newRow("-1e300") << -1e300 << qint64(-32768) << true;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << qint64(32767) << true;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << qint64(0) << true;
+}
+
+void tst_Settings::wholeNumbers()
+{
+    QFETCH(double, value);
+    QFETCH(qint64, clamped);
+    QFETCH(bool, overflows);
+    QCOMPARE(VbConvert::clampWhole(value, -32768, 32767), clamped);
+    try {
+        QCOMPARE(VbConvert::toWhole(value, -32768, 32767), clamped);
+        QVERIFY(!overflows);
+    } catch (const VersalumError& e) {
+        QVERIFY(overflows);
+        QCOMPARE(e.number(), int(ErrorNumber::Overflow));
+        QCOMPARE(e.description(), u"Overflow"_s);
+    }
+    // The 64-bit rounding itself stops at its ends.
+    if (std::abs(value) > 1e19)
+        QCOMPARE(VbConvert::roundHalfEven(value),
+            value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min());
 }
 
 void tst_Settings::dates()

@@ -53,6 +53,18 @@ void tst_ConsoleCore::formKeys_data()
     QTest::newRow("Alt+Shift+1 is neither") << int(Qt::Key_1) << u"as"_s << 0 << 3 << 3 << A {};
     QTest::newRow("keypad digit has no verse") << int(Qt::Key_1) << u"ak"_s << 0 << 3 << 3 << A {};
     QTest::newRow("Alt+0 has no verse") << int(Qt::Key_0) << u"a"_s << 0 << 14 << 0 << A {};
+    // "o": the Service Order window is open.
+    QTest::newRow("Alt+O opens the service order") << int(Qt::Key_O) << u"a"_s << 2 << 0 << 0 << A {A::ServiceOrder};
+    QTest::newRow("Page Down steps while it is open")
+        << int(Qt::Key_PageDown) << u"o"_s << 1 << 0 << 0 << A {A::ServiceNext};
+    QTest::newRow("Page Up steps back") << int(Qt::Key_PageUp) << u"o"_s << 2 << 0 << 0 << A {A::ServicePrevious};
+    QTest::newRow("Page Down pages the lists while it is closed")
+        << int(Qt::Key_PageDown) << u""_s << 0 << 0 << 0 << A {};
+    QTest::newRow("Ctrl+Page Down is the list's") << int(Qt::Key_PageDown) << u"co"_s << 0 << 0 << 0 << A {};
+    QTest::newRow("Insert adds the song") << int(Qt::Key_Insert) << u""_s << 0 << 0 << 0 << A {A::AddToService};
+    QTest::newRow("Insert adds the verse") << int(Qt::Key_Insert) << u""_s << 1 << 0 << 0 << A {A::AddToService};
+    QTest::newRow("Insert on the information panel passes") << int(Qt::Key_Insert) << u""_s << 2 << 0 << 0 << A {};
+    QTest::newRow("Shift+Insert pastes") << int(Qt::Key_Insert) << u"s"_s << 0 << 0 << 0 << A {};
 }
 
 void tst_ConsoleCore::formKeys()
@@ -64,7 +76,7 @@ void tst_ConsoleCore::formKeys()
     QFETCH(int, choruses);
     QFETCH(FormKeyAction, expected);
     FormKeyInput in {key, mods.contains(u's'), mods.contains(u'c'), mods.contains(u'a'), mods.contains(u'k'),
-        Panel(panel), verses, choruses};
+        Panel(panel), verses, choruses, mods.contains(u'o')};
     QCOMPARE(routeFormKey(in), expected);
     QCOMPARE(nextPanel(Panel::Information), Panel::Song);
     QCOMPARE(previousPanel(Panel::Song), Panel::Information);
@@ -191,8 +203,11 @@ void tst_ConsoleCore::colorsDefaultAndStored()
     colors = ReadInterfaceColors(store, messages);
     QCOMPARE(colors[InterfaceColor::ActiveColor], 255);
     QCOMPARE(colors[InterfaceColor::FormColor], vbRgb(178, 178, 178));
-    QCOMPARE(messages.shown.size(), std::size_t(1));
-    QVERIFY(messages.shown[0].text.startsWith(u"Error in procedure ReadInterfaceColors"_s));
+    // A bad value gives the default; the store names it once for start-up's plain message.
+    QVERIFY(messages.shown.empty());
+    const QStringList bad = store.takeBadValues();
+    QCOMPARE(bad.size(), 1);
+    QVERIFY(bad[0].startsWith(u"\"Form Color\" under \"Computer Settings\" is \"grey\""_s));
 
     colors[InterfaceColor::TypingColor] = 12345;
     SaveInterfaceColors(store, colors);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -58,6 +59,9 @@ private slots:
     void missingFileKeepsLists();
     void editorSavesAndRemoves();
     void savedAlwaysListedEventWithBarIsReadBack();
+    void everyWrittenEventReadsBack();
+    void lineForms_data();
+    void lineForms();
     void importAppendsCheckedLines();
     void importRefusedWritesNothing();
     void periodicBlockEndsWithEmptyLine();
@@ -235,6 +239,75 @@ void tst_Calendar::savedAlwaysListedEventWithBarIsReadBack()
     QCOMPARE(f.calendar.EventTexts[2], u"Fair  bake sale"_s);
     QCOMPARE(f.calendar.EventAlwaysListed[2], 1);
     QVERIFY(f.messages.texts().isEmpty());
+}
+
+// Property: whatever events the store holds, the lines it writes read back as the same events, however
+// their texts mix "\\" and "|".
+void tst_Calendar::everyWrittenEventReadsBack()
+{
+    const QString alphabet = u"ab Z\\|\\|/:-09\u00e9\u20ac."_s;
+    QRandomGenerator random(20251225);
+    for (int round = 0; round < 50; ++round) {
+        Fixture f(QDate(2026, 3, 1).addDays(random.bounded(400)));
+        using Event = std::tuple<QString, QString, int>;
+        QList<Event> written;
+        const int count = 1 + random.bounded(6);
+        for (int i = 1; i <= count; ++i) {
+            QString text;
+            for (int n = 1 + random.bounded(25); n > 0; --n)
+                text += alphabet[random.bounded(int(alphabet.size()))];
+            written.append({f.d(1 + random.bounded(60)), text, random.bounded(2)});
+        }
+        f.calendar.EventCount = count;
+        f.calendar.EventDates.resize(size_t(count) + 1);
+        f.calendar.EventTexts.resize(size_t(count) + 1);
+        f.calendar.EventAlwaysListed.resize(size_t(count) + 1);
+        for (int i = 1; i <= count; ++i)
+            std::tie(f.calendar.EventDates[size_t(i)], f.calendar.EventTexts[size_t(i)],
+                f.calendar.EventAlwaysListed[size_t(i)])
+                = written[i - 1];
+        f.calendar.SaveCalendar();
+        const QByteArray file = readFile(f.dta());
+
+        modCalendar reader {f.folders, f.settings, f.messages, [&f] { return f.today; }};
+        reader.ReadCalendar();
+        QList<Event> read;
+        for (int i = 1; i <= reader.EventCount; ++i)
+            read.append(
+                {reader.EventDates[size_t(i)], reader.EventTexts[size_t(i)], reader.EventAlwaysListed[size_t(i)]});
+        std::sort(written.begin(), written.end());
+        std::sort(read.begin(), read.end());
+        QVERIFY2(read == written, file.constData());
+        QVERIFY(f.messages.shown.empty());
+    }
+}
+
+// Which event a stored line holds: the written form, and lines typed by hand in the older forms.
+void tst_Calendar::lineForms_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("text"); // empty: not read
+    QTest::addColumn<bool>("always");
+    QTest::newRow("import of both characters, as saved")
+        << u"12/25/2026\\Carols \\ Choir | Band"_s << u"Carols \\ Choir | Band"_s << true;
+    QTest::newRow("import of both characters, as imported")
+        << u"12/25/2026|Carols \\ Choir | Band"_s << u"Carols \\ Choir | Band"_s << false;
+    QTest::newRow("short date typed by hand, \\ in the text") << u"12/5/2026|a \\ b"_s << u"a \\ b"_s << true;
+}
+
+void tst_Calendar::lineForms()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, text);
+    QFETCH(bool, always);
+    Fixture f(QDate(2026, 12, 1));
+    f.writeCalendar(f.lines({line}));
+    f.calendar.ReadCalendar();
+    QCOMPARE(f.calendar.EventCount, text.isEmpty() ? 0 : 1);
+    if (text.isEmpty())
+        return;
+    QCOMPARE(f.calendar.EventTexts[1], text);
+    QCOMPARE(f.calendar.EventAlwaysListed[1], always ? 1 : 0);
 }
 
 void tst_Calendar::importAppendsCheckedLines()

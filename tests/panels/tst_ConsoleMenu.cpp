@@ -44,6 +44,8 @@ struct MenuRecorder {
             a.manageSongs = [this] { calls << u"songs"_s; };
             a.exportAllSongs = [this] { calls << u"export"_s; };
             a.eventCalendar = [this] { calls << u"calendar"_s; };
+            a.displayText = [this] { calls << u"text"_s; };
+            a.displayFile = [this] { calls << u"file"_s; };
         }
         return a;
     }
@@ -68,9 +70,10 @@ void tst_ConsoleMenu::itemsAndEnableState()
     QWidget console;
     MenuRecorder r;
     MainMenu menu(r.actions(false), u"/nonexistent/"_s, &console);
-    const QStringList captions {u"&Projector Settings ..."_s, u"&Interface Settings ..."_s, u"&Manage Songs ..."_s,
-        u"Manage H&ymnals ..."_s, u"&Display Text"_s, u"Display &File"_s, u"&Event Calendar ..."_s,
-        u"&Scripture Rotation ..."_s, u"Disa&ble"_s, u"In&formation"_s, u"&Help"_s, u"&About"_s, u"E&xit"_s};
+    const QStringList captions {u"&Projector Settings ..."_s, u"&Interface Settings ..."_s, u"Remo&te ..."_s,
+        u"&Manage Songs ..."_s, u"Manage H&ymnals ..."_s, u"&Display Text"_s, u"Display &File"_s,
+        u"&Event Calendar ..."_s, u"&Scripture Rotation ..."_s, u"Service &Order ..."_s, u"&Restore\u2026"_s,
+        u"Disa&ble"_s, u"In&formation"_s, u"&Help"_s, u"&About"_s, u"E&xit"_s};
     QStringList shown, enabled;
     for (QAction* a : menu.mnuX->actions()) {
         if (a->isSeparator())
@@ -88,6 +91,8 @@ void tst_ConsoleMenu::itemsAndEnableState()
     MainMenu withManual(r.actions(true), docs.path(), &console);
     QVERIFY(withManual.item(MainMenu::Help)->isEnabled());
     QVERIFY(withManual.item(MainMenu::ManageSongs)->isEnabled());
+    QVERIFY(withManual.item(MainMenu::DisplayText)->isEnabled());
+    QVERIFY(withManual.item(MainMenu::DisplayFile)->isEnabled());
     QVERIFY(!withManual.item(MainMenu::ManageHymnals)->isEnabled());
 }
 
@@ -106,6 +111,10 @@ void tst_ConsoleMenu::itemRules_data()
         << int(MainMenu::EventCalendar) << 0 << false << QStringList {u"stop"_s, u"hide"_s, u"calendar"_s};
     QTest::newRow("calendar from information panel blanks")
         << int(MainMenu::EventCalendar) << 2 << false << QStringList {u"stop"_s, u"blank"_s, u"hide"_s, u"calendar"_s};
+    QTest::newRow("display text: blank, hide, open")
+        << int(MainMenu::DisplayText) << 1 << false << QStringList {u"stop"_s, u"blank"_s, u"hide"_s, u"text"_s};
+    QTest::newRow("display file: blank, hide, open")
+        << int(MainMenu::DisplayFile) << 0 << false << QStringList {u"stop"_s, u"blank"_s, u"hide"_s, u"file"_s};
     QTest::newRow("information toggles keystrokes")
         << int(MainMenu::Information) << 1 << false << QStringList {u"stop"_s, u"keys"_s};
     QTest::newRow("exit") << int(MainMenu::Exit) << 1 << false << QStringList {u"stop"_s, u"exit"_s};

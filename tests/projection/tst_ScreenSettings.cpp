@@ -17,7 +17,7 @@ private slots:
     void emptyStoreGivesDefaults();
     void everyKeyRoundTrips();
     void resetAllModeGivesResetColumn();
-    void badNumberIsReportedAndEarlierValuesStay();
+    void badNumberGivesItsDefaultAndTheRestIsRead();
     void missingBackgroundIsReplacedByTheShippedOne();
     void fontsAndColors();
     void monitorTable_data();
@@ -208,7 +208,7 @@ void tst_ScreenSettings::resetAllModeGivesResetColumn()
     QCOMPARE(r.ProjectionBackColor, 0);
 }
 
-void tst_ScreenSettings::badNumberIsReportedAndEarlierValuesStay()
+void tst_ScreenSettings::badNumberGivesItsDefaultAndTheRestIsRead()
 {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(u"s.ini"_s));
@@ -220,10 +220,9 @@ void tst_ScreenSettings::badNumberIsReportedAndEarlierValuesStay()
     RecordingMessages messages;
     s.ReadScreenParameters(store, folders, messages, QSize(1600, 900));
     QCOMPARE(s.ComputerScreen.W, 1280);
-    QCOMPARE(s.LeftOffset, 7);
-    QCOMPARE(messages.texts().size(), 1);
-    QVERIFY(
-        messages.texts()[0].startsWith(u"Error in procedure ReadScreenParameters of modMain\r\nError number: 13"_s));
+    QCOMPARE(s.LeftOffset, 300); // read past the bad value: the stored default, not the old 7
+    QVERIFY(messages.texts().isEmpty());
+    QCOMPARE(store.takeBadValues().size(), 1);
 }
 
 void tst_ScreenSettings::missingBackgroundIsReplacedByTheShippedOne()

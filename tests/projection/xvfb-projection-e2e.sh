@@ -2,7 +2,9 @@
 # The projector settings as an operator meets them, on a real X server: a verse on the projector, the dialog
 # opened from the console's menu, the position test shown and discarded, the test verse, a background picture
 # chosen in the picker, a smaller screen font
-# chosen in the font dialog and saved; the same verse again must look different. Saves screenshots for review.
+# chosen in the font dialog and saved; the same verse again must look different. Then Display Text shows a typed
+# title and body, and Display File rolls a text file up the projector for two seconds. Saves screenshots for
+# review.
 # One wide screen stands for the two monitors: the console at 0..1919, the projector stored at x = 1920.
 # Usage: tests/projection/xvfb-projection-e2e.sh <build-folder> [output-folder]
 set -eu
@@ -21,6 +23,9 @@ cp "$build/bin/background.bmp" "$home/Documents/Orvanel/Versalum/cross.bmp"
 printf '[Computer%%20Settings]\r\nFirst%%20Run=False\r\nW=1920\r\nH=1080\r\n[Projector%%20Settings]\r\nX=1920\r\nY=0\r\nW=1280\r\nH=720\r\n' \
     > "$home/.config/Orvanel/Versalum.ini"
 projector=1280x720+1920+0
+# The file Display File rolls: Windows-1252, as the old editors wrote it.
+printf 'Thank you for worshipping with us\r\n\r\nMusic: the choir\r\nSound: Peter\r\nProjection: Ruth\r\n\r\nCaf\351 after the service\r\n' \
+    > "$home/credits.txt"
 
 xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run" \
     VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
@@ -84,10 +89,60 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     verse
     import -window root -crop $projector '$out/projection-after.png'
     import -window root '$out/after-save.png'
+
+    # Display Text: a title and a body typed, Show Text, then Close blanks and brings the console back.
+    click \$console 807 19
+    sleep 1
+    xdotool key d
+    text=\$(window '^Display Text\$')
+    sleep 1
+    click \$text 277 62
+    xdotool type --delay 40 'Welcome'
+    click \$text 270 270
+    xdotool type --delay 20 'Coffee and tea are served in the hall after the service.'
+    click \$text 141 483
+    sleep 1.5
+    import -window \$text '$out/display-text-window.png'
+    import -window root -crop $projector '$out/projection-display-text.png'
+    click \$text 481 575
+    sleep 1
+    import -window root -crop $projector '$out/projection-after-display-text.png'
+
+    # Display File: the file loaded through the File menu, rolled up for two seconds, paused, closed.
+    click \$(window '^Versalum\$') 807 19
+    sleep 1
+    # F is also the key of Information: it first lands on Display File, Return opens it.
+    xdotool key f Return
+    file=\$(window '^Display File\$')
+    sleep 1
+    xdotool windowfocus --sync \$file
+    xdotool key alt+f l
+    open=\$(window '^Open File\$')
+    sleep 1
+    xdotool type --delay 20 '$home/credits.txt'
+    xdotool key Return
+    sleep 1
+    import -window \$file '$out/display-file-window.png'
+    click \$file 106 141
+    sleep 1
+    import -window root -crop $projector '$out/display-file-rolling-1.png'
+    sleep 1
+    import -window root -crop $projector '$out/display-file-rolling-2.png'
+    click \$file 278 141
+    sleep 0.5
+    import -window root '$out/display-file-paused.png'
+    click \$file 471 194
+    sleep 1
+    import -window root '$out/after-display-file.png'
     kill \$app
 "
-grep -i 'Font%20Size' "$home/.config/Orvanel/Versalum.ini" || true
+grep -i -e 'Font%20Size' -e '^Speed' "$home/.config/Orvanel/Versalum.ini" || true
 difference=$(compare -metric AE "$out/projection-before.png" "$out/projection-after.png" /dev/null 2>&1 || true)
 echo "screenshots in $out: projection-before settings-dialog position-test projection-test-verse picker font-dialog" \
     "settings-font-chosen projection-after after-save (.png); pixels changed by the new font size: $difference"
 [ "${difference%% *}" != 0 ] || { echo "the projection did not change"; exit 1; }
+rolled=$(compare -metric AE "$out/display-file-rolling-1.png" "$out/display-file-rolling-2.png" /dev/null 2>&1 || true)
+echo "Display Text and Display File: display-text-window projection-display-text projection-after-display-text" \
+    "display-file-window display-file-rolling-1 display-file-rolling-2 display-file-paused after-display-file (.png);" \
+    "pixels changed by one second of rolling: $rolled"
+[ "${rolled%% *}" != 0 ] || { echo "the file did not roll"; exit 1; }

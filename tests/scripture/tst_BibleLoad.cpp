@@ -188,7 +188,8 @@ void tst_BibleLoad::tocBytes()
         QCOMPARE(error, 0);
     } catch (const VersalumError& e) {
         QCOMPARE(e.number(), error);
-        QCOMPARE(modBible::startupStopText(e), fileMissingText(QString()));
+        QCOMPARE(modBible::startupStopText(e),
+            u"The program needs the following file:\r\ntoc.txt\r\nThe file is empty or damaged."_s);
         return;
     }
     QCOMPARE(bible.chapterCount(1), chapters);
@@ -283,6 +284,7 @@ void tst_BibleLoad::shortOrBrokenFiles_data()
     QTest::newRow("kjv.txt one verse short")
         << u"kjv"_s << fixture.kjv.left(fixture.kjv.lastIndexOf("\r\n", fixture.kjv.size() - 3) + 2) << 62;
     QTest::newRow("kjv.txt with extra lines loads") << u"kjv"_s << fixture.kjv + "extra\r\n" << 0;
+    QTest::newRow("kjv.txt empty") << u"kjv"_s << QByteArray("") << 62;
     QTest::newRow("book.txt without the list order") << u"book"_s << TextLines::join(fixture.names) << 62;
     QTest::newRow("book.txt order names book 67")
         << u"book"_s << TextLines::join(fixture.names + QStringList(66, u"67"_s)) << 9;
@@ -304,8 +306,10 @@ void tst_BibleLoad::shortOrBrokenFiles()
     *target = bytes;
     QString stopText;
     QCOMPARE(loadError(fixture, &stopText), error);
+    // The stop message names the file and says it is damaged, never a blank "missing" file.
     if (error)
-        QCOMPARE(stopText, fileMissingText(QString()));
+        QCOMPARE(stopText,
+            u"The program needs the following file:\r\n"_s + file + u".txt\r\nThe file is empty or damaged."_s);
 }
 
 void tst_BibleLoad::shippedBible()

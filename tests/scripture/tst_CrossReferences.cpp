@@ -88,6 +88,8 @@ void tst_CrossReferences::parseReference_data()
     QTest::newRow("unknown abbreviation selects the first book") << u"Zzz 3:4"_s << QList<int> {1, 3, 4};
     QTest::newRow("no colon: chapter only") << u"B3 1"_s << QList<int> {3, 1, 0};
     QTest::newRow("no space: book only") << u"B3"_s << QList<int> {3, 0, 0};
+    QTest::newRow("chapter beyond 32 bits stops at the 16-bit edge")
+        << u"B43 2147483648:1"_s << QList<int> {43, 32767, 1};
 }
 
 void tst_CrossReferences::parseReference()

@@ -1,6 +1,8 @@
 #include "SongFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +57,8 @@ void tst_SongFiles::favoritesRecovered_data()
     QTest::newRow("empty file, backup restores") << QByteArray() << true;
     QTest::newRow("file lost, backup restores") << QByteArray("<none>") << true;
     QTest::newRow("empty file, no backup") << QByteArray() << false;
+    QTest::newRow("unreadable file, backup restores") << QByteArray("<unreadable>") << true;
+    QTest::newRow("unreadable file, no backup: kept aside") << QByteArray("<unreadable>") << false;
 }
 
 void tst_SongFiles::favoritesRecovered()
@@ -64,12 +68,21 @@ void tst_SongFiles::favoritesRecovered()
     SongLibraryFixture lib;
     if (withBackup)
         writeFile(backup(lib), "Holy Ground\r\n");
-    if (damaged != "<none>")
+    // A folder in the file's place cannot be read, even by root.
+    const bool unreadable = damaged == "<unreadable>";
+    if (unreadable)
+        QVERIFY(QDir().mkpath(favorites(lib) + u"/inside"_s));
+    else if (damaged != "<none>")
         writeFile(favorites(lib), damaged);
     const std::vector<SongHit> hits = lib.book->LoadFavorites({u"Amazing Grace"_s, u"Holy Ground"_s});
+    const QString keptAs = lib.folders.ProgramDataFolder + u"favorites.unreadable.txt"_s;
+    QCOMPARE(QFileInfo::exists(keptAs + u"/inside"_s), unreadable);
+    if (unreadable)
+        QVERIFY(lib.messages.texts().value(0).endsWith(u"The unreadable file was kept as "_s + keptAs + u'.'));
     if (!withBackup) {
         QVERIFY(hits.empty());
         QVERIFY(!QFile::exists(favorites(lib)));
+        QCOMPARE(lib.messages.shown.size(), size_t(unreadable ? 1 : 0));
         return;
     }
     QCOMPARE(hits, (std::vector<SongHit> {{u"Holy Ground"_s, 1}}));

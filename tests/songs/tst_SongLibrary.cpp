@@ -1,4 +1,5 @@
 #include "SongFixture.h"
+#include "base/FileFaults.h"
 #include "base/modFileOps.h"
 #include "songs/SongZip.h"
 
@@ -125,9 +126,13 @@ private slots:
     void hostileArchiveStaysInside();
     void unindexedFileComesBackThroughImport();
     void missingSongReportedOnce();
+    void interruptedFirstUnpackCompletes_data();
+    void interruptedFirstUnpackCompletes();
+    void manyMissingSongsFitTheScreen();
     void recordFileRebuilt_data();
     void recordFileRebuilt();
     void twoLineBookFile();
+    void indexNumbersBeyondTheirField();
     void indexLineWithoutTab();
     void sameTitleTwice();
     void utf8SongFileMatchesItsIndexLine();
@@ -144,6 +149,8 @@ private slots:
     void crashDuringImport();
     void unchangedLibrary_data();
     void unchangedLibrary();
+    void prefetchedLibrary_data();
+    void prefetchedLibrary();
     void readSongFile();
     void exportAll();
 };
@@ -271,6 +278,85 @@ void tst_SongLibrary::missingSongReportedOnce()
     QCOMPARE(lib.messages.shown.size(), size_t(1));
 }
 
+// A first start killed while it unpacked the shipped songs: the next start brings back every song the
+// archive holds, with its numbers and key, and drops only index lines of songs the archive lacks.
+void tst_SongLibrary::interruptedFirstUnpackCompletes_data()
+{
+    QTest::addColumn<int>("unpacked"); // songs already in the folder when the kill came
+    QTest::addColumn<bool>("diskFull"); // the first restart finds the disk full
+    QTest::newRow("killed after 2 of 5") << 2 << false;
+    QTest::newRow("killed after the first") << 1 << false;
+    QTest::newRow("restart on a full disk, then room again") << 2 << true;
+}
+
+void tst_SongLibrary::interruptedFirstUnpackCompletes()
+{
+    QFETCH(int, unpacked);
+    QFETCH(bool, diskFull);
+    SongLibraryFixture lib;
+    std::vector<std::pair<QByteArray, QByteArray>> entries;
+    QStringList index;
+    for (int i = 1; i <= 5; ++i) {
+        entries.push_back({"hymns/hymn_%1.txt"_ba.replace("%1", QByteArray::number(i)),
+            songBytes({u"Hymn %1"_s.arg(i), u"1. verse %1"_s.arg(i)})});
+        index << u"Hymn %1\t[%1,%2,0,G]"_s.arg(i).arg(100 + i);
+    }
+    index << u"Lost Song\t[77,0,0,D]"_s; // in the index, in no archive
+    QVERIFY(makeZip(lib.common() + u"filesV2.zip"_s, entries));
+    lib.index(index);
+    lib.books();
+    for (int i = 0; i < unpacked; ++i)
+        writeFile(lib.common() + QString::fromLatin1(entries[size_t(i)].first.mid(6)), entries[size_t(i)].second);
+    // A file of the archive's name holding another song: the restored one goes beside it.
+    lib.song(u"hymn_5.txt"_s, {u"Hymn 5"_s.toUpper() + u" (local)"_s, u"1. mine"_s});
+    index << u"HYMN 5 (LOCAL)\t[0,0,0,-]"_s;
+    lib.index(index);
+
+    if (diskFull) {
+        FileFaults::setWriteRule([&](const QString& path) {
+            return path.startsWith(lib.common()) ? FileFaults::Fault::DiskFull : FileFaults::Fault::None;
+        });
+        QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+        FileFaults::setWriteRule({});
+        QVERIFY2(lib.messages.texts().value(0).contains(u"It cannot be written: the disk is full."_s),
+            qPrintable(lib.messages.texts().join(u'|')));
+        QCOMPARE(lib.messages.texts().value(1), modSongBook::missingSongsText({u"Lost Song"_s}));
+        // Nothing the archive holds left the index.
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(lib.indexLines().contains(index[i - 1]));
+        lib.messages.shown.clear();
+    }
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    const QStringList expected
+        = diskFull ? QStringList() : QStringList {modSongBook::missingSongsText({u"Lost Song"_s})};
+    QCOMPARE(lib.messages.texts(), expected);
+    QCOMPARE(lib.indexLines(), index.mid(0, 5) + index.mid(6));
+    QCOMPARE(lib.book->SongCount, 6);
+    for (int r = 1; r <= lib.book->SongCount; ++r) {
+        const SongRecord& song = lib.book->SongRecords[size_t(r)];
+        if (song.title().startsWith(u"HYMN"_s))
+            continue;
+        const int n = song.title().mid(5).toInt();
+        QCOMPARE((QList<int> {song.BookNumber(1), song.BookNumber(2)}), (QList<int> {n, 100 + n}));
+        QCOMPARE(song.key(), u"G"_s);
+    }
+    // The next start has nothing to say.
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.messages.texts(), expected);
+}
+
+void tst_SongLibrary::manyMissingSongsFitTheScreen()
+{
+    QStringList titles;
+    for (int i = 1; i <= 42; ++i)
+        titles << u"Hymn %1"_s.arg(i);
+    const QString text = modSongBook::missingSongsText(titles);
+    QVERIFY(text.count(u"\r\n"_s) < 30);
+    QVERIFY(text.contains(u"\r\nHymn 10\r\n"_s));
+    QVERIFY(!text.contains(u"Hymn 11"_s));
+    QVERIFY(text.contains(u"... and 32 more"_s));
+}
+
 void tst_SongLibrary::recordFileRebuilt_data()
 {
     QTest::addColumn<QString>("damage");
@@ -308,6 +394,21 @@ void tst_SongLibrary::recordFileRebuilt()
     QCOMPARE(lib.book->SongRecords[3].key(), u"Bb"_s);
     QCOMPARE(readFile(lib.book->songDataFile()), rebuilt ? good : bad);
     QVERIFY(lib.messages.shown.empty());
+}
+
+// A number too big for a song book stops at the field's edge instead of wrapping to a negative one.
+void tst_SongLibrary::indexNumbersBeyondTheirField()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    lib.index({u"Amazing Grace\t[99999999999999999999,-1e300,1e300,G]"_s, u"Holy Holy Holy\t[7,12,3,-]"_s,
+        u"It Is Well\t[&H10000000000000000,0,12,Bb]"_s});
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    const SongRecord& grace = lib.book->SongRecords[1];
+    QCOMPARE((QList<int> {grace.BookNumber(1), grace.BookNumber(2), grace.BookNumber(3)}),
+        (QList<int> {32767, -32768, 32767}));
+    QCOMPARE(lib.book->SongRecords[3].BookNumber(1), qint16(32767));
+    QCOMPARE(grace.key(), u"G"_s);
 }
 
 void tst_SongLibrary::twoLineBookFile()
@@ -464,7 +565,7 @@ void tst_SongLibrary::import_data()
     QTest::addColumn<QString>("storedName");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("indexLine"); // empty: no line added
-    QTest::addColumn<QString>("message"); // start of the message shown, empty: none
+    QTest::addColumn<QString>("message"); // the failure the import reports, empty: none
 
     QTest::newRow("bracket line with numbers and key")
         << QByteArray("lord, i LIFT your name\r\n[12,3,9,BB]\r\n1. Lord I lift   \r\n  your name on high\r\n\r\n")
@@ -490,12 +591,11 @@ void tst_SongLibrary::import_data()
     QTest::newRow("slash in the title stays in the folder")
         << QByteArray("AC/DC\r\n1. x\r\ny\r\n") << u"ac_dc.txt"_s << QByteArray("Ac/dc\r\n1. x\r\ny\r\n")
         << u"Ac/dc\t[0,0,0,-]"_s << QString();
-    QTest::newRow("title and bracket line only")
-        << QByteArray("Short\r\n[1,0,0,G]\r\n") << QString() << QByteArray() << QString()
-        << u"Error in procedure ReadImportSong of modSongBook\r\nError number: 62"_s;
+    QTest::newRow("title and bracket line only") << QByteArray("Short\r\n[1,0,0,G]\r\n") << QString() << QByteArray()
+                                                 << QString() << u"import.txt: it holds fewer than three lines"_s;
     QTest::newRow("bracket line without commas")
         << QByteArray("Broken\r\n[12]\r\n1. x\r\n") << QString() << QByteArray() << QString()
-        << u"Error in procedure ReadImportSong of modSongBook\r\nError number: 5"_s;
+        << u"import.txt: its second line is no valid number line: [12]"_s;
 }
 
 void tst_SongLibrary::import()
@@ -516,8 +616,11 @@ void tst_SongLibrary::import()
     QVERIFY(!QFile::exists(lib.folders.newSongsFolder() + u"import.txt"_s));
     if (!message.isEmpty()) {
         QVERIFY(!imported);
-        QCOMPARE(lib.messages.shown.size(), size_t(1));
-        QVERIFY2(lib.messages.texts()[0].startsWith(message), qPrintable(lib.messages.texts()[0]));
+        QVERIFY(lib.messages.shown.empty()); // the caller shows the report once
+        QCOMPARE(lib.book->LastImport.failed.size(), size_t(1));
+        const QString failure = lib.book->LastImport.failed[0].file + u": "_s + lib.book->LastImport.failed[0].reason;
+        QVERIFY2(failure.startsWith(message), qPrintable(failure));
+        QVERIFY(lib.book->LastImport.text().contains(u"kept in \"New/Failed\""_s));
         QCOMPARE(lib.book->SongCount, 3);
         QCOMPARE(readFile(lib.book->songDataFile()), recordsBefore);
         QCOMPARE(lib.indexLines().size(), 3);
@@ -607,11 +710,11 @@ void tst_SongLibrary::largeBatchLeavesOnlyWhatWasNotImported()
     for (int i = 1; i <= 150; ++i)
         writeFile(inbox + u"song%1.txt"_s.arg(i), u"Song %1\r\n1. verse\r\nline\r\n"_s.arg(i).toLatin1());
     writeFile(inbox + u"broken.txt"_s, "Broken\r\n[12]\r\n1. x\r\n");
-    writeFile(inbox + u"notes.doc"_s, "not a song");
+    writeFile(inbox + u"notes.doc"_s, "not a song"); // read by its content too, and set aside
     QVERIFY(lib.book->ImportSong());
     QCOMPARE(lib.book->NewSongCount, 150);
-    QCOMPARE(QDir(inbox).entryList(QDir::Files), QStringList {u"notes.doc"_s});
-    QCOMPARE(QDir(inbox + u"Failed"_s).entryList(QDir::Files), QStringList {u"broken.txt"_s});
+    QCOMPARE(QDir(inbox).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(inbox + u"Failed"_s).entryList(QDir::Files), (QStringList {u"broken.txt"_s, u"notes.doc"_s}));
     lib.book.reset(); // waits for the imported files' deletion
     QCOMPARE(QDir(lib.songBook()).entryList({u".imported-*"_s}, QDir::Dirs | QDir::Hidden), QStringList());
     lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
@@ -717,6 +820,50 @@ void tst_SongLibrary::unchangedLibrary()
     QVERIFY(!lib.book->LibraryUnchanged);
     QCOMPARE(loadedLibrary(lib), loaded);
     QCOMPARE(lib.book->SongCount, change == u"title"_s || change == u"delete"_s ? 2 : 3);
+}
+
+void tst_SongLibrary::prefetchedLibrary_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("untouched") << QString() << true;
+    QTest::newRow("a song file added after the prefetch") << u"add"_s << false;
+    QTest::newRow("songV2.dta rewritten after the prefetch") << u"index"_s << false;
+}
+
+// The load that follows a prefetch gives the library the full check finds, and checks for itself when
+// the folder or the library files changed in between.
+void tst_SongLibrary::prefetchedLibrary()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, trusted);
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    ageLibrary(lib);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded); // the full check, kept
+
+    lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
+    lib.book->PrefetchLibrary();
+    QTest::qSleep(200); // the helper thread has long read so small a library: the change comes after it
+    if (change == u"add"_s) {
+        setAge(lib.song(u"new_song.txt"_s, {u"A New Song"_s, u"1. Sing"_s}), 1800);
+    } else if (change == u"index"_s) {
+        QStringList lines = lib.indexLines();
+        lines[0] = u"Amazing Grace\t[13,5,0,G]"_s;
+        lib.index(lines);
+        setAge(lib.book->songIndexFile(), 1800);
+    }
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(lib.book->LibraryUnchanged, trusted);
+    const QStringList loaded = loadedLibrary(lib);
+
+    QFile::remove(lib.book->fingerprintFile());
+    lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    QCOMPARE(loadedLibrary(lib), loaded);
+    QCOMPARE(lib.book->SongCount, 3); // an added file without an index line went to the import
+    QVERIFY(lib.messages.shown.empty());
 }
 
 void tst_SongLibrary::readSongFile()

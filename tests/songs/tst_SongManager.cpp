@@ -64,6 +64,7 @@ private slots:
     void inboxForm_data();
     void inboxForm();
     void saveNewSong();
+    void typedSongKeepsItsOwnForm();
     void saveRefused_data();
     void saveRefused();
     void modifySong();
@@ -179,6 +180,16 @@ void tst_SongManager::saveNewSong()
     const SongTexts back = lib.book->readSong(result.record);
     QCOMPARE(back.chorusText, u"Sing His love"_s);
     lib.verifyReloads();
+}
+
+// A typed song is stored as typed, even when it looks like another program's format.
+void tst_SongManager::typedSongKeepsItsOwnForm()
+{
+    ManagerFixture lib;
+    const auto result = lib.save(Mode::New, {}, entry(u"typed song"_s, u"1.\n[G] Lord of all\nour days"_s));
+    QVERIFY2(result.saved, qPrintable(lib.messages.texts().join(u'|')));
+    QCOMPARE(readFile(lib.book->SongRecords[result.record].filePath()),
+        QByteArray("Typed Song\r\n1.\r\n[G] Lord of all\r\nour days\r\n"));
 }
 
 void tst_SongManager::saveRefused_data()
@@ -321,8 +332,13 @@ void tst_SongManager::importFiles()
     const QString bad = writeFile(outside.path() + u"/bad.txt"_s, "Too Short\r\n1. only\r\n");
     const QString inNew = writeFile(lib.folders.newSongsFolder() + u"waiting.txt"_s, "Waiting Song\r\n1. A\r\nB\r\n");
     const QString replaced = writeFile(outside.path() + u"/it.txt"_s, "it is well\r\n1. New words\r\nhere\r\n");
-    QCOMPARE(lib.manager.ImportFiles({a, bad, inNew, replaced}), 2);
-    QCOMPARE(lib.messages.texts().last(), u"2 songs have been added to the song book."_s);
+    NoProgress none;
+    QCOMPARE(lib.manager.ImportFiles({a, bad, inNew, replaced}, none), 2);
+    // One report for the batch: counts, then the file that failed with its reason.
+    QCOMPARE(lib.messages.texts(),
+        QStringList {u"2 songs have been added to the song book.\r\n1 song was replaced by the imported copy.\r\n\r\n"
+                     "1 file could not be imported:\r\nbad.txt: it holds fewer than three lines: a title and at "
+                     "least two lines of words are needed"_s});
     QVERIFY(!QFile::exists(a) && !QFile::exists(inNew) && !QFile::exists(replaced)); // moved in
     QVERIFY(QFile::exists(bad)); // a file that failed stays where it was
     QCOMPARE(lib.book->SongCount, 5);
@@ -330,7 +346,7 @@ void tst_SongManager::importFiles()
     QVERIFY(lib.book->RebuildDatabase);
 
     lib.messages.shown.clear();
-    QCOMPARE(lib.manager.ImportFiles({writeFile(outside.path() + u"/c.txt"_s, "One More\r\n1. A\r\nB\r\n")}), 1);
+    QCOMPARE(lib.manager.ImportFiles({writeFile(outside.path() + u"/c.txt"_s, "One More\r\n1. A\r\nB\r\n")}, none), 1);
     QCOMPARE(lib.messages.texts(), QStringList {u"1 song has been added to the song book."_s});
     lib.verifyReloads();
 }

@@ -33,6 +33,8 @@ private slots:
     void search();
     void staleSearchFileIsRebuilt();
     void changedSearchFileIsReread();
+    void searchFileAfterImport_data();
+    void searchFileAfterImport();
 };
 
 void tst_SongSearch::searchFileIsExact()
@@ -129,6 +131,49 @@ void tst_SongSearch::changedSearchFileIsReread()
     const Hits found = lib.book->SearchLyrics(u"zebra"_s, {true, true, true});
     QCOMPARE(found.size(), size_t(1));
     QCOMPARE(found[0].number, 2);
+}
+
+void tst_SongSearch::searchFileAfterImport_data()
+{
+    QTest::addColumn<QString>("afterImport");
+    QTest::newRow("the imported songs as written") << QString();
+    QTest::newRow("an imported song rewritten before the build") << u"rewrite"_s;
+    QTest::newRow("an imported song deleted before the build") << u"delete"_s;
+}
+
+// The search build takes the imported songs' texts from memory: it must write what reading every file
+// would have written, also when a file changed after the import.
+void tst_SongSearch::searchFileAfterImport()
+{
+    QFETCH(QString, afterImport);
+    SongLibraryFixture lib;
+    searchLibrary(lib);
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    NoProgress none;
+    lib.book->BuildSongSearch(none);
+    const QString inbox = lib.folders.newSongsFolder();
+    writeFile(inbox + u"1.txt"_s, "River Song\r\n[7,0,0,-]\r\n1. Down by the river\r\n");
+    // Two files of one title: the song keeps the later text.
+    writeFile(inbox + u"2.txt"_s, "Mountain Song\r\n1. Over the mountain\r\nand far away\r\n");
+    writeFile(inbox + u"3.txt"_s, "MOUNTAIN song\r\n1. A new verse, standing tall\r\nand far away\r\n");
+    QVERIFY(lib.book->ImportSong());
+    QCOMPARE(lib.book->NewSongCount, 2);
+    // The same library in a program that imported nothing: it reads every song file.
+    modSongBook reader(lib.folders, *lib.settings, lib.messages);
+    QCOMPARE(reader.ReadSongLibrary(none), modSongBook::LoadResult::Loaded);
+    if (afterImport == u"rewrite"_s)
+        writeFile(lib.common() + u"river_song.txt"_s, "River Song\r\n1. Zebra crossing\r\n");
+    else if (afterImport == u"delete"_s)
+        QFile::remove(lib.common() + u"mountain_song.txt"_s);
+    lib.book->BuildSongSearch(none);
+    const QByteArray built = readFile(lib.book->lyricsFile());
+    reader.BuildSongSearch(none);
+    QCOMPARE(built, readFile(reader.lyricsFile()));
+    QVERIFY(!built.contains("over the mountain"));
+    QCOMPARE(built.contains("standing tall"), afterImport != u"delete"_s);
+    QCOMPARE(built.contains("zebra"), afterImport == u"rewrite"_s);
+    QCOMPARE(built.contains("down by the river"), afterImport != u"rewrite"_s);
+    QVERIFY(lib.messages.shown.empty());
 }
 
 QTEST_GUILESS_MAIN(tst_SongSearch)

@@ -1,7 +1,11 @@
 #include "app/widgets/VersalumApp.h"
 
 #include "app/SongBookLibrary.h"
+#include "app/widgets/BackupWindows.h"
+#include "app/widgets/DisplayTextWindows.h"
 #include "app/widgets/InformationWindows.h"
+#include "app/widgets/RemoteLink.h"
+#include "app/widgets/ServiceWindows.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/SongWindows.h"
 #include "app/widgets/TopLevelWindows.h"
@@ -52,10 +56,12 @@ VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
     main.ProgramFile = QCoreApplication::applicationFilePath();
     main.DesktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     main.setHost(this);
+    m_backup = std::make_unique<BackupWindows>(folders, messages, songs, calendar);
 }
 
 VersalumApp::~VersalumApp()
 {
+    m_remote.reset();
     m_songWindows.reset();
     delete m_displaySettings;
     m_projection.reset();
@@ -218,6 +224,8 @@ Progress& VersalumApp::waitWindow()
 
 void VersalumApp::LoadBible(Progress& progress)
 {
+    // The song library checks its files on a helper thread meanwhile; the console reads it next.
+    songs.PrefetchLibrary();
     // The console fills its book list from it when it loads.
     bible.LoadBible(progress);
 }
@@ -239,13 +247,19 @@ void VersalumApp::UpdateFormColors()
         // The calendar editor and the rotation window join the main menu; the console owns them.
         new InformationWindows(
             *m_console, calendar, verses, messages, [] { return QDate::currentDate(); }, folders.ProgramDataFolder);
+        // Display Text and Display File join the menu; the console owns them.
+        new DisplayTextWindows(*m_console,
+            DisplayTextWindows::Services {settings, screens, messages, dispatcher, projectionState,
+                [this]() -> ProjectionScreens& { return projectionScreens(); }, folders.ProgramFolder});
         m_songWindows = std::make_unique<SongWindows>(SongWindows::Services {songs, folders, settings, screens,
             interfaceSettings, messages, [this]() -> Progress& { return waitWindow(); }});
         m_songWindows->attach(m_console, m_console->mainMenu()->actions());
+        m_backup->attach(m_console, m_console->mainMenu()->actions(), m_songWindows.get(), verses);
         connect(m_console, &forControl::closing, this, &VersalumApp::consoleUnload);
         m_console->mainMenu()->actions().interfaceSettings = [this] {
             InterfaceDialogServices s {settings, folders, messages, interfaceColors, interfaceSettings};
             s.crossRefsAvailable = bible.CrossRefsAvailable;
+            s.snapshots = m_backup->port();
             s.makeLink = [this] {
                 if (!QFileInfo(main.DesktopFolder).isDir())
                     throw VersalumError(ErrorNumber::PathNotFound, u"there is no desktop folder."_s);
@@ -254,11 +268,17 @@ void VersalumApp::UpdateFormColors()
             GetInterfaceSettings(*m_console, std::move(s));
         };
         m_console->mainMenu()->actions().projectorSettings = [this] { GetDisplaySettings(); };
+        m_remote = std::make_unique<RemoteLink>(settings, dispatcher);
+        m_remote->attach(*m_console, bible, scripture, information);
+        m_console->mainMenu()->actions().remoteSettings = [this] { m_remote->openSettings(); };
         m_console->StartupDelayMinutes = screens.StartupDelayMinutes;
         QStringList words = QCoreApplication::arguments();
         if (!words.isEmpty())
             words.removeFirst();
         m_console->Form_Load(words.join(u' '), main.SingleMonitorMode);
+        // After the load: the service order looks its songs up in the library just read.
+        m_service = new ServiceWindows({*m_console, bible, settings, messages, folders.ProgramDataFolder, screens,
+            projectionState, [this] { return m_projection ? m_projection->projection() : nullptr; }});
     }
     m_console->UpdateFormColors();
 }
@@ -297,6 +317,8 @@ ProjectionScreens& VersalumApp::projectionScreens()
 void VersalumApp::RestartProjectionScreen()
 {
     projectionScreens().RestartProjectionScreen();
+    if (m_service)
+        m_service->projectionRebuilt();
 }
 
 void VersalumApp::clearQuickSelect()

@@ -24,8 +24,11 @@
 #include <QPointer>
 #include <memory>
 
+class BackupWindows;
 class forWait;
 class ProjectionScreens;
+class ServiceWindows;
+class RemoteLink;
 class SingleInstance;
 class SongBookLibrary;
 class SongWindows;
@@ -106,6 +109,9 @@ private:
     QPointer<forControl> m_console;
     std::unique_ptr<SongBookLibrary> m_songLibrary;
     std::unique_ptr<SongWindows> m_songWindows;
+    std::unique_ptr<BackupWindows> m_backup; // snapshots before big changes, "Restore…"
+    QPointer<ServiceWindows> m_service; // owned by the console
+    std::unique_ptr<RemoteLink> m_remote;
     std::unique_ptr<ProjectionScreens> m_projection;
     QPointer<forDisplaySettings> m_displaySettings;
     QPointer<QMessageBox> m_notice;

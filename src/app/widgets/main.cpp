@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/KillDrill.h"
 #include "app/widgets/FontSubstitutes.h"
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/VersalumApp.h"
@@ -37,11 +38,12 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    KillDrill::installFromEnvironment();
     registerFontSubstitutes();
     // The program folder may be pointed elsewhere for tests of the default files.
     VersalumApp versalum(qEnvironmentVariable("VERSALUM_PROGRAM_FOLDER"));
     versalum.listenTo(guard);
-    if (versalum.start() == modMain::Outcome::Ended)
+    if (versalum.start() == modMain::Outcome::Ended || KillDrill::quitAfterStart())
         return 0;
     return app.exec();
 }

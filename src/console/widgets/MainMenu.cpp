@@ -18,12 +18,15 @@ struct ItemText {
 constexpr std::array<ItemText, MainMenu::ItemCount> itemTexts {{
     {u"mnuProjector", u"&Projector Settings ..."},
     {u"mnuInterface", u"&Interface Settings ..."},
+    {u"mnuRemote", u"Remo&te ..."},
     {u"mnuSongs", u"&Manage Songs ..."},
     {u"mnuHymnals", u"Manage H&ymnals ..."},
     {u"mnuDisplayText", u"&Display Text"},
     {u"mnuDisplayFile", u"Display &File"},
     {u"mnuCalendar", u"&Event Calendar ..."},
     {u"mnuScripture", u"&Scripture Rotation ..."},
+    {u"mnuService", u"Service &Order ..."},
+    {u"mnuRestore", u"&Restore\u2026"},
     {u"mnuDisable", u"Disa&ble"},
     {u"mnuInformation", u"In&formation"},
     {u"mnuHelp", u"&Help"},
@@ -51,7 +54,7 @@ MainMenu::MainMenu(MainMenuActions actions, const QString& programFolder, QWidge
         action->setObjectName(QString::fromUtf16(itemTexts[size_t(i)].name));
         connect(action, &QAction::triggered, this, [this, i] { mnuX_Click(i); });
         m_items[size_t(i)] = action;
-        if (i == DisplayFile || i == ScriptureRotation || i == Disable)
+        if (i == DisplayFile || i == Restore || i == Disable)
             mnuX->addSeparator();
     }
     refreshEnabled();
@@ -62,12 +65,15 @@ void MainMenu::refreshEnabled()
     const MainMenuActions& a = m_actions;
     item(ProjectorSettings)->setEnabled(bool(a.projectorSettings));
     item(InterfaceSettings)->setEnabled(bool(a.interfaceSettings));
+    item(RemoteSettings)->setEnabled(bool(a.remoteSettings));
     item(ManageSongs)->setEnabled(bool(a.manageSongs));
     item(ManageHymnals)->setEnabled(bool(a.manageHymnals));
     item(DisplayText)->setEnabled(bool(a.displayText));
     item(DisplayFile)->setEnabled(bool(a.displayFile));
     item(EventCalendar)->setEnabled(bool(a.eventCalendar));
     item(ScriptureRotation)->setEnabled(bool(a.scriptureRotation));
+    item(ServiceOrder)->setEnabled(bool(a.serviceOrder));
+    item(Restore)->setEnabled(bool(a.restoreSnapshots));
     item(Disable)->setEnabled(bool(a.setProjectionVisible));
     item(Information)->setEnabled(bool(a.toggleKeystrokes));
     item(Help)->setEnabled(QFileInfo::exists(manualPath()));
@@ -98,6 +104,7 @@ void MainMenu::mnuX_Click(int index)
         call(a.projectorSettings);
         break;
     case InterfaceSettings: call(a.interfaceSettings); break;
+    case RemoteSettings: call(a.remoteSettings); break;
     case ManageSongs:
         if (a.shiftDown && a.shiftDown() && a.exportAllSongs) {
             a.exportAllSongs();
@@ -127,6 +134,7 @@ void MainMenu::mnuX_Click(int index)
         call(a.hideConsole);
         call(index == EventCalendar ? a.eventCalendar : a.scriptureRotation);
         break;
+    case Restore: call(a.restoreSnapshots); break;
     case Disable: {
         blank();
         const bool disabling = item(Disable)->text() == DisableCaption;
@@ -134,6 +142,7 @@ void MainMenu::mnuX_Click(int index)
         item(Disable)->setText(disabling ? EnableCaption : DisableCaption);
         break;
     }
+    case ServiceOrder: call(a.serviceOrder); break;
     case Information: call(a.toggleKeystrokes); break;
     case Help: openManual(); break;
     case About: call(a.showAbout); break;

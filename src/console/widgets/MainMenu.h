@@ -29,6 +29,7 @@ struct MainMenuActions {
     // Windows that open from the menu.
     std::function<void()> projectorSettings;
     std::function<void()> interfaceSettings;
+    std::function<void()> remoteSettings; // the stage view and phone remote
     std::function<void()> manageSongs;
     std::function<void()> exportAllSongs;
     std::function<void()> manageHymnals;
@@ -36,6 +37,8 @@ struct MainMenuActions {
     std::function<void()> displayFile;
     std::function<void()> eventCalendar;
     std::function<void()> scriptureRotation;
+    std::function<void()> serviceOrder; // beside the console, which stays
+    std::function<void()> restoreSnapshots;
 };
 
 // The pop-up main menu behind the console's menu button: every item with its rule (a running automatic
@@ -46,12 +49,15 @@ public:
     enum Item {
         ProjectorSettings,
         InterfaceSettings,
+        RemoteSettings,
         ManageSongs,
         ManageHymnals,
         DisplayText,
         DisplayFile,
         EventCalendar,
         ScriptureRotation,
+        ServiceOrder,
+        Restore,
         Disable,
         Information,
         Help,

@@ -15,8 +15,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStandardItemModel>
 
 #include <algorithm>
 
@@ -56,6 +58,25 @@ SongPanel::SongPanel(ConsoleServices& services, SongSelection& selection, QWidge
     buildControls();
     connect(&m_selection, &SongSelection::partMarksChanged, this, &SongPanel::applyPartMarks);
     connect(&m_selection, &SongSelection::historyChanged, this, &SongPanel::mirrorHistory);
+}
+
+SongPanel::~SongPanel()
+{
+    detachFilters();
+}
+
+void SongPanel::detachFilters()
+{
+    for (QObject* box : std::initializer_list<QObject*> {
+             txtSearch, lstSearch, cboHistory, txtKey, cboNumber[0], cboNumber[1], cboNumber[2]}) {
+        if (box)
+            box->removeEventFilter(this);
+    }
+}
+
+void SongPanel::saveKeyBox()
+{
+    txtKey_LostFocus();
 }
 
 SongLibraryPort* SongPanel::songs() const
@@ -200,10 +221,16 @@ void SongPanel::buildControls()
         list->setResizeMode(QListView::Adjust);
     }
     // A wrapped title looked like two songs: one line per song, cut with "…", the whole title as tool tip.
+    // Rows of one height let the view measure one title instead of every one of thousands.
     for (QListWidget* list : {lstTitle, lstSearch}) {
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setWordWrap(false);
         list->setTextElideMode(Qt::ElideRight);
+        list->setUniformItemSizes(true);
+    }
+    for (QComboBox* combo : cboNumber) {
+        if (auto* view = qobject_cast<QListView*>(combo->view()))
+            view->setUniformItemSizes(true);
     }
     for (QLabel* label : findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TranslucentBackground);
@@ -214,6 +241,27 @@ void SongPanel::buildControls()
 }
 
 // ---------------------------------------------------------------- lists
+
+namespace {
+// A book of thousands of numbers goes into its list as one insertion instead of one per number.
+void appendNumbers(QComboBox* combo, const std::vector<std::pair<QString, int>>& entries)
+{
+    auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+    if (!model) {
+        for (const auto& [text, record] : entries)
+            combo->addItem(text, record);
+        return;
+    }
+    QList<QStandardItem*> rows;
+    rows.reserve(qsizetype(entries.size()));
+    for (const auto& [text, record] : entries) {
+        auto* item = new QStandardItem(text);
+        item->setData(record, Qt::UserRole);
+        rows.append(item);
+    }
+    model->invisibleRootItem()->appendRows(rows);
+}
+} // namespace
 
 void SongPanel::FillSongNumberLists()
 {
@@ -247,8 +295,7 @@ void SongPanel::FillSongNumberLists()
             for (int b = 0; b < 3; ++b) {
                 std::stable_sort(numbers[b].begin(), numbers[b].end(),
                     [](const auto& x, const auto& y) { return x.first < y.first; });
-                for (const auto& [text, record] : numbers[b])
-                    cboNumber[b]->addItem(text, record);
+                appendNumbers(cboNumber[b], numbers[b]);
             }
         }
         lstTitle->blockSignals(false);

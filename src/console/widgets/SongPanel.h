@@ -27,6 +27,7 @@ class SongPanel : public QFrame, public ContentSource {
 public:
     static inline const QString NoSongsFound = QStringLiteral("No songs found");
     SongPanel(ConsoleServices& services, SongSelection& selection, QWidget* parent);
+    ~SongPanel() override;
 
     SongSelection& selection() const { return m_selection; }
 
@@ -51,6 +52,11 @@ public:
     void UpdateListHistory();
     void UpdateUsage();
     void ShowKeyHelp();
+    // Stores a key typed into the key box and not yet saved. The console calls it when it closes, so that
+    // the save never waits for a focus change while windows are being torn down.
+    void saveKeyBox();
+    // Stops watching the panel's boxes: their focus changes while they are destroyed must not call back.
+    void detachFilters();
 
     // --- what the console asks of the panel
     void setActivePanel(::Panel panel) { m_activePanel = panel; } // ::Panel: QFrame has a Panel of its own

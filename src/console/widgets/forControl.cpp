@@ -123,8 +123,12 @@ forControl::forControl(ConsoleServices services, QWidget* parent)
 
 forControl::~forControl()
 {
-    // Hiding moves the focus, and the panels' focus-out handlers reach back into the console: let that happen
-    // here, while the console is whole, rather than from QWidget's destructor.
+    // A key typed but not saved is stored now, while the console is whole; then the panel stops watching
+    // its boxes, whose focus changes during the teardown must not reach back into a half-destroyed console.
+    if (m_songPanel) {
+        m_songPanel->saveKeyBox();
+        m_songPanel->detachFilters();
+    }
     hide();
     qApp->removeEventFilter(this);
     if (m_dispatcherProjection)
@@ -796,6 +800,7 @@ bool forControl::handleFormKey(QKeyEvent* event)
     in.activePanel = ActivePanel;
     in.verseCount = m_songSelection->SongVerseCount();
     in.chorusCount = m_songSelection->SongChorusCount();
+    in.serviceOpen = ServiceOrderOpen;
     const FormKeyAction action = routeFormKey(in);
     m_scripturePanel->crossReferences.keyPressed();
     switch (action.kind) {
@@ -803,6 +808,10 @@ bool forControl::handleFormKey(QKeyEvent* event)
     case FormKeyAction::PreviousPanel: SwitchTab(previousPanel(ActivePanel)); break;
     case FormKeyAction::ShowVerse: m_songPanel->pressPartButton(u'V', action.part); break;
     case FormKeyAction::ShowChorus: m_songPanel->pressPartButton(u'C', action.part); break;
+    case FormKeyAction::ServiceOrder:
+    case FormKeyAction::ServiceNext:
+    case FormKeyAction::ServicePrevious:
+    case FormKeyAction::AddToService: emit serviceKeyPressed(action.kind); break;
     case FormKeyAction::None: break;
     }
     return action.consumed();
@@ -864,6 +873,9 @@ void forControl::resizeEvent(QResizeEvent* event)
 
 void forControl::closeEvent(QCloseEvent* event)
 {
+    // Stored before the program's shutdown runs, not on the focus change that hiding brings later.
+    if (m_songPanel)
+        m_songPanel->saveKeyBox();
     emit closing();
     event->accept();
 }

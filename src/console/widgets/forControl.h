@@ -114,6 +114,7 @@ public:
     bool ModifierDown = false;
     bool KeystrokesOpen = false;
     bool TextWindowOpen = false;
+    bool ServiceOrderOpen = false; // Page Down and Page Up step through the service order
     bool BlackShowing = false;
     bool ScreenBlank = true;
     bool SingleMonitorMode = false;
@@ -152,6 +153,8 @@ public:
 signals:
     // The console was closed: the program shuts down.
     void closing();
+    // A key of the service order (FormKeyAction::ServiceOrder, ServiceNext, ServicePrevious, AddToService).
+    void serviceKeyPressed(int action);
 
 private slots:
     void cmdTab_Click(int index);

@@ -1,5 +1,6 @@
 #include "console/widgets/forInterface.h"
 
+#include "backup/SnapshotPort.h"
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/SettingsStore.h"
@@ -388,6 +389,7 @@ void forInterface::cmdDeleteTheme_Click()
             UserMessages::Buttons::YesNo)
         != UserMessages::Yes)
         return;
+    snapshotBefore(m_s.snapshots, SnapshotAction::ThemeDelete);
     try {
         InterfaceThemes::DeleteTheme(m_s.folders.ProgramDataFolder, item->text());
     } catch (const VersalumError& error) {

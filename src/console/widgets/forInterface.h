@@ -19,6 +19,7 @@ class QListWidget;
 class QPushButton;
 class QSlider;
 class SettingsStore;
+class SnapshotPort;
 class ThemedButton;
 class UserMessages;
 class forControl;
@@ -39,6 +40,7 @@ struct InterfaceDialogServices {
     std::function<void()> makeLink {};
     // "Move to upper left corner" on apply.
     std::function<void()> moveConsoleToOrigin {};
+    SnapshotPort* snapshots = nullptr; // a snapshot of the themes before one is deleted
     // Shows the dialog modally; tests drive it without blocking.
     std::function<void(QDialog*)> exec {};
 };

@@ -75,9 +75,14 @@ bool forProjection::loadPicture(const QString& file)
 
 void forProjection::MoveMouse()
 {
-    if (m_settings.SingleMonitorMode)
+    MoveMouse(m_settings);
+}
+
+void forProjection::MoveMouse(const ScreenSettings& settings)
+{
+    if (settings.SingleMonitorMode)
         return;
-    QCursor::setPos(m_settings.ComputerScreen.W - 8, QCursor::pos().y());
+    QCursor::setPos(settings.ComputerScreen.W - 8, QCursor::pos().y());
 }
 
 QImage forProjection::renderPicture() const

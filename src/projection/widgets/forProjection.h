@@ -30,6 +30,8 @@ public:
     bool loadPicture(const QString& file);
     // Moves a pointer that wandered onto the projector back to the computer screen's right edge.
     void MoveMouse();
+    // The same for every window that covers the projector; the arrow stays free in single-monitor mode.
+    static void MoveMouse(const ScreenSettings& settings);
     // The picture as the audience sees it without the cover.
     QImage renderPicture() const;
 

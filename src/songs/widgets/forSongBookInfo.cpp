@@ -1,5 +1,6 @@
 #include "songs/widgets/forSongBookInfo.h"
 
+#include "backup/SnapshotPort.h"
 #include "base/ErrorReport.h"
 #include "base/SettingsStore.h"
 #include "base/TextLines.h"
@@ -293,6 +294,7 @@ void forSongBookInfo::mnuSave_Click()
         return;
     }
     const QStringList names {check.names[0], check.names[1], check.names[2]};
+    snapshotBefore(m_s.book.snapshots, SnapshotAction::HymnalSettings);
     try {
         TextLines::write(m_s.book.bookFile(), names);
     } catch (const VersalumError& e) {

@@ -1,5 +1,7 @@
 #include "songs/widgets/forUpdate.h"
 
+#include "base/Progress.h"
+
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/VbConvert.h"
@@ -50,7 +52,8 @@ forUpdate::forUpdate(modSongBook& book, DataFolders& folders, UserMessages& mess
     setObjectName(u"forUpdate"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     chooseImportFiles = [](QWidget* owner) {
-        return QFileDialog::getOpenFileNames(owner, u"Select the song(s) to import"_s, QString(), u"Text (*.txt)"_s);
+        return QFileDialog::getOpenFileNames(owner, u"Select the song(s) to import"_s, QString(),
+            u"Text (*.txt);;Song files (*.txt *.xml *.cho *.chopro *.chordpro *.crd *.pro *.song);;All files (*)"_s);
     };
     buildControls();
 }
@@ -388,7 +391,8 @@ void forUpdate::mnuImport_Click()
     const QStringList files = chooseImportFiles ? chooseImportFiles(this) : QStringList();
     if (files.isEmpty())
         return; // cancelled
-    m_manager.ImportFiles(files);
+    NoProgress none;
+    m_manager.ImportFiles(files, none);
     fillTitles(selectedRecord());
     updateCaption();
 }

@@ -1,0 +1,91 @@
+#include "app/widgets/DisplayTextWindows.h"
+
+#include "console/widgets/MainMenu.h"
+#include "console/widgets/forControl.h"
+#include "projection/ProjectionDispatcher.h"
+#include "projection/widgets/ProjectionScreens.h"
+#include "projection/widgets/forCover.h"
+#include "projection/widgets/forFileInput.h"
+#include "projection/widgets/forProjection.h"
+#include "projection/widgets/forTextInput.h"
+
+DisplayTextWindows::DisplayTextWindows(forControl& console, Services services)
+    : QObject(&console)
+    , m_console(console)
+    , m_s(std::move(services))
+{
+    MainMenuActions& actions = console.mainMenu()->actions();
+    actions.displayText = [this] { openDisplayText(); };
+    actions.displayFile = [this] { openDisplayFile(); };
+    console.mainMenu()->refreshEnabled();
+}
+
+DisplayTextWindows::~DisplayTextWindows()
+{
+    delete m_text;
+    delete m_file;
+}
+
+void DisplayTextWindows::Projection::HideAllText()
+{
+    DispatcherProjection::HideAllText();
+    if (forProjection* window = m_owner.m_s.projection().projection())
+        window->update();
+}
+
+TextToolHost DisplayTextWindows::host()
+{
+    TextToolHost host;
+    host.setTextWindowOpen = [this](bool open) { m_console.TextWindowOpen = open; };
+    host.pictureVisible = [this] {
+        forProjection* window = m_s.projection().projection();
+        return window && window->layout().picture.imageVisible;
+    };
+    host.setPictureVisible = [this](bool visible) {
+        ProjectionScreens& screens = m_s.projection();
+        forProjection* window = screens.projection();
+        if (!window)
+            return;
+        window->layout().picture.imageVisible = visible;
+        window->update();
+        // The cover keeps the picture the next fade starts from.
+        if (screens.cover())
+            screens.cover()->SaveCurrentScreen();
+    };
+    host.showConsole = [this] {
+        m_console.show();
+        m_console.raise();
+        m_console.activateWindow();
+    };
+    return host;
+}
+
+void DisplayTextWindows::place(QWidget* window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->move(m_console.pos());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void DisplayTextWindows::openDisplayText()
+{
+    if (!m_text) {
+        m_text = new forTextInput(m_projection, m_s.settings, m_s.messages, host());
+        const ContentSource* source = &m_text->tool();
+        m_s.dispatcher.addSource(source);
+        connect(m_text, &QObject::destroyed, this, [this, source] { m_s.dispatcher.removeSource(source); });
+        m_text->Form_Load();
+    }
+    place(m_text);
+}
+
+void DisplayTextWindows::openDisplayFile()
+{
+    if (!m_file) {
+        m_file = new forFileInput(m_s.screens, m_s.settings, host(), m_s.programFolder);
+        m_file->Form_Load();
+    }
+    place(m_file);
+}

@@ -1,0 +1,316 @@
+#include "app/widgets/ServiceWindows.h"
+
+#include "base/SettingKeys.h"
+#include "base/VbConvert.h"
+#include "console/ConsoleKeys.h"
+#include "console/widgets/MainMenu.h"
+#include "console/widgets/SongPanel.h"
+#include "console/widgets/forControl.h"
+#include "console/widgets/forKeys.h"
+#include "information/InformationDisplay.h"
+#include "information/widgets/InformationPanel.h"
+#include "projection/widgets/forProjection.h"
+#include "scripture/widgets/ScripturePanel.h"
+#include "songs/SongSelection.h"
+#include "ui/WidgetHelpers.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+ServiceWindows::ServiceWindows(Services services)
+    : QObject(&services.console)
+    , m_services(std::move(services))
+    , m_lookupNavigation(m_services.bible)
+    , m_lookupQuick(m_services.bible)
+{
+    forControl& console = m_services.console;
+    forService::Services s {*this, m_services.store, m_services.messages, m_services.programDataFolder,
+        [] { return QDate::currentDate().toString(Qt::ISODate); }};
+    s.projection = [this]() -> const forProjection* {
+        watchProjection();
+        return m_services.projection ? m_services.projection() : nullptr;
+    };
+    s.screen = &m_services.screen;
+    s.projectionState = &m_services.projectionState;
+    m_window = new forService(std::move(s), &console);
+    connect(m_window, &forService::closed, this, [this] { m_services.console.ServiceOrderOpen = false; });
+    // The order of the last service is there at once: Page Down works as soon as the window is opened.
+    m_window->openMostRecent();
+
+    console.mainMenu()->actions().serviceOrder = [this] { toggle(); };
+    console.mainMenu()->refreshEnabled();
+    connect(&console, &forControl::serviceKeyPressed, this, &ServiceWindows::serviceKey);
+}
+
+ServiceWindows::~ServiceWindows()
+{
+    delete m_window;
+}
+
+void ServiceWindows::toggle()
+{
+    if (m_window && m_window->isVisible())
+        m_window->close();
+    else
+        open();
+}
+
+void ServiceWindows::open()
+{
+    forControl& console = m_services.console;
+    const forKeys* keys = console.keystrokesWindow();
+    m_window->resize(m_window->width(), console.frameGeometry().height());
+    placeBesideConsole(
+        m_window, console.frameGeometry(), keys ? keys->frameGeometry().width() : 0, console.SingleMonitorMode);
+    m_songParts.clear();
+    m_window->resolveAgain(); // songs may have been renamed or deleted since
+    m_window->show();
+    m_window->raise();
+    console.ServiceOrderOpen = true;
+    watchProjection();
+    m_window->projectionChanged();
+}
+
+void ServiceWindows::serviceKey(int action)
+{
+    switch (action) {
+    case FormKeyAction::ServiceOrder: toggle(); break;
+    case FormKeyAction::ServiceNext: m_window->stepNext(); break;
+    case FormKeyAction::ServicePrevious: m_window->stepPrevious(); break;
+    case FormKeyAction::AddToService:
+        if (!m_window->isVisible())
+            open();
+        if (m_services.console.ActivePanel == Panel::Scripture)
+            m_window->addCurrentVerse();
+        else
+            m_window->addCurrentSong();
+        m_services.console.activateWindow(); // the operator goes on working on the console
+        break;
+    default: break;
+    }
+}
+
+void ServiceWindows::projectionRebuilt()
+{
+    watchProjection();
+    if (m_window)
+        m_window->projectionChanged();
+}
+
+void ServiceWindows::watchProjection()
+{
+    QObject* projection = m_services.projection ? m_services.projection() : nullptr;
+    if (projection == m_watched)
+        return;
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_watched = projection;
+    if (projection)
+        projection->installEventFilter(this);
+}
+
+bool ServiceWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every change of the projection ends in a paint of its window; the miniature follows after it.
+    if (watched == m_watched && event->type() == QEvent::Paint && m_window)
+        m_window->projectionChanged();
+    return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- looking items up
+
+SongLibraryPort* ServiceWindows::songs() const
+{
+    return m_services.console.songSelection().library();
+}
+
+const SongLibraryPort::Parts* ServiceWindows::songParts(int record)
+{
+    SongLibraryPort* library = songs();
+    if (!library || record < 1 || record > library->songCount() || !library->songFileExists(record))
+        return nullptr;
+    auto found = m_songParts.find(record);
+    if (found == m_songParts.end()) {
+        const SongLibraryPort::Texts texts = library->readSong(record);
+        found = m_songParts.emplace(record, library->processSong(texts.verseText, texts.chorusText)).first;
+    }
+    return &found->second;
+}
+
+bool ServiceWindows::selectReference(QuickSelect& quick, ScriptureNavigation& navigation, const QString& reference)
+{
+    if (navigation.bookList().isEmpty())
+        navigation.fillBookList();
+    quick.ExpandInput(reference);
+    return quick.InputKeyPress(QuickSelect::KeyEnter, reference, navigation).key == QuickSelect::ReferenceSelected;
+}
+
+ServiceLookup ServiceWindows::lookup()
+{
+    m_songParts.clear();
+    ServiceLookup l;
+    l.song = [this](const QString& title) -> std::optional<ServiceLookup::Song> {
+        SongLibraryPort* library = songs();
+        if (!library)
+            return std::nullopt;
+        for (int record = 1; record <= library->songCount(); ++record) {
+            if (VbConvert::rtrim(library->song(record).title) != title)
+                continue;
+            const SongLibraryPort::Parts* parts = songParts(record);
+            if (!parts)
+                return std::nullopt; // the song's file is gone
+            return ServiceLookup::Song {record, int(parts->verses.size()), int(parts->choruses.size())};
+        }
+        return std::nullopt;
+    };
+    l.chapterVerses = [this](const ScriptureRange& range) -> std::optional<int> {
+        if (!selectReference(m_lookupQuick, m_lookupNavigation, range.start)
+            || m_lookupNavigation.CurrentChapter != range.chapter)
+            return std::nullopt;
+        return int(m_lookupNavigation.verseList().size());
+    };
+    return l;
+}
+
+// ---------------------------------------------------------------- driving the console's panels
+
+void ServiceWindows::select(const ServiceItem& item)
+{
+    forControl& console = m_services.console;
+    switch (item.kind) {
+    case ServiceItem::Kind::Song:
+        console.SwitchTab(Panel::Song);
+        if (console.songSelection().CurrentSong() != item.record)
+            console.songPanel()->selectTitle(item.text);
+        break;
+    case ServiceItem::Kind::Scripture:
+        if (const auto range = ServiceOrder::parseRange(item.text)) {
+            console.SwitchTab(Panel::Scripture);
+            ScripturePanel& panel = *console.scripturePanel();
+            selectReference(panel.quickSelect, panel.navigation, range->start);
+        }
+        break;
+    case ServiceItem::Kind::Notice:
+    case ServiceItem::Kind::Events:
+    case ServiceItem::Kind::Verses: {
+        console.SwitchTab(Panel::Information);
+        InformationPanel& panel = *console.informationPanel();
+        const int kind = item.kind == ServiceItem::Kind::Notice ? InformationDisplay::MessageKind
+            : item.kind == ServiceItem::Kind::Events            ? InformationDisplay::EventsKind
+                                                                : InformationDisplay::VersesKind;
+        if (item.kind == ServiceItem::Kind::Notice) {
+            QString text = item.text;
+            panel.txtMessage->setPlainText(text.replace(u"\r\n"_s, u"\n"_s));
+        }
+        panel.cboText->setCurrentIndex(kind);
+        panel.cboText_Click();
+        break;
+    }
+    }
+}
+
+void ServiceWindows::show(const ServiceItem& item, int part)
+{
+    if (item.missing || part < 0 || part >= int(item.parts.size()))
+        return;
+    forControl& console = m_services.console;
+    const ServicePart& step = item.parts[std::size_t(part)];
+    switch (item.kind) {
+    case ServiceItem::Kind::Song:
+        if (console.ActivePanel != Panel::Song || console.songSelection().CurrentSong() != item.record)
+            select(item);
+        console.songPanel()->pressPartButton(step.kind, step.number);
+        break;
+    case ServiceItem::Kind::Scripture: {
+        const auto range = ServiceOrder::parseRange(item.text);
+        if (!range)
+            return;
+        if (console.ActivePanel != Panel::Scripture)
+            console.SwitchTab(Panel::Scripture);
+        ScripturePanel& panel = *console.scripturePanel();
+        const QString verse = u"%1 %2:%3"_s.arg(range->book).arg(range->chapter).arg(step.number);
+        if (selectReference(panel.quickSelect, panel.navigation, verse))
+            panel.cmdUpdate_Click();
+        break;
+    }
+    case ServiceItem::Kind::Notice:
+    case ServiceItem::Kind::Events:
+    case ServiceItem::Kind::Verses:
+        select(item);
+        console.informationPanel()->pressShowButton(console.informationPanel()->cboText->currentIndex());
+        break;
+    }
+}
+
+std::optional<ServicePreview> ServiceWindows::preview(const ServiceItem& item, int part)
+{
+    if (item.missing || part < 0 || part >= int(item.parts.size()))
+        return std::nullopt;
+    const ServicePart& step = item.parts[std::size_t(part)];
+    ServicePreview p;
+    switch (item.kind) {
+    case ServiceItem::Kind::Song: {
+        const SongLibraryPort::Parts* parts = songParts(item.record);
+        if (!parts)
+            return std::nullopt;
+        const std::vector<QString>& texts = step.kind == u'V' ? parts->verses : parts->choruses;
+        if (step.number < 1 || step.number > int(texts.size()))
+            return std::nullopt;
+        const SongLibraryPort::Song song = songs()->song(item.record);
+        p.panel = Panel::Song;
+        p.content.title = VbConvert::rtrim(song.title);
+        const QString key = song.key.trimmed();
+        if (Settings::ShowSongKey.readOrDefault(m_services.store)
+            && Settings::ShowKeyOnProjector.readOrDefault(m_services.store) && !key.isEmpty() && key != u"-"_s)
+            p.content.title += u" (Key: "_s + key + u")"_s;
+        p.content.text = texts[std::size_t(step.number - 1)];
+        for (int b = 0; b < 3; ++b)
+            p.songNumbers[std::size_t(b)]
+                = song.bookNumbers[std::size_t(b)] > 0 ? QString::number(song.bookNumbers[std::size_t(b)]) : u"---"_s;
+        return p;
+    }
+    case ServiceItem::Kind::Scripture: {
+        const auto range = ServiceOrder::parseRange(item.text);
+        const QString verse = range ? u"%1 %2:%3"_s.arg(range->book).arg(range->chapter).arg(step.number) : QString();
+        if (!range || !selectReference(m_lookupQuick, m_lookupNavigation, verse))
+            return std::nullopt;
+        p.panel = Panel::Scripture;
+        p.content.title = m_lookupNavigation.VerseReference;
+        p.content.text = m_lookupNavigation.VerseText;
+        return p;
+    }
+    case ServiceItem::Kind::Notice:
+        p.panel = Panel::Information;
+        p.content.text = item.text.trimmed();
+        return p;
+    case ServiceItem::Kind::Events:
+    case ServiceItem::Kind::Verses: return std::nullopt; // the rotation decides what comes first
+    }
+    return std::nullopt;
+}
+
+std::optional<ServiceItem> ServiceWindows::currentSong()
+{
+    const SongSelection& selection = m_services.console.songSelection();
+    if (!selection.hasSong())
+        return std::nullopt;
+    ServiceItem item;
+    item.kind = ServiceItem::Kind::Song;
+    item.text = VbConvert::rtrim(selection.library()->song(selection.CurrentSong()).title);
+    return item;
+}
+
+std::optional<ServiceItem> ServiceWindows::currentVerse()
+{
+    const ScriptureNavigation& navigation = m_services.console.scripturePanel()->navigation;
+    if (navigation.verseIndex() < 0 || navigation.VerseReference.isEmpty())
+        return std::nullopt;
+    ServiceItem item;
+    item.kind = ServiceItem::Kind::Scripture;
+    item.text = navigation.VerseReference;
+    return item;
+}

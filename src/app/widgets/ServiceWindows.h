@@ -1,0 +1,75 @@
+#pragma once
+
+#include "scripture/QuickSelect.h"
+#include "scripture/ScriptureNavigation.h"
+#include "service/ServiceConsole.h"
+#include "service/widgets/forService.h"
+#include "songs/SongLibraryPort.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <map>
+
+class forControl;
+class forProjection;
+class modBible;
+class ScreenSettings;
+class SettingsStore;
+class UserMessages;
+struct ProjectionState;
+
+// The service order joined to the console: the window beside it (main menu "Service &Order ...", Alt+O), its
+// keys on the console (Page Down / Page Up while it is open, Insert on the song and scripture panels), and the
+// console's panels driven for each step: the song panel's part buttons (so the usage log and the history
+// follow as from the panel), the scripture panel's "Show Verse", the information panel's show buttons.
+class ServiceWindows : public QObject, public ServiceConsole {
+    Q_OBJECT
+public:
+    struct Services {
+        forControl& console;
+        const modBible& bible;
+        SettingsStore& store;
+        UserMessages& messages;
+        QString programDataFolder;
+        ScreenSettings& screen;
+        const ProjectionState& projectionState;
+        std::function<forProjection*()> projection;
+    };
+    explicit ServiceWindows(Services services);
+    ~ServiceWindows() override;
+
+    forService* window() const { return m_window; }
+    // Opens the window beside the console, or closes it when it is open.
+    void toggle();
+    void open();
+    // The projection windows were rebuilt: the miniature watches the new one.
+    void projectionRebuilt();
+
+    // ServiceConsole
+    ServiceLookup lookup() override;
+    void select(const ServiceItem& item) override;
+    void show(const ServiceItem& item, int part) override;
+    std::optional<ServicePreview> preview(const ServiceItem& item, int part) override;
+    std::optional<ServiceItem> currentSong() override;
+    std::optional<ServiceItem> currentVerse() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void serviceKey(int action);
+    void watchProjection();
+    SongLibraryPort* songs() const;
+    const SongLibraryPort::Parts* songParts(int record);
+    // Selects the verse of a reference in a navigation, as the quick-select box does; false when it names none.
+    static bool selectReference(QuickSelect& quick, ScriptureNavigation& navigation, const QString& reference);
+
+    Services m_services;
+    QPointer<forService> m_window;
+    QPointer<QObject> m_watched;
+    // The Bible looked up for references and previews without moving the console's own lists.
+    ScriptureNavigation m_lookupNavigation;
+    QuickSelect m_lookupQuick;
+    std::map<int, SongLibraryPort::Parts> m_songParts; // read once per resolve
+};

@@ -1,0 +1,771 @@
+#include "backup/Snapshots.h"
+
+#include "base/DataFolders.h"
+#include "base/ErrorReport.h"
+#include "base/Progress.h"
+#include "base/TextLines.h"
+#include "base/modFileOps.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStorageInfo>
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+#include <optional>
+#include <zip.h>
+
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CommentHeader = u"Versalum snapshot"_s;
+const QString TimeFormat = u"yyyy-MM-dd_HH-mm-ss"_s;
+constexpr zip_uint64_t MaxEntryBytes = 256ULL * 1024 * 1024;
+constexpr zip_uint64_t MaxTotalBytes = 4ULL * 1024 * 1024 * 1024;
+
+// Where a data file lives decides which kinds it can belong to.
+enum class Where { Songs, Library, Data };
+
+struct ActionName {
+    SnapshotAction action;
+    const char16_t* name;
+    const char16_t* description;
+};
+constexpr ActionName ActionNames[] = {
+    {SnapshotAction::SongImport, u"song-import", u"importing songs"},
+    {SnapshotAction::SongRename, u"song-rename", u"renaming a song"},
+    {SnapshotAction::SongDelete, u"song-delete", u"deleting a song"},
+    {SnapshotAction::LibraryRebuild, u"library-rebuild", u"rebuilding the song library"},
+    {SnapshotAction::HymnalSettings, u"hymnal-settings", u"saving the hymnal settings"},
+    {SnapshotAction::CalendarImport, u"calendar-import", u"importing calendar events"},
+    {SnapshotAction::PeriodicEvents, u"periodic-events", u"adding periodic events"},
+    {SnapshotAction::ThemeDelete, u"theme-delete", u"deleting a theme"},
+    {SnapshotAction::Restore, u"restore", u"restoring a snapshot"},
+};
+
+const QRegularExpression& namePattern()
+{
+    static const QRegularExpression pattern(
+        u"^(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})_([a-z-]+)(?:_\\d+)?\\.zip$"_s);
+    return pattern;
+}
+
+struct PartName {
+    SnapshotPart part;
+    const char16_t* name;
+};
+constexpr PartName PartNames[]
+    = {{SnapshotPart::Songs, u"songs"}, {SnapshotPart::Calendar, u"calendar"}, {SnapshotPart::Themes, u"themes"}};
+
+// Which kind a file of a data folder belongs to; none for a file no snapshot keeps.
+std::optional<SnapshotPart> kindOf(Where where, const QString& name)
+{
+    const QString lower = name.toLower();
+    switch (where) {
+    case Where::Songs:
+        if (lower.endsWith(u".txt"_s))
+            return SnapshotPart::Songs;
+        break;
+    case Where::Library:
+        if (lower == (u"song"_s + DataFolders::DataVersion + u".dta"_s).toLower() || lower == u"songdatabase.dta"_s
+            || lower == u"book.dta"_s)
+            return SnapshotPart::Songs;
+        break;
+    case Where::Data:
+        if (lower == u"favorites.txt"_s || lower == u"favorites.bak"_s)
+            return SnapshotPart::Songs;
+        if (lower == u"calendar.dta"_s)
+            return SnapshotPart::Calendar;
+        if (lower.endsWith(u".pal"_s) || lower.endsWith(u".vrs"_s))
+            return SnapshotPart::Themes;
+        break;
+    }
+    return std::nullopt;
+}
+
+Where whereOf(const QString& folder, const DataFolders& folders)
+{
+    if (folder == folders.CommonSongFolder)
+        return Where::Songs;
+    if (folder == folders.SongBookFolder)
+        return Where::Library;
+    return Where::Data;
+}
+
+bool plainName(const QString& name)
+{
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') && !name.contains(u'\\')
+        && !name.contains(QChar(0));
+}
+
+int nonBlankLines(const QByteArray& bytes)
+{
+    const QStringList lines = TextLines::split(bytes);
+    return int(std::count_if(lines.begin(), lines.end(), [](const QString& l) { return !l.trimmed().isEmpty(); }));
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QLocale::c().toString((bytes + 1024 * 1024 - 1) / (1024 * 1024));
+}
+
+QString zipProblem(int code)
+{
+    switch (code) {
+    case ZIP_ER_NOZIP: return u"it is not a zip archive."_s;
+    case ZIP_ER_INCONS: return u"the archive is cut short or changed."_s;
+    case ZIP_ER_CRC: return u"its contents do not match their check sums."_s;
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ: return u"it cannot be read."_s;
+    default: {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString text = QString::fromLocal8Bit(zip_error_strerror(&error)) + u'.';
+        zip_error_fini(&error);
+        return text;
+    }
+    }
+}
+
+struct ZipCloser {
+    zip_t* archive;
+    ~ZipCloser()
+    {
+        if (archive)
+            zip_discard(archive);
+    }
+};
+
+// The settings a snapshot keeps in its archive comment, so the list needs no inflating.
+QHash<QString, QString> commentFields(zip_t* archive)
+{
+    int length = 0;
+    const char* comment = zip_get_archive_comment(archive, &length, ZIP_FL_ENC_RAW);
+    QHash<QString, QString> fields;
+    if (!comment)
+        return fields;
+    const QStringList lines = QString::fromUtf8(comment, length).split(u'\n');
+    if (lines.value(0).trimmed() != CommentHeader)
+        return fields;
+    for (const QString& line : lines.mid(1)) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals > 0)
+            fields.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    fields.insert(u"header"_s, CommentHeader);
+    return fields;
+}
+
+SnapshotParts partsFromText(const QString& text)
+{
+    SnapshotParts parts;
+    for (const QString& word : text.split(u',', Qt::SkipEmptyParts))
+        for (const PartName& p : PartNames)
+            if (word.trimmed() == QString::fromUtf16(p.name))
+                parts |= p.part;
+    return parts;
+}
+
+QString partsText(SnapshotParts parts)
+{
+    QStringList words;
+    for (const PartName& p : PartNames)
+        if (parts.testFlag(p.part))
+            words << QString::fromUtf16(p.name);
+    return words.join(u',');
+}
+
+// Makes the written files durable before they replace the old ones.
+void syncFolder(const QString& folder)
+{
+#if defined(Q_OS_LINUX)
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+} // namespace
+
+struct Snapshots::Contents {
+    SnapshotParts parts;
+    QByteArray hash;
+    std::vector<File> files;
+};
+
+Snapshots::Snapshots(const DataFolders& folders, FreeSpace freeSpace, Clock clock)
+    : m_folders(folders)
+    , m_freeSpace(std::move(freeSpace))
+    , m_clock(std::move(clock))
+{
+    if (!m_freeSpace)
+        m_freeSpace = [](const QString& folder) {
+            const QStorageInfo storage(folder);
+            return storage.isValid() ? storage.bytesAvailable() : qint64(-1);
+        };
+    if (!m_clock)
+        m_clock = [] { return QDateTime::currentDateTime(); };
+}
+
+QString Snapshots::folder() const
+{
+    return m_folders.ProgramDataFolder + FolderName + u'/';
+}
+
+SnapshotParts Snapshots::partsOf(SnapshotAction action)
+{
+    switch (action) {
+    case SnapshotAction::CalendarImport:
+    case SnapshotAction::PeriodicEvents: return SnapshotPart::Calendar;
+    case SnapshotAction::ThemeDelete: return SnapshotPart::Themes;
+    case SnapshotAction::Restore: return SnapshotPart::Songs | SnapshotPart::Calendar | SnapshotPart::Themes;
+    default: return SnapshotPart::Songs;
+    }
+}
+
+QString Snapshots::nameOf(SnapshotAction action)
+{
+    for (const ActionName& a : ActionNames)
+        if (a.action == action)
+            return QString::fromUtf16(a.name);
+    return QString();
+}
+
+QString Snapshots::describe(const QString& action)
+{
+    for (const ActionName& a : ActionNames)
+        if (action == QString::fromUtf16(a.name))
+            return QString::fromUtf16(a.description);
+    return action;
+}
+
+QList<Snapshots::Place> Snapshots::places() const
+{
+    QList<Place> list;
+    for (const QString& folder : {m_folders.CommonSongFolder, m_folders.SongBookFolder, m_folders.ProgramDataFolder})
+        if (!folder.isEmpty())
+            list.append({QDir(folder).dirName(), folder});
+    return list;
+}
+
+QString Snapshots::folderOfTag(const QString& tag) const
+{
+    for (const Place& place : places())
+        if (place.tag == tag)
+            return place.folder;
+    return QString();
+}
+
+std::vector<Snapshots::File> Snapshots::presentFiles(SnapshotParts parts) const
+{
+    std::vector<File> files;
+    for (const Place& place : places()) {
+        const Where where = whereOf(place.folder, m_folders);
+        const QFileInfoList infos = QDir(place.folder).entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo& info : infos) {
+            const std::optional<SnapshotPart> part = kindOf(where, info.fileName());
+            if (!part || !parts.testFlag(*part))
+                continue;
+            File file;
+            file.entry = place.tag + u'/' + info.fileName();
+            file.path = info.filePath();
+            file.modified = info.lastModified();
+            file.size = info.size();
+            file.part = *part;
+            files.push_back(std::move(file));
+        }
+    }
+    return files;
+}
+
+Snapshots::Result Snapshots::capture(SnapshotAction action, Capture& out)
+{
+    return capture(action, partsOf(action), out);
+}
+
+Snapshots::Result Snapshots::capture(SnapshotAction action, SnapshotParts parts, Capture& out)
+{
+    out = Capture();
+    out.action = action;
+    out.parts = parts;
+    out.taken = m_clock();
+    out.files = presentFiles(parts);
+    const QString songsTag = QDir(m_folders.CommonSongFolder).dirName() + u'/';
+    // A library without one song file is no state to go back to: restoring it would empty the song folder.
+    if (parts.testFlag(SnapshotPart::Songs) && std::none_of(out.files.begin(), out.files.end(), [&](const File& f) {
+            return f.entry.startsWith(songsTag);
+        })) {
+        std::erase_if(out.files, [](const File& f) { return f.part == SnapshotPart::Songs; });
+        out.parts.setFlag(SnapshotPart::Songs, false);
+    }
+    Result result;
+    if (out.files.empty())
+        return result; // Nothing
+    const QString what = describe(nameOf(action));
+
+    qint64 total = 0;
+    for (const File& file : out.files)
+        total += file.size;
+    const QString spaceFolder = QFileInfo::exists(folder()) ? folder() : m_folders.ProgramDataFolder;
+    const qint64 free = m_freeSpace(spaceFolder);
+    if (free >= 0 && free - total < KeepFreeBytes) {
+        result.outcome = Outcome::LowSpace;
+        result.message = u"There is not enough free disk space for a snapshot before "_s + what + u": "_s
+            + megabytes(free) + u" MB are free, and a snapshot always leaves "_s + megabytes(KeepFreeBytes)
+            + u" MB free."_s
+            + u"\r\n\r\nThe change goes on without a snapshot. Free some disk space to have them again."_s;
+        out.files.clear();
+        return result;
+    }
+
+    std::sort(out.files.begin(), out.files.end(), [](const File& a, const File& b) { return a.entry < b.entry; });
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (auto it = out.files.begin(); it != out.files.end();) {
+        QFile file(it->path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (!file.exists()) { // gone since the listing
+                it = out.files.erase(it);
+                continue;
+            }
+            result.outcome = Outcome::Failed;
+            result.message = u"No snapshot could be taken before "_s + what + u": "_s
+                + QDir::toNativeSeparators(it->path) + u" could not be read ("_s + file.errorString() + u")."_s
+                + u"\r\n\r\nThe change goes on without a snapshot."_s;
+            out.files.clear();
+            return result;
+        }
+        it->bytes = file.readAll();
+        const QByteArray size = QByteArray::number(it->bytes.size());
+        hash.addData(it->entry.toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+        hash.addData(size);
+        hash.addData(QByteArrayView("\0", 1));
+        hash.addData(it->bytes);
+        switch (it->part) {
+        case SnapshotPart::Songs:
+            if (it->entry.startsWith(songsTag))
+                ++out.songs;
+            else if (it->entry.endsWith(u"/favorites.txt"_s, Qt::CaseInsensitive))
+                out.favourites = nonBlankLines(it->bytes);
+            break;
+        case SnapshotPart::Calendar: out.events = nonBlankLines(it->bytes); break;
+        case SnapshotPart::Themes: ++out.themes; break;
+        }
+        ++it;
+    }
+    if (out.files.empty())
+        return result;
+    out.hash = hash.result().toHex();
+    if (out.hash == newestHash(out.parts)) {
+        result.outcome = Outcome::Unchanged;
+        out.files.clear();
+        return result;
+    }
+    {
+        // The next capture compares with this one even before it is written.
+        QMutexLocker lock(&m_hashLock);
+        m_lastHash.insert(int(out.parts), out.hash);
+    }
+    result.outcome = Outcome::Ready;
+    return result;
+}
+
+QByteArray Snapshots::newestHash(SnapshotParts parts)
+{
+    {
+        QMutexLocker lock(&m_hashLock);
+        const auto known = m_lastHash.constFind(int(parts));
+        if (known != m_lastHash.constEnd())
+            return known.value();
+    }
+    QByteArray newest;
+    {
+        QMutexLocker lock(&m_folderLock);
+        for (const Dated& zip : datedZips()) {
+            const SnapshotInfo info = infoOf(zip.fileName, zip.taken, zip.action);
+            if (!info.damaged && info.parts == parts) {
+                newest = info.hash;
+                break;
+            }
+        }
+    }
+    QMutexLocker lock(&m_hashLock);
+    if (!m_lastHash.contains(int(parts)))
+        m_lastHash.insert(int(parts), newest);
+    return m_lastHash.value(int(parts));
+}
+
+QString Snapshots::freeName(const QDateTime& taken, const QString& action) const
+{
+    const QString stem = taken.toString(TimeFormat) + u'_' + action;
+    QString name = stem + u".zip"_s;
+    for (int n = 2; QFileInfo::exists(folder() + name); ++n)
+        name = stem + u'_' + QString::number(n) + u".zip"_s;
+    return name;
+}
+
+Snapshots::Result Snapshots::write(const Capture& capture)
+{
+    Result result;
+    const QString what = describe(nameOf(capture.action));
+    const auto failed = [&](const QString& reason) {
+        {
+            QMutexLocker lock(&m_hashLock);
+            m_lastHash.remove(int(capture.parts));
+        }
+        result.outcome = Outcome::Failed;
+        result.message = u"The snapshot before "_s + what + u" could not be written to "_s
+            + QDir::toNativeSeparators(folder()) + u":\r\n"_s + reason + u"\r\n\r\nThe change went on without it."_s;
+        return result;
+    };
+
+    QMutexLocker lock(&m_folderLock);
+    try {
+        modFileOps::CreateDirectoryStruct(folder());
+    } catch (const VersalumError& e) {
+        return failed(e.description());
+    }
+    const QString name = freeName(capture.taken, nameOf(capture.action));
+    const QString temp = folder() + u'.' + name + u".part"_s;
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive)
+        return failed(zipProblem(code));
+    ZipCloser closer {archive};
+    for (const File& file : capture.files) {
+        zip_source_t* source = zip_source_buffer(archive, file.bytes.constData(), zip_uint64_t(file.bytes.size()), 0);
+        const zip_int64_t index = source
+            ? zip_file_add(archive, file.entry.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+            : -1;
+        if (index < 0) {
+            if (source)
+                zip_source_free(source);
+            const QString reason = QString::fromLocal8Bit(zip_strerror(archive));
+            QFile::remove(temp);
+            return failed(reason);
+        }
+        // Fast deflate: song text still shrinks to about a third, and the snapshot stays cheap.
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+        zip_file_set_mtime(archive, zip_uint64_t(index), time_t(file.modified.toSecsSinceEpoch()), 0);
+    }
+    const QByteArray comment
+        = (QStringList {CommentHeader, u"action="_s + nameOf(capture.action), u"parts="_s + partsText(capture.parts),
+               u"files="_s + QString::number(capture.files.size()), u"songs="_s + QString::number(capture.songs),
+               u"favourites="_s + QString::number(capture.favourites), u"events="_s + QString::number(capture.events),
+               u"themes="_s + QString::number(capture.themes), u"hash="_s + QString::fromLatin1(capture.hash)}
+                .join(u'\n'))
+              .toUtf8();
+    zip_set_archive_comment(archive, comment.constData(), zip_uint16_t(comment.size()));
+    if (zip_close(archive) != 0) {
+        const QString reason = QString::fromLocal8Bit(zip_strerror(archive));
+        QFile::remove(temp);
+        return failed(reason);
+    }
+    closer.archive = nullptr;
+    if (!QFile::rename(temp, folder() + name)) {
+        QFile::remove(temp);
+        return failed(u"the finished snapshot could not be renamed."_s);
+    }
+    pruneLocked();
+    result.outcome = Outcome::Written;
+    result.fileName = name;
+    return result;
+}
+
+Snapshots::Result Snapshots::take(SnapshotAction action)
+{
+    Capture captured;
+    const Result result = capture(action, captured);
+    return result.outcome == Outcome::Ready ? write(captured) : result;
+}
+
+SnapshotInfo Snapshots::infoOf(const QString& fileName, const QDateTime& taken, const QString& action) const
+{
+    SnapshotInfo info;
+    info.fileName = fileName;
+    info.taken = taken;
+    info.action = action;
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(folder() + fileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive) {
+        info.damaged = true;
+        info.problem = zipProblem(code);
+        return info;
+    }
+    ZipCloser closer {archive};
+    const QHash<QString, QString> fields = commentFields(archive);
+    if (fields.isEmpty()) {
+        info.damaged = true;
+        info.problem = u"it is not a snapshot of this program."_s;
+        return info;
+    }
+    info.parts = partsFromText(fields.value(u"parts"_s));
+    info.songs = fields.value(u"songs"_s).toInt();
+    info.favourites = fields.value(u"favourites"_s).toInt();
+    info.events = fields.value(u"events"_s).toInt();
+    info.themes = fields.value(u"themes"_s).toInt();
+    info.hash = fields.value(u"hash"_s).toLatin1();
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    if (entries != fields.value(u"files"_s).toLongLong()) {
+        info.damaged = true;
+        info.problem
+            = u"it holds "_s + QString::number(entries) + u" files instead of "_s + fields.value(u"files"_s) + u"."_s;
+    }
+    return info;
+}
+
+QList<Snapshots::Dated> Snapshots::datedZips() const
+{
+    QList<Dated> zips;
+    for (const QString& name : QDir(folder()).entryList({u"*.zip"_s}, QDir::Files)) {
+        const QRegularExpressionMatch match = namePattern().match(name);
+        const QDateTime taken = match.hasMatch() ? QDateTime::fromString(match.captured(1), TimeFormat) : QDateTime();
+        if (taken.isValid())
+            zips.append({name, taken, match.captured(2)});
+    }
+    std::stable_sort(zips.begin(), zips.end(), [](const Dated& a, const Dated& b) {
+        return a.taken != b.taken ? a.taken > b.taken : a.fileName > b.fileName;
+    });
+    return zips;
+}
+
+QList<SnapshotInfo> Snapshots::list() const
+{
+    QMutexLocker lock(&m_folderLock);
+    QList<SnapshotInfo> list;
+    for (const Dated& zip : datedZips())
+        list.append(infoOf(zip.fileName, zip.taken, zip.action));
+    return list;
+}
+
+std::vector<bool> Snapshots::kept(const std::vector<QDateTime>& taken, const QDateTime& now)
+{
+    std::vector<size_t> order(taken.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return taken[a] > taken[b]; });
+    std::vector<bool> keep(taken.size(), false);
+    QSet<QDate> days;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const size_t i = order[k];
+        if (k < size_t(KeepLatest))
+            keep[i] = true;
+        const QDate day = taken[i].date();
+        const qint64 age = day.daysTo(now.date());
+        if (age >= 0 && age < KeepDays && !days.contains(day)) {
+            keep[i] = true;
+            days.insert(day);
+        }
+    }
+    return keep;
+}
+
+void Snapshots::prune()
+{
+    QMutexLocker lock(&m_folderLock);
+    pruneLocked();
+}
+
+void Snapshots::pruneLocked()
+{
+    QDir dir(folder());
+    // Left by a write that was cut off.
+    for (const QString& name : dir.entryList({u".*.part"_s}, QDir::Files | QDir::Hidden))
+        dir.remove(name);
+    const QList<Dated> zips = datedZips();
+    std::vector<QDateTime> taken;
+    for (const Dated& zip : zips)
+        taken.push_back(zip.taken);
+    const std::vector<bool> keep = kept(taken, m_clock());
+    for (size_t i = 0; i < keep.size(); ++i)
+        if (!keep[i])
+            dir.remove(zips[qsizetype(i)].fileName);
+}
+
+bool Snapshots::readContents(const QString& path, Contents& contents, QString& problem) const
+{
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive) {
+        problem = zipProblem(code);
+        return false;
+    }
+    ZipCloser closer {archive};
+    const QHash<QString, QString> fields = commentFields(archive);
+    if (fields.isEmpty()) {
+        problem = u"it is not a snapshot of this program."_s;
+        return false;
+    }
+    contents.parts = partsFromText(fields.value(u"parts"_s));
+    contents.hash = fields.value(u"hash"_s).toLatin1();
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count != fields.value(u"files"_s).toLongLong()) {
+        problem = u"it holds "_s + QString::number(count) + u" files instead of "_s + fields.value(u"files"_s) + u"."_s;
+        return false;
+    }
+    zip_uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME)
+            || !(st.valid & ZIP_STAT_SIZE)) {
+            problem = zipProblem(zip_error_code_zip(zip_get_error(archive)));
+            return false;
+        }
+        const QString entry = QString::fromUtf8(st.name);
+        const qsizetype slash = entry.indexOf(u'/');
+        const QString tag = entry.left(slash);
+        const QString name = entry.mid(slash + 1);
+        const QString target = slash > 0 ? folderOfTag(tag) : QString();
+        // Only files of the data folders come back, and only into them.
+        const std::optional<SnapshotPart> part
+            = target.isEmpty() || !plainName(name) ? std::nullopt : kindOf(whereOf(target, m_folders), name);
+        if (!part || !contents.parts.testFlag(*part)) {
+            problem = u"it holds a file that does not belong in a snapshot: "_s + entry;
+            return false;
+        }
+        total += st.size;
+        if (st.size > MaxEntryBytes || total > MaxTotalBytes) {
+            problem = u"its files are far larger than the program's data files."_s;
+            return false;
+        }
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!file) {
+            problem = u"the file "_s + entry + u" in it cannot be opened: "_s
+                + zipProblem(zip_error_code_zip(zip_get_error(archive)));
+            return false;
+        }
+        QByteArray bytes(qsizetype(st.size) + 1, Qt::Uninitialized);
+        // One byte more than promised: a file that inflates beyond its size is damaged too.
+        const zip_int64_t read = zip_fread(file, bytes.data(), st.size + 1);
+        const int fileError = zip_error_code_zip(zip_file_get_error(file));
+        zip_fclose(file);
+        if (read < 0 || zip_uint64_t(read) != st.size) {
+            problem
+                = u"the file "_s + entry + u" in it is damaged: "_s + zipProblem(fileError ? fileError : ZIP_ER_INCONS);
+            return false;
+        }
+        bytes.truncate(qsizetype(read));
+        File restored;
+        restored.entry = entry;
+        restored.path = target + name;
+        restored.bytes = std::move(bytes);
+        if (st.valid & ZIP_STAT_MTIME)
+            restored.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
+        contents.files.push_back(std::move(restored));
+    }
+    return true;
+}
+
+Snapshots::RestoreResult Snapshots::restore(const QString& fileName, Progress& progress)
+{
+    RestoreResult result;
+    progress.setLabel(u"Restoring the snapshot ..."_s);
+    Contents contents;
+    QString problem;
+    if (!readContents(folder() + fileName, contents, problem)) {
+        result.damaged = true;
+        result.problem = problem;
+        result.message = u"The snapshot \""_s + fileName + u"\" is damaged and cannot be restored: "_s + problem
+            + u"\r\n\r\nNothing was changed."_s;
+        return result;
+    }
+    result.parts = contents.parts;
+
+    // The present files first, so the restore itself can be undone.
+    Capture present;
+    Result saved = capture(SnapshotAction::Restore, contents.parts, present);
+    if (saved.outcome == Outcome::Ready)
+        saved = write(present);
+    if (saved.outcome == Outcome::LowSpace || saved.outcome == Outcome::Failed) {
+        // Only the reason: unlike other changes, the restore does not go on without its snapshot.
+        result.message = u"The present files could not be kept in a snapshot first, so nothing was restored."_s
+            + u"\r\n\r\n"_s + saved.message.section(u"\r\n\r\n"_s, 0, 0);
+        return result;
+    }
+    const QString keptText = saved.outcome == Outcome::Written
+        ? u"\r\n\r\nThe files as they were before are kept in the snapshot \""_s + saved.fileName + u"\"."_s
+        : QString();
+
+    const int steps = int(contents.files.size());
+    progress.setRange(0, 2 * steps);
+    // Every file is written beside its target before any target changes.
+    std::vector<std::pair<QString, QString>> staged; // temporary, target
+    QSet<QString> folders;
+    const auto unstage = [&staged] {
+        for (const auto& s : staged)
+            QFile::remove(s.first);
+    };
+    for (const File& file : contents.files) {
+        const QFileInfo target(file.path);
+        const QString temp = target.path() + u"/."_s + target.fileName() + u".restoring"_s;
+        QFile out(temp);
+        const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && out.write(file.bytes) == file.bytes.size() && out.flush();
+        if (written && file.modified.isValid())
+            out.setFileTime(file.modified, QFileDevice::FileModificationTime);
+        const QString error = out.errorString();
+        out.close();
+        if (!written) {
+            QFile::remove(temp);
+            unstage();
+            result.message = u"The snapshot could not be restored: "_s + QDir::toNativeSeparators(file.path)
+                + u" could not be written ("_s + error + u")."_s + u"\r\n\r\nNothing was changed."_s;
+            return result;
+        }
+        staged.emplace_back(temp, file.path);
+        folders.insert(target.path());
+        progress.setValue(int(staged.size()), target.fileName());
+    }
+    for (const QString& folder : folders)
+        syncFolder(folder);
+
+    QStringList notReplaced;
+    for (size_t i = 0; i < staged.size(); ++i) {
+        std::error_code error;
+        std::filesystem::rename(fsPath(staged[i].first), fsPath(staged[i].second), error);
+        if (error) {
+            QFile::remove(staged[i].first);
+            notReplaced << QDir::toNativeSeparators(staged[i].second);
+        }
+        progress.setValue(steps + int(i) + 1, QFileInfo(staged[i].second).fileName());
+    }
+    result.changed = true;
+    // Files of these kinds made since then go: they were not there at the time (the new snapshot keeps them).
+    QSet<QString> restored;
+    for (const File& file : contents.files)
+        restored.insert(file.entry);
+    for (const File& file : presentFiles(contents.parts))
+        if (!restored.contains(file.entry))
+            QFile::remove(file.path);
+    {
+        QMutexLocker lock(&m_hashLock);
+        m_lastHash.insert(int(contents.parts), contents.hash);
+    }
+    if (!notReplaced.isEmpty()) {
+        result.message = u"Some files could not be put back:\r\n"_s + notReplaced.join(u"\r\n"_s) + keptText;
+        return result;
+    }
+    result.complete = true;
+    result.message = u"The snapshot was restored."_s + keptText;
+    return result;
+}

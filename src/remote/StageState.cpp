@@ -1,0 +1,171 @@
+#include "remote/StageState.h"
+
+#include "information/InformationDisplay.h"
+#include "scripture/ScriptureNavigation.h"
+#include "scripture/modBible.h"
+#include "songs/SongSelection.h"
+
+#include <QJsonArray>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QJsonObject partJson(const StagePart& part)
+{
+    return QJsonObject {{u"label"_s, part.label}, {u"title"_s, part.title}, {u"text"_s, part.text}};
+}
+
+// The console's part buttons: verses 1 to 14, choruses 1 to 6.
+constexpr int VerseButtons = 14;
+constexpr int ChorusButtons = 6;
+
+QString kindName(ContentKind kind)
+{
+    switch (kind) {
+    case ContentKind::SongVerse:
+    case ContentKind::SongChorus: return u"song"_s;
+    case ContentKind::Scripture: return u"scripture"_s;
+    case ContentKind::Message:
+    case ContentKind::CalendarEvent:
+    case ContentKind::RotationVerse:
+    case ContentKind::Prayers: return u"information"_s;
+    case ContentKind::DisplayText: return u"text"_s;
+    case ContentKind::TestVerse:
+    case ContentKind::LongTestVerse: return u"test"_s;
+    case ContentKind::Blank: break;
+    }
+    return u"none"_s;
+}
+} // namespace
+
+QJsonObject StageView::toJson() const
+{
+    static const QString screens[] = {u"content"_s, u"blank"_s, u"black"_s};
+    QJsonObject json {
+        {u"screen"_s, screens[int(screen)]},
+        {u"kind"_s, kindName(kind)},
+        {u"current"_s, partJson(current)},
+        {u"songNumbers"_s, QJsonArray::fromStringList(songNumbers)},
+        {u"songParts"_s, QJsonArray::fromStringList(songParts)},
+    };
+    json.insert(u"next"_s, next ? QJsonValue(partJson(*next)) : QJsonValue(QJsonValue::Null));
+    return json;
+}
+
+QString StageState::partLabel(QChar kind, int number)
+{
+    return QString(kind) + QString::number(number);
+}
+
+StageView StageState::view(const ProjectionShown& shown) const
+{
+    StageView v;
+    v.kind = shown.kind;
+    v.songParts = songParts();
+    if (shown.blank) {
+        v.screen = shown.black ? StageView::Screen::Black : StageView::Screen::Blank;
+        v.kind = ContentKind::Blank;
+        return v;
+    }
+    v.screen = StageView::Screen::Content;
+    v.current.title = shown.title;
+    v.current.text = shown.text;
+    v.songNumbers = shown.songNumbers;
+    switch (shown.kind) {
+    case ContentKind::SongVerse:
+        v.current.label = partLabel(u'V', shown.part);
+        v.next = nextSongPart();
+        break;
+    case ContentKind::SongChorus:
+        v.current.label = partLabel(u'C', shown.part);
+        v.next = nextSongPart();
+        break;
+    case ContentKind::Scripture:
+        v.current.label = shown.title;
+        v.next = nextVerse();
+        break;
+    case ContentKind::CalendarEvent:
+    case ContentKind::RotationVerse: v.next = nextRotationItem(shown.part); break;
+    default: break;
+    }
+    return v;
+}
+
+QStringList StageState::songParts() const
+{
+    QStringList parts;
+    const SongSelection* songs = m_models.songs;
+    if (!songs)
+        return parts;
+    for (int n = 1; n <= std::min(songs->SongVerseCount(), VerseButtons); ++n)
+        parts.append(partLabel(u'V', n));
+    for (int n = 1; n <= std::min(songs->SongChorusCount(), ChorusButtons); ++n)
+        parts.append(partLabel(u'C', n));
+    return parts;
+}
+
+// What Cycle shows next.
+std::optional<StagePart> StageState::nextSongPart() const
+{
+    const SongSelection* songs = m_models.songs;
+    if (!songs)
+        return std::nullopt;
+    const auto next = songs->nextCyclePart();
+    if (!next)
+        return std::nullopt;
+    return StagePart {
+        partLabel(next->kind, next->number), songs->song().title.trimmed(), songs->partText(next->kind, next->number)};
+}
+
+// The verse after the one shown, in canonical order; the selected verse while it is not shown yet
+// (the first Next shows it).
+std::optional<StagePart> StageState::nextVerse() const
+{
+    const ScriptureNavigation* nav = m_models.scripture;
+    const modBible* bible = m_models.bible;
+    if (!nav || !bible || nav->CurrentBook <= 0 || nav->CurrentVerse <= 0)
+        return std::nullopt;
+    int book = nav->CurrentBook;
+    int chapter = nav->CurrentChapter;
+    int verse = nav->CurrentVerse;
+    if (nav->ScriptureShown) {
+        if (verse < bible->verseCount(book, chapter)) {
+            ++verse;
+        } else if (chapter < bible->chapterCount(book)) {
+            ++chapter, verse = 1;
+        } else if (book < bible->bookCount()) {
+            ++book, chapter = 1, verse = 1;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (book > modBible::MaxBooks || verse > bible->verseCount(book, chapter))
+        return std::nullopt;
+    const QString reference
+        = bible->BookRecords[size_t(book)].Name + u' ' + QString::number(chapter) + u':' + QString::number(verse);
+    return StagePart {reference, reference, bible->verseText(book, chapter, verse)};
+}
+
+// The rotation's next step: after the last item, the first. The information module reads its title and text
+// at the rotation position, so the position is moved there for the question and put back.
+std::optional<StagePart> StageState::nextRotationItem(int shownPosition) const
+{
+    InformationDisplay* info = m_models.information;
+    if (!info || info->rotation.RotationCount <= 0)
+        return std::nullopt;
+    RotationState& r = info->rotation;
+    const int position = std::max(shownPosition, 0) % r.RotationCount + 1;
+    const int kept = r.RotationPosition;
+    r.RotationPosition = position;
+    std::optional<ProjectedText> text;
+    try {
+        text = info->projectedText(position, r.RotationKind);
+    } catch (const std::exception&) {
+        // A rotation line the dispatcher cannot show either: nothing to announce.
+    }
+    r.RotationPosition = kept;
+    if (!text)
+        return std::nullopt;
+    return StagePart {QString(), text->title, text->text};
+}

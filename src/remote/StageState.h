@@ -1,0 +1,64 @@
+#pragma once
+
+#include "projection/ProjectionDispatcher.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class InformationDisplay;
+class ScriptureNavigation;
+class SongSelection;
+class modBible;
+
+// One part as the stage shows it.
+struct StagePart {
+    QString label; // "V2", "C1", "John 3:16", ""
+    QString title;
+    QString text;
+    friend bool operator==(const StagePart&, const StagePart&) = default;
+};
+
+// What the stage view and the remote show: the part on the screen, the one that comes next, and the
+// song's part buttons.
+struct StageView {
+    enum class Screen { Content, Blank, Black };
+    Screen screen = Screen::Blank;
+    ContentKind kind = ContentKind::Blank;
+    StagePart current;
+    QStringList songNumbers;
+    std::optional<StagePart> next;
+    QStringList songParts; // "V1".."V14", "C1".."C6" of the song on the console
+
+    QJsonObject toJson() const;
+};
+
+// Builds the stage view from what the dispatcher last showed and the panels' models. The models are
+// optional: a missing one gives no "next" for its kind.
+class StageState {
+public:
+    struct Models {
+        const SongSelection* songs = nullptr;
+        const ScriptureNavigation* scripture = nullptr;
+        const modBible* bible = nullptr;
+        InformationDisplay* information = nullptr; // not const: see nextRotationItem
+    };
+    explicit StageState(Models models)
+        : m_models(models)
+    {
+    }
+
+    StageView view(const ProjectionShown& shown) const;
+
+    // "V" 3 gives "V3"; the label of a song part button.
+    static QString partLabel(QChar kind, int number);
+
+private:
+    std::optional<StagePart> nextSongPart() const;
+    std::optional<StagePart> nextVerse() const;
+    std::optional<StagePart> nextRotationItem(int shownPosition) const;
+    QStringList songParts() const;
+
+    Models m_models;
+};

@@ -1,0 +1,73 @@
+"use strict";
+// The stage view: what is on the screen now and what comes next, pushed by the program over a WebSocket.
+(function () {
+    const $ = (id) => document.getElementById(id);
+    let clockOffset = 0; // the program's clock minus this device's
+
+    // The largest font size at which the text fits its box.
+    function fit(box, text, maxPx) {
+        let lo = 12, hi = maxPx;
+        text.style.fontSize = hi + "px";
+        if (text.scrollHeight <= box.clientHeight && text.scrollWidth <= box.clientWidth) return;
+        while (hi - lo > 1) {
+            const mid = (lo + hi) >> 1;
+            text.style.fontSize = mid + "px";
+            if (text.scrollHeight <= box.clientHeight && text.scrollWidth <= box.clientWidth) lo = mid; else hi = mid;
+        }
+        text.style.fontSize = lo + "px";
+    }
+
+    let last = null;
+    function render(state) {
+        last = state;
+        const stage = $("stage");
+        stage.classList.remove("blank", "black", "content");
+        stage.classList.add(state.screen || "blank");
+        $("screenState").textContent = state.screen === "black" ? "BLACK" : "BLANK";
+        const cur = state.current || {};
+        $("label").textContent = cur.label && cur.label !== cur.title ? cur.label : "";
+        let title = cur.title || "";
+        if (state.songNumbers && state.songNumbers.length) title = "#" + state.songNumbers.join(" #") + "  " + title;
+        $("title").textContent = state.screen === "content" ? title : "";
+        $("text").textContent = cur.text || "";
+        const next = state.next;
+        $("nextHead").textContent = next ? "Next" + (next.label ? " · " + next.label : "") : "";
+        $("nextText").textContent = next ? next.text : "";
+        layout();
+    }
+
+    function layout() {
+        if (!last || last.screen !== "content") return;
+        const h = window.innerHeight;
+        fit($("current"), $("text"), Math.round(h * 0.16));
+        fit($("nextBox"), $("nextText"), Math.round(h * 0.06));
+    }
+
+    function tick() {
+        const now = new Date(Date.now() + clockOffset);
+        $("clock").textContent = now.toLocaleTimeString([], { hour: "2-digit", minute: "2-digit" });
+    }
+
+    let delay = 500;
+    function connect() {
+        const ws = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/ws");
+        ws.onopen = () => { delay = 500; document.body.classList.remove("offline"); };
+        ws.onmessage = (event) => {
+            let message;
+            try { message = JSON.parse(event.data); } catch (e) { return; }
+            if (typeof message.time === "number") clockOffset = message.time - Date.now();
+            if (message.state) render(message.state);
+            tick();
+        };
+        ws.onclose = () => {
+            document.body.classList.add("offline");
+            setTimeout(connect, delay);
+            delay = Math.min(delay * 2, 5000);
+        };
+    }
+
+    window.addEventListener("resize", layout);
+    setInterval(tick, 1000);
+    tick();
+    connect();
+})();

@@ -1,0 +1,142 @@
+#include "remote/widgets/forRemote.h"
+
+#include "ui/WidgetHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+forRemote::forRemote(Services services, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_services(std::move(services))
+{
+    setObjectName(u"forRemote"_s);
+    setWindowTitle(u"Remote"_s);
+    const RemoteSettings& s = m_services.settings;
+
+    chkEnabled = named(new QCheckBox(u"Serve the stage view and the phone remote"_s, this), u"chkEnabled"_s);
+    chkEnabled->setChecked(s.enabled);
+    txtPort = named(new QSpinBox(this), u"txtPort"_s);
+    txtPort->setRange(1024, 65535);
+    txtPort->setValue(s.port);
+    cboAddress = named(new QComboBox(this), u"cboAddress"_s);
+    cboAddress->addItem(u"All interfaces"_s, QString());
+    for (const QString& address : m_services.addresses)
+        cboAddress->addItem(address, address);
+    if (!s.listenAddress.isEmpty() && cboAddress->findData(s.listenAddress) < 0)
+        cboAddress->addItem(s.listenAddress, s.listenAddress);
+    cboAddress->setCurrentIndex(std::max(0, cboAddress->findData(s.listenAddress)));
+    chkStage = named(new QCheckBox(u"Stage view without a PIN"_s, this), u"chkStage"_s);
+    chkStage->setChecked(s.stageView);
+    txtPin = named(new QLineEdit(this), u"txtPin"_s);
+    txtPin->setEchoMode(QLineEdit::Password);
+    txtPin->setMaxLength(RemoteSettings::MaximumPinLength);
+    txtPin->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), txtPin));
+    txtPin->setPlaceholderText(s.hasPin() ? u"unchanged"_s : u"at least 4 digits"_s);
+    lblAddresses = named(new QLabel(this), u"lblAddresses"_s);
+    lblAddresses->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblAddresses->setWordWrap(true);
+    lblStatus = named(new QLabel(this), u"lblStatus"_s);
+    lblError = named(new QLabel(this), u"lblError"_s);
+    lblError->setWordWrap(true);
+    lblError->setStyleSheet(u"color: #b01c1c;"_s);
+    cmdSave = named(new QPushButton(u"&Save"_s, this), u"cmdSave"_s);
+    cmdSave->setDefault(true);
+    cmdClose = named(new QPushButton(u"&Close"_s, this), u"cmdClose"_s);
+
+    auto* form = new QFormLayout;
+    form->addRow(chkEnabled);
+    form->addRow(u"&Port:"_s, txtPort);
+    form->addRow(u"&Listen on:"_s, cboAddress);
+    form->addRow(chkStage);
+    form->addRow(u"P&IN:"_s, txtPin);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(lblAddresses);
+    layout->addWidget(lblStatus);
+    layout->addWidget(lblError);
+    layout->addLayout(buttons);
+
+    connect(cmdSave, &QPushButton::clicked, this, &forRemote::cmdSave_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(txtPort, &QSpinBox::valueChanged, this, &forRemote::txtPort_Change);
+    connect(cboAddress, &QComboBox::currentIndexChanged, this, &forRemote::txtPort_Change);
+    showAddresses();
+    refreshStatus();
+}
+
+void forRemote::txtPort_Change()
+{
+    showAddresses();
+}
+
+// What to type on the phone or tablet.
+void forRemote::showAddresses()
+{
+    QStringList hosts;
+    const QString chosen = cboAddress->currentData().toString();
+    if (!chosen.isEmpty())
+        hosts.append(chosen);
+    else
+        hosts = m_services.addresses;
+    QStringList lines;
+    for (const QString& host : hosts) {
+        const QString shown = host.contains(u':') ? u'[' + host + u']' : host;
+        lines.append(u"http://%1:%2/stage"_s.arg(shown).arg(txtPort->value()));
+        lines.append(u"http://%1:%2/remote"_s.arg(shown).arg(txtPort->value()));
+    }
+    lblAddresses->setText(lines.isEmpty() ? u"This computer shows no network address."_s : lines.join(u'\n'));
+}
+
+void forRemote::refreshStatus()
+{
+    lblStatus->setText(m_services.status ? m_services.status() : QString());
+}
+
+RemoteSettings forRemote::formSettings(QString* problem) const
+{
+    RemoteSettings s = m_services.settings;
+    s.enabled = chkEnabled->isChecked();
+    s.port = txtPort->value();
+    s.listenAddress = cboAddress->currentData().toString();
+    s.stageView = chkStage->isChecked();
+    const QString pin = txtPin->text();
+    if (!pin.isEmpty()) {
+        *problem = RemoteSettings::pinProblem(pin);
+        if (problem->isEmpty())
+            s.setPin(pin);
+    } else if (s.enabled && !s.hasPin()) {
+        *problem = u"Choose a PIN of at least %1 digits before switching the remote on."_s.arg(
+            RemoteSettings::MinimumPinLength);
+    }
+    return s;
+}
+
+void forRemote::cmdSave_Click()
+{
+    QString problem;
+    const RemoteSettings s = formSettings(&problem);
+    if (problem.isEmpty() && m_services.apply)
+        problem = m_services.apply(s);
+    lblError->setText(problem);
+    if (!problem.isEmpty())
+        return;
+    m_services.settings = s;
+    txtPin->clear();
+    txtPin->setPlaceholderText(u"unchanged"_s);
+    refreshStatus();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "remote/RemoteSettings.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+// "Remote": switches the stage view and phone remote on or off, their port and address, and the PIN.
+// The PIN box stays empty; typing in it sets a new PIN, leaving it empty keeps the stored one.
+class forRemote : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        RemoteSettings settings;
+        QStringList addresses; // this machine's addresses to offer
+        // Saves and applies; returns "" or what went wrong (the port taken, for one).
+        std::function<QString(const RemoteSettings&)> apply;
+        // "Remote: 1 · Stage: 2" while running.
+        std::function<QString()> status;
+    };
+
+    explicit forRemote(Services services, QWidget* parent = nullptr);
+
+    QCheckBox* chkEnabled;
+    QSpinBox* txtPort;
+    QComboBox* cboAddress;
+    QCheckBox* chkStage;
+    QLineEdit* txtPin;
+    QLabel* lblAddresses;
+    QLabel* lblStatus;
+    QLabel* lblError;
+    QPushButton* cmdSave;
+    QPushButton* cmdClose;
+
+    // The live numbers of connected remotes and stages.
+    void refreshStatus();
+
+private slots:
+    void cmdSave_Click();
+    void txtPort_Change();
+
+private:
+    void showAddresses();
+    RemoteSettings formSettings(QString* problem) const;
+
+    Services m_services;
+};

@@ -1,0 +1,405 @@
+#include "service/ServiceOrder.h"
+
+#include "base/ErrorReport.h"
+#include "base/TextLines.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct KindName {
+    ServiceItem::Kind kind;
+    const char16_t* name;
+};
+constexpr KindName kindNames[] = {
+    {ServiceItem::Kind::Song, u"song"},
+    {ServiceItem::Kind::Scripture, u"scripture"},
+    {ServiceItem::Kind::Notice, u"notice"},
+    {ServiceItem::Kind::Events, u"events"},
+    {ServiceItem::Kind::Verses, u"verses"},
+};
+
+QString kindName(ServiceItem::Kind kind)
+{
+    for (const KindName& k : kindNames)
+        if (k.kind == kind)
+            return QString::fromUtf16(k.name);
+    return {};
+}
+
+// A field may hold line breaks, tabs and backslashes; in the file they are \n, \t and \\, so a line stays a line.
+QString escape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\\')
+            out += u"\\\\"_s;
+        else if (c == u'\t')
+            out += u"\\t"_s;
+        else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue; // CR LF is written as one \n
+        else if (c == u'\n' || c == u'\r')
+            out += u"\\n"_s;
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\\' || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = text.at(++i);
+        if (next == u'n')
+            out += u"\r\n"_s;
+        else if (next == u't')
+            out += u'\t';
+        else
+            out += next;
+    }
+    return out;
+}
+
+// The file is UTF-8; one saved by an older editor in the Windows character set still reads.
+QString decodeFile(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return TextLines::decode(bytes);
+    if (text.startsWith(QChar::ByteOrderMark))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
+
+QString ServicePart::label() const
+{
+    if (kind == u'V' || kind == u'C')
+        return kind + QString::number(number);
+    if (kind == u'S')
+        return QString::number(number);
+    return {};
+}
+
+QString ServiceItem::caption() const
+{
+    switch (kind) {
+    case Kind::Song:
+    case Kind::Scripture: return text;
+    case Kind::Notice: {
+        const QString first = text.section(u'\n', 0, 0).trimmed();
+        return u"Notice: "_s + (first.isEmpty() ? u"(empty)"_s : first);
+    }
+    case Kind::Events: return u"Events rotation"_s;
+    case Kind::Verses: return u"Verse rotation"_s;
+    }
+    return text;
+}
+
+void ServiceOrder::add(ServiceItem item, int before)
+{
+    if (before < 0 || before > count())
+        before = count();
+    m_items.insert(m_items.begin() + before, std::move(item));
+    if (m_position.item >= before)
+        ++m_position.item;
+}
+
+void ServiceOrder::remove(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    m_items.erase(m_items.begin() + index);
+    if (m_position.item == index)
+        m_position = {};
+    else if (m_position.item > index)
+        --m_position.item;
+}
+
+void ServiceOrder::move(int from, int to)
+{
+    if (from < 0 || from >= count() || to < 0 || to >= count() || from == to)
+        return;
+    ServiceItem moving = std::move(m_items[std::size_t(from)]);
+    m_items.erase(m_items.begin() + from);
+    m_items.insert(m_items.begin() + to, std::move(moving));
+    int& current = m_position.item;
+    if (current == from)
+        current = to;
+    else if (from < current && to >= current)
+        --current;
+    else if (from > current && to <= current && current >= 0)
+        ++current;
+}
+
+bool ServiceOrder::setPartOrder(int index, const QString& order)
+{
+    if (index < 0 || index >= count() || m_items[std::size_t(index)].kind != ServiceItem::Kind::Song)
+        return false;
+    const auto parts = parsePartOrder(order);
+    if (!parts)
+        return false;
+    m_items[std::size_t(index)].partOrder = formatPartOrder(*parts);
+    if (m_position.item == index)
+        m_position.part = -1;
+    return true;
+}
+
+void ServiceOrder::clear()
+{
+    m_items.clear();
+    m_position = {};
+}
+
+void ServiceOrder::resolve(const ServiceLookup& lookup)
+{
+    for (ServiceItem& item : m_items) {
+        item.missing = false;
+        item.record = 0;
+        item.parts.clear();
+        switch (item.kind) {
+        case ServiceItem::Kind::Song: {
+            const auto song = lookup.song ? lookup.song(item.text) : std::nullopt;
+            if (!song || song->record <= 0) {
+                item.missing = true;
+                break;
+            }
+            item.record = song->record;
+            if (item.partOrder.trimmed().isEmpty()) {
+                item.parts = cycleOrder(song->verses, song->choruses);
+                break;
+            }
+            for (const ServicePart& part : parsePartOrder(item.partOrder).value_or(std::vector<ServicePart> {}))
+                if (part.number <= (part.kind == u'V' ? song->verses : song->choruses))
+                    item.parts.push_back(part);
+            break;
+        }
+        case ServiceItem::Kind::Scripture: {
+            const auto range = parseRange(item.text);
+            const auto verses = range && lookup.chapterVerses ? lookup.chapterVerses(*range) : std::nullopt;
+            if (!verses || range->firstVerse > *verses) {
+                item.missing = true;
+                break;
+            }
+            for (int v = range->firstVerse; v <= std::min(range->lastVerse, *verses); ++v)
+                item.parts.push_back({u'S', v});
+            break;
+        }
+        case ServiceItem::Kind::Notice:
+        case ServiceItem::Kind::Events:
+        case ServiceItem::Kind::Verses: item.parts.push_back({u'N', 0}); break;
+        }
+    }
+    if (m_position.item >= count())
+        m_position = {};
+    else if (m_position.item >= 0 && m_position.part >= int(item(m_position.item).parts.size()))
+        m_position.part = -1;
+}
+
+void ServiceOrder::setCurrent(int index)
+{
+    m_position = {index >= 0 && index < count() ? index : -1, -1};
+}
+
+std::optional<ServicePosition> ServiceOrder::nextStep() const
+{
+    const int current = m_position.item;
+    if (current >= 0 && m_position.part + 1 < int(item(current).parts.size()))
+        return ServicePosition {current, m_position.part + 1};
+    // A chosen item whose first part is not shown yet starts there; otherwise the next item with parts.
+    for (int i = current < 0 ? 0 : current + 1; i < count(); ++i)
+        if (!item(i).parts.empty())
+            return ServicePosition {i, 0};
+    return std::nullopt;
+}
+
+std::optional<ServicePosition> ServiceOrder::previousStep() const
+{
+    const int current = m_position.item;
+    if (current < 0)
+        return std::nullopt; // nothing shown yet: there is nothing before
+    if (m_position.part > 0)
+        return ServicePosition {current, m_position.part - 1};
+    for (int i = current - 1; i >= 0; --i)
+        if (!item(i).parts.empty())
+            return ServicePosition {i, int(item(i).parts.size()) - 1};
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- the file
+
+QString ServiceOrder::formatLine(const ServiceItem& item)
+{
+    QString line = kindName(item.kind);
+    if (item.kind == ServiceItem::Kind::Events || item.kind == ServiceItem::Kind::Verses)
+        return line;
+    line += u'\t' + escape(item.text);
+    if (item.kind == ServiceItem::Kind::Song && !item.partOrder.isEmpty())
+        line += u'\t' + item.partOrder;
+    return line;
+}
+
+std::optional<ServiceItem> ServiceOrder::parseLine(const QString& line)
+{
+    const QStringList fields = line.split(u'\t');
+    ServiceItem item;
+    bool known = false;
+    for (const KindName& k : kindNames)
+        if (fields.at(0).trimmed() == QString::fromUtf16(k.name)) {
+            item.kind = k.kind;
+            known = true;
+        }
+    if (!known)
+        return std::nullopt;
+    switch (item.kind) {
+    case ServiceItem::Kind::Events:
+    case ServiceItem::Kind::Verses: return fields.size() == 1 ? std::optional(item) : std::nullopt;
+    case ServiceItem::Kind::Notice:
+        if (fields.size() != 2 || fields.at(1).isEmpty())
+            return std::nullopt;
+        item.text = unescape(fields.at(1));
+        return item;
+    case ServiceItem::Kind::Scripture:
+        if (fields.size() != 2 || !parseRange(fields.at(1)))
+            return std::nullopt;
+        item.text = fields.at(1).trimmed();
+        return item;
+    case ServiceItem::Kind::Song: {
+        if (fields.size() < 2 || fields.size() > 3 || unescape(fields.at(1)).trimmed().isEmpty())
+            return std::nullopt;
+        item.text = unescape(fields.at(1)).trimmed();
+        if (fields.size() == 3) {
+            const auto parts = parsePartOrder(fields.at(2));
+            if (!parts)
+                return std::nullopt;
+            item.partOrder = formatPartOrder(*parts);
+        }
+        return item;
+    }
+    }
+    return std::nullopt;
+}
+
+void ServiceOrder::load(const QString& path, UserMessages& messages)
+{
+    const QStringList lines = decodeFile(TextLines::readBytes(path)).split(u'\n');
+    std::vector<ServiceItem> items;
+    QStringList skipped;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QString line = lines.at(n);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (auto item = parseLine(line))
+            items.push_back(std::move(*item));
+        else
+            skipped << QString::number(n + 1);
+    }
+    m_items = std::move(items);
+    m_position = {};
+    if (!skipped.isEmpty())
+        messages.show(UserMessages::Icon::Exclamation,
+            u"Some lines of the service order \"%1\" could not be read and were left out (line %2)."_s.arg(
+                QFileInfo(path).fileName(), skipped.join(u", "_s)));
+}
+
+void ServiceOrder::save(const QString& path) const
+{
+    QString text = Header + u"\r\n"_s;
+    for (const ServiceItem& item : m_items)
+        text += formatLine(item) + u"\r\n"_s;
+    TextLines::writeBytes(path, text.toUtf8());
+}
+
+std::optional<std::vector<ServicePart>> ServiceOrder::parsePartOrder(const QString& order)
+{
+    static const QRegularExpression word(u"^([VvCc])(\\d{0,2})$"_s);
+    std::vector<ServicePart> parts;
+    for (const QString& token : order.simplified().split(u' ', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = word.match(token);
+        if (!m.hasMatch())
+            return std::nullopt;
+        const int number = m.captured(2).isEmpty() ? 1 : m.captured(2).toInt();
+        if (number < 1)
+            return std::nullopt;
+        parts.push_back({m.captured(1).toUpper().at(0), number});
+    }
+    return parts;
+}
+
+QString ServiceOrder::formatPartOrder(const std::vector<ServicePart>& parts)
+{
+    QStringList words;
+    for (const ServicePart& part : parts)
+        words << part.label();
+    return words.join(u' ');
+}
+
+std::vector<ServicePart> ServiceOrder::cycleOrder(int verses, int choruses)
+{
+    std::vector<ServicePart> parts;
+    if (verses == 0) {
+        for (int c = 1; c <= choruses; ++c)
+            parts.push_back({u'C', c});
+        return parts;
+    }
+    for (int v = 1; v <= verses; ++v) {
+        parts.push_back({u'V', v});
+        if (choruses > 0)
+            parts.push_back({u'C', (v - 1) % choruses + 1});
+    }
+    return parts;
+}
+
+std::optional<ScriptureRange> ServiceOrder::parseRange(const QString& reference)
+{
+    // "John 3:16", "1 Cor 13 4-7", "Song of Solomon 2:1-3": a book, a chapter, a verse and maybe a last verse.
+    static const QRegularExpression form(u"^(.*\\D)\\s*?(\\d+)\\s*[:. ,]\\s*(\\d+)(?:\\s*[-\u2013]\\s*(\\d+))?$"_s);
+    const QRegularExpressionMatch m = form.match(reference.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    ScriptureRange range;
+    range.book = m.captured(1).trimmed();
+    range.chapter = m.captured(2).toInt();
+    range.firstVerse = m.captured(3).toInt();
+    range.lastVerse = m.captured(4).isEmpty() ? range.firstVerse : m.captured(4).toInt();
+    if (range.book.isEmpty() || range.chapter < 1 || range.firstVerse < 1 || range.lastVerse < range.firstVerse)
+        return std::nullopt;
+    range.start = u"%1 %2:%3"_s.arg(range.book).arg(range.chapter).arg(range.firstVerse);
+    return range;
+}
+
+QString servicesFolder(const QString& programDataFolder)
+{
+    QString folder = programDataFolder;
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + ServiceOrder::FolderName + u'/';
+}
+
+QString newServiceFile(const QString& folder, const QString& date)
+{
+    const QDir dir(folder);
+    QString name = u"Service %1"_s.arg(date) + ServiceOrder::FileExtension;
+    for (int n = 2; dir.exists(name); ++n)
+        name = u"Service %1 (%2)"_s.arg(date).arg(n) + ServiceOrder::FileExtension;
+    return dir.filePath(name);
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "base/SettingKeys.h"
+#include "base/SettingsStore.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class UserMessages;
+
+// One step of an item: a verse or chorus of a song ('V', 'C' and its number), a verse of a scripture range
+// ('S' and the verse number), or the single step of a notice or a rotation ('N', 0).
+struct ServicePart {
+    QChar kind;
+    int number = 0;
+    QString label() const; // "V2", "C1", "17"; "" for a single step
+    friend bool operator==(const ServicePart&, const ServicePart&) = default;
+};
+
+// A scripture reference as the operator types it, with an optional last verse: "John 3:16-18".
+struct ScriptureRange {
+    QString start; // "John 3:16": what the quick-select box takes
+    QString book; // "John"
+    int chapter = 0;
+    int firstVerse = 0;
+    int lastVerse = 0; // == firstVerse for a single verse
+};
+
+struct ServiceItem {
+    enum class Kind { Song, Scripture, Notice, Events, Verses };
+    Kind kind = Kind::Notice;
+    // The song's title, the scripture reference or the notice's text (line breaks as CR LF).
+    QString text;
+    // Songs only: the parts in the order typed ("V1 C V2 C V3"); empty for the cycle order.
+    QString partOrder;
+
+    // Filled by ServiceOrder::resolve from the library and the Bible as they are now.
+    bool missing = false;
+    int record = 0; // the song's record; 0 when missing
+    std::vector<ServicePart> parts;
+
+    // What the list shows: "Amazing Grace", "John 3:16-18", the notice's first line.
+    QString caption() const;
+    static ServiceItem of(Kind kind, const QString& text = {})
+    {
+        ServiceItem item;
+        item.kind = kind;
+        item.text = text;
+        return item;
+    }
+};
+
+// Where the service stands: the current item and the part of it on the screen (-1: chosen, nothing of it
+// shown yet).
+struct ServicePosition {
+    int item = -1;
+    int part = -1;
+    friend bool operator==(const ServicePosition&, const ServicePosition&) = default;
+};
+
+// How the library and the Bible answer for the items when they are resolved.
+struct ServiceLookup {
+    struct Song {
+        int record = 0;
+        int verses = 0;
+        int choruses = 0;
+    };
+    // The song of that title; nullopt when the library has none.
+    std::function<std::optional<Song>(const QString& title)> song;
+    // The number of verses of the range's chapter; nullopt when the Bible has no such chapter.
+    std::function<std::optional<int>(const ScriptureRange& range)> chapterVerses;
+};
+
+// The running order of a service: its items, the current position, stepping through parts and items, and the
+// ".vso" file (UTF-8, one item a line, fields separated by a tab).
+class ServiceOrder {
+public:
+    static inline const QString FileExtension = QStringLiteral(".vso");
+    static inline const QString FolderName = QStringLiteral("Services");
+    static inline const QString Header = QStringLiteral("# Versalum service order");
+
+    const std::vector<ServiceItem>& items() const { return m_items; }
+    int count() const { return int(m_items.size()); }
+    bool isEmpty() const { return m_items.empty(); }
+    const ServiceItem& item(int index) const { return m_items.at(std::size_t(index)); }
+
+    // Adds at the end (or before `before`) and resolves nothing: call resolve afterwards.
+    void add(ServiceItem item, int before = -1);
+    void remove(int index);
+    // Moves an item, keeping the current one current.
+    void move(int from, int to);
+    // A new parts order for a song; false (nothing changed) when a word is neither V<n> nor C<n>.
+    bool setPartOrder(int index, const QString& order);
+    void clear();
+
+    // Looks up every item again: a song deleted or renamed becomes missing, its parts follow the order typed
+    // (parts the song does not have are left out) or the cycle order.
+    void resolve(const ServiceLookup& lookup);
+
+    ServicePosition position() const { return m_position; }
+    // Makes an item current with nothing of it shown; -1 for none.
+    void setCurrent(int item);
+    void setPosition(ServicePosition position) { m_position = position; }
+    // The step Next / Back would show: the next part, else the first part of the next item that has parts;
+    // nullopt at the end (or the beginning).
+    std::optional<ServicePosition> nextStep() const;
+    std::optional<ServicePosition> previousStep() const;
+
+    // --- the file
+    // Reads a file; lines that cannot be read are skipped and named in one message. Throws VersalumError
+    // when the file cannot be read at all (nothing is changed then).
+    void load(const QString& path, UserMessages& messages);
+    // Writes the file atomically; throws VersalumError 75 when it cannot be written.
+    void save(const QString& path) const;
+
+    static QString formatLine(const ServiceItem& item);
+    static std::optional<ServiceItem> parseLine(const QString& line);
+    static std::optional<std::vector<ServicePart>> parsePartOrder(const QString& order);
+    static QString formatPartOrder(const std::vector<ServicePart>& parts);
+    // The Cycle button's order: verse 1, a chorus, verse 2, the next chorus ... ; verses or choruses alone in order.
+    static std::vector<ServicePart> cycleOrder(int verses, int choruses);
+    static std::optional<ScriptureRange> parseRange(const QString& reference);
+
+private:
+    std::vector<ServiceItem> m_items;
+    ServicePosition m_position;
+};
+
+// The service order file of the last session, opened again at start.
+inline const SettingKey<QString> LastServiceOrder {
+    SettingsSection::Computer, QStringLiteral("Last Service Order"), QString()};
+
+// The "Services" folder of the program data folder, with a trailing "/".
+QString servicesFolder(const QString& programDataFolder);
+// A file name in the folder not used yet: "Service 2026-12-13.vso", then "Service 2026-12-13 (2).vso" ...
+QString newServiceFile(const QString& folder, const QString& date);

@@ -1,0 +1,112 @@
+#include "service/widgets/ServiceMiniature.h"
+
+#include "base/ErrorReport.h"
+#include "projection/ScreenSettings.h"
+#include "service/ServiceConsole.h"
+
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+ServiceMiniature::ServiceMiniature(QWidget* parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setMinimumSize(160, 90);
+}
+
+void ServiceMiniature::setPicture(const ProjectionPicture& picture, const QSize& projectionSize)
+{
+    if (m_note.isEmpty() && picture == m_picture && projectionSize == m_projectionSize)
+        return;
+    m_picture = picture;
+    m_projectionSize = projectionSize.isEmpty() ? QSize(1920, 1080) : projectionSize;
+    m_note.clear();
+    if (picture.imageFile != m_imageFile) {
+        m_imageFile = picture.imageFile;
+        m_image.load(m_imageFile);
+    }
+    update();
+}
+
+void ServiceMiniature::setNote(const QString& note)
+{
+    if (note == m_note)
+        return;
+    m_note = note;
+    update();
+}
+
+QSize ServiceMiniature::sizeHint() const
+{
+    return {320, heightForWidth(320)};
+}
+
+int ServiceMiniature::heightForWidth(int width) const
+{
+    return m_projectionSize.width() > 0 ? width * m_projectionSize.height() / m_projectionSize.width() : width * 9 / 16;
+}
+
+void ServiceMiniature::paintInto(QPainter& painter, const QSize& size) const
+{
+    if (!m_note.isEmpty()) {
+        painter.fillRect(QRect(QPoint(0, 0), size), QColor(0x40, 0x40, 0x40));
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, m_note);
+        return;
+    }
+    // The whole projection scaled into the box, keeping its shape; the rest of the box stays dark.
+    const double scale
+        = std::min(double(size.width()) / m_projectionSize.width(), double(size.height()) / m_projectionSize.height());
+    const QSize drawn(qRound(m_projectionSize.width() * scale), qRound(m_projectionSize.height() * scale));
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
+    painter.save();
+    painter.translate((size.width() - drawn.width()) / 2.0, (size.height() - drawn.height()) / 2.0);
+    painter.setClipRect(QRect(QPoint(0, 0), drawn));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPixmap& image = m_image.scaledTo(drawn);
+    painter.scale(scale, scale);
+    ProjectionText::paintPicture(painter, m_picture, image, m_projectionSize);
+    painter.restore();
+}
+
+void ServiceMiniature::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintInto(painter, size());
+}
+
+QImage ServiceMiniature::render() const
+{
+    QImage image(size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    paintInto(painter, size());
+    return image;
+}
+
+ProjectionPicture previewPicture(const ProjectionLayout& live, const ProjectionState& liveState,
+    ScreenSettings& settings, const ServicePreview& preview)
+{
+    ProjectionState state = liveState;
+    state.hooks.activePanel = [panel = preview.panel] { return panel; };
+    state.hooks.songNumber = [numbers = preview.songNumbers](
+                                 int book) { return book >= 0 && book < 3 ? numbers[std::size_t(book)] : QString(); };
+    state.hooks.rotationRunning = [] { return false; };
+    state.hooks.textWindowOpen = [] { return false; };
+    state.hooks.closeAllForms = nullptr; // a preview that fails leaves the program alone
+    SilentMessages messages;
+    ProjectionLayout layout(settings, state, &ProjectionText::measure, messages);
+    layout.picture = live.picture;
+    layout.picture.imageVisible = settings.AutoLoadImage; // as every change sets it before the layout
+    layout.formLeft = live.formLeft;
+    layout.formTop = live.formTop;
+    layout.formWidth = live.formWidth;
+    layout.formHeight = live.formHeight;
+    layout.SizeDivisor = live.SizeDivisor;
+    layout.TextWidth = live.TextWidth;
+    layout.TitleHeight = live.TitleHeight;
+    QString title = preview.content.title;
+    QString text = preview.content.text;
+    layout.UpdateText(title, text, preview.content.alignment);
+    return layout.picture;
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "service/ServiceConsole.h"
+#include "service/ServiceOrder.h"
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPoint;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class ScreenSettings;
+class ServiceMiniature;
+class SettingsStore;
+class UserMessages;
+class forProjection;
+struct ProjectionState;
+
+// "Service Order": the running order of a service beside the console. Next and Back show the parts of the
+// items one after another through the console's own panels; the window keeps the order in a ".vso" file
+// of the "Services" folder, saved after every change, and shows a miniature of the screen now and of the
+// next step.
+class forService : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString Caption = QStringLiteral("Service Order");
+    static inline const QString EndNote = QStringLiteral("End of the service order");
+    static inline const QString RotationNote = QStringLiteral("The rotation starts");
+
+    struct Services {
+        ServiceConsole& console;
+        SettingsStore& store;
+        UserMessages& messages;
+        QString programDataFolder;
+        std::function<QString()> today; // "yyyy-MM-dd", for the names of new files
+        // The projection as it is now, for the miniatures; null while it is not loaded.
+        std::function<const forProjection*()> projection {};
+        ScreenSettings* screen = nullptr;
+        const ProjectionState* projectionState = nullptr;
+    };
+
+    explicit forService(Services services, QWidget* parent = nullptr);
+    ~forService() override;
+
+    ServiceOrder& order() { return m_order; }
+    QString fileName() const { return m_file; }
+
+    // --- the file. Every change is saved at once, so nothing typed is lost.
+    // The order of the last session ("Last Service Order"), else an empty one.
+    void openMostRecent();
+    bool openFile(const QString& path);
+    // An empty order; its file ("Service <date>.vso") is written with the first item.
+    void newService();
+    bool saveAs(const QString& path);
+
+    // --- items
+    void addItem(ServiceItem item);
+    // The song on the song panel, the verse selected on the scripture panel.
+    void addCurrentSong();
+    void addCurrentVerse();
+    void deleteItem(int index);
+    void moveItem(int from, int to);
+    // The edit box: a song's parts order, a scripture reference, a notice's text. False when refused.
+    bool editItem(int index, const QString& text);
+    // The library or the Bible changed: songs deleted or renamed show as missing.
+    void resolveAgain();
+
+    // --- going through the service
+    bool stepNext();
+    bool stepPrevious();
+    // A click on an item: it becomes current on its console panel, nothing shown yet.
+    void chooseItem(int index);
+
+    // The projection changed or was rebuilt: the miniatures follow as soon as the window thread is free.
+    void projectionChanged();
+    // Lays out and paints both miniatures now.
+    void refreshMiniatures();
+
+    static constexpr int StepNextKey = Qt::Key_PageDown;
+    static constexpr int StepBackKey = Qt::Key_PageUp;
+
+    QListWidget* lstItems;
+    QLabel* lblFile;
+    QLabel* lblEdit;
+    QLineEdit* txtEdit;
+    QPushButton* cmdNew;
+    QPushButton* cmdOpen;
+    QPushButton* cmdSaveAs;
+    QPushButton* cmdAddSong;
+    QPushButton* cmdAddVerse;
+    QPushButton* cmdAddNotice;
+    QPushButton* cmdAddEvents;
+    QPushButton* cmdAddVerses;
+    QPushButton* cmdDelete;
+    QPushButton* cmdUp;
+    QPushButton* cmdDown;
+    QPushButton* cmdPrevious;
+    QPushButton* cmdNext;
+    QLabel* lblNow;
+    QLabel* lblNext;
+    ServiceMiniature* picNow;
+    ServiceMiniature* picNext;
+
+signals:
+    void closed();
+
+private slots:
+    void lstItems_Click();
+    void lstItems_DblClick();
+    // A dragged item dropped on another row takes that row's place.
+    void lstItems_Drop(const QPoint& at);
+    void txtEdit_Enter();
+    void cmdNew_Click();
+    void cmdOpen_Click();
+    void cmdSaveAs_Click();
+    void cmdAddNotice_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void changed(); // saves and refreshes the list
+    bool save();
+    void fillList();
+    void showEditBox();
+    void showStep(ServicePosition step);
+    QString rowText(int index) const;
+    QString defaultFile() const;
+
+    Services m_services;
+    ServiceOrder m_order;
+    QString m_file;
+    QTimer m_refresh; // coalesces projection changes into one miniature update
+    bool m_filling = false;
+    QString m_nextKey; // the last "Next" laid out: a change that leaves the next step alone costs no layout
+};

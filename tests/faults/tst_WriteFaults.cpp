@@ -1,0 +1,162 @@
+// Every save path of the core on a disk that fails on demand: full, or a read-only folder. Whatever the
+// program meant to write, the file it replaces keeps its old bytes and the operator is told which file
+// and why. (lyrics.dta is left out: it is built anew from the song files, and a stale one is removed
+// first on purpose, since its entries point at record numbers.)
+#include "../songs/SongFixture.h"
+#include "base/FileFaults.h"
+#include "console/InterfaceColors.h"
+#include "console/InterfaceThemes.h"
+#include "information/modCalendar.h"
+#include "information/modVerses.h"
+
+#include <QFile>
+#include <QTest>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The library of three songs with every data file the saves below replace already on disk.
+struct Env {
+    SongLibraryFixture lib;
+    QDate today {2026, 6, 1};
+    modCalendar calendar {lib.folders, *lib.settings, lib.messages, [this] { return today; }};
+    modVerses verses {lib.folders, *lib.settings, lib.messages};
+
+    Env()
+    {
+        lib.threeSongs();
+        NoProgress none;
+        lib.load();
+        lib.book->BuildSongSearch(none);
+        lib.book->SaveFavorite({u"Amazing Grace"_s});
+        lib.book->UpdateUsage(u"Amazing Grace"_s, today);
+        writeFile(data(u"calendar.dta"_s), "06/02/2026|Picnic\r\n06/03/2026|Choir\r\n");
+        writeFile(data(u"recur.txt"_s), "Choir practice\r\n");
+        writeFile(data(u"verses.vrs"_s), "John 3:16|For God so loved\r\n");
+        lib.messages.shown.clear();
+    }
+    QString data(const QString& name) const { return lib.folders.ProgramDataFolder + name; }
+};
+
+struct SavePath {
+    const char* name;
+    std::function<QString(Env&)> file; // the file the save replaces or extends
+    std::function<void(Env&)> save; // reports through the messages, or throws for the caller's report
+};
+
+const std::vector<SavePath>& savePaths()
+{
+    static const std::vector<SavePath> paths {
+        {"song key (songV2.dta)", [](Env& e) { return e.lib.book->songIndexFile(); },
+            [](Env& e) {
+                e.lib.book->CurrentSong = 1;
+                e.lib.book->CurrentIndexLine = 1;
+                e.lib.book->EditedKey = u"D"_s;
+                QVERIFY(!e.lib.book->UpdateSongBook());
+            }},
+        {"new index line (songV2.dta)", [](Env& e) { return e.lib.book->songIndexFile(); },
+            [](Env& e) {
+                e.lib.book->CurrentSong = 2;
+                e.lib.book->CurrentIndexLine = 4;
+                QVERIFY(!e.lib.book->AppendSongBook());
+            }},
+        {"song record (songdatabase.dta)", [](Env& e) { return e.lib.book->songDataFile(); },
+            [](Env& e) {
+                e.lib.book->CurrentSong = 2;
+                QVERIFY(!e.lib.book->UpdateSongData());
+            }},
+        {"book names (book.dta)", [](Env& e) { return e.lib.book->bookFile(); },
+            [](Env& e) { QVERIFY(!e.lib.book->SaveAllBookdata(0)); }},
+        {"favourites", [](Env& e) { return e.data(u"favorites.txt"_s); },
+            [](Env& e) { QVERIFY(!e.lib.book->SaveFavorite({u"Holy Holy Holy"_s})); }},
+        {"song usage", [](Env& e) { return e.lib.book->usageFile(2026); },
+            [](Env& e) { QVERIFY(!e.lib.book->UpdateUsage(u"It Is Well"_s, e.today)); }},
+        {"calendar event", [](Env& e) { return e.calendar.calendarPath(); },
+            [](Env& e) { e.calendar.saveEvent(0, e.today.addDays(5), u"Fair"_s, false); }},
+        {"calendar import", [](Env& e) { return e.calendar.calendarPath(); },
+            [](Env& e) {
+                const QString import = writeFile(e.lib.docs.path() + u"import.txt"_s, "06/09/2026|Imported\r\n");
+                QVERIFY(!e.calendar.importEvents(import));
+            }},
+        {"predefined events (recur.txt)", [](Env& e) { return e.calendar.recurPath(); },
+            [](Env& e) { e.calendar.saveRecurring(u"Bake sale"_s); }},
+        {"rotation verse", [](Env& e) { return e.verses.themePath(); },
+            [](Env& e) {
+                e.verses.ReadVerse();
+                e.verses.AddVerse(u"Ps 23:1"_s, u"The Lord is my shepherd"_s);
+            }},
+        {"interface theme", [](Env& e) { return e.data(u"Mine.pal"_s); },
+            [](Env& e) { InterfaceThemes::SaveTheme(e.lib.folders.ProgramDataFolder, u"Mine"_s, InterfaceColors()); }},
+    };
+    return paths;
+}
+
+} // namespace
+
+class tst_WriteFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { FileFaults::setWriteRule({}); }
+    void oldFileIntactAndNamed_data();
+    void oldFileIntactAndNamed();
+    void realReadOnlyFolderIsNamed();
+};
+
+void tst_WriteFaults::oldFileIntactAndNamed_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::addColumn<int>("fault");
+    for (size_t i = 0; i < savePaths().size(); ++i) {
+        QTest::addRow("%s, disk full", savePaths()[i].name) << int(i) << int(FileFaults::Fault::DiskFull);
+        QTest::addRow("%s, read-only", savePaths()[i].name) << int(i) << int(FileFaults::Fault::ReadOnly);
+    }
+}
+
+void tst_WriteFaults::oldFileIntactAndNamed()
+{
+    QFETCH(int, path);
+    QFETCH(int, fault);
+    const SavePath& save = savePaths()[size_t(path)];
+    Env env;
+    const QString file = save.file(env);
+    const bool existed = QFile::exists(file);
+    const QByteArray before = existed ? readFile(file) : QByteArray();
+
+    // Every write fails, wherever it goes: a save that writes a second file must not half-succeed.
+    FileFaults::setWriteRule([fault](const QString&) { return FileFaults::Fault(fault); });
+    QString thrown;
+    try {
+        save.save(env);
+    } catch (const VersalumError& e) {
+        thrown = e.description();
+    }
+    FileFaults::setWriteRule({});
+
+    QCOMPARE(QFile::exists(file), existed);
+    QCOMPARE(readFile(file), before);
+    const QString said = thrown.isEmpty() ? env.lib.messages.texts().join(u'\n') : thrown;
+    QVERIFY2(said.contains(file), qPrintable(said));
+    QVERIFY2(said.contains(FileFaults::reason(FileFaults::Fault(fault))), qPrintable(said));
+}
+
+// The real system's refusal, not the seam's: a file in the place of the folder makes every write fail,
+// even for root, and the message still names the file.
+void tst_WriteFaults::realReadOnlyFolderIsNamed()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"blocked"_s), "a file, not a folder");
+    const QString path = dir.filePath(u"blocked/calendar.dta"_s);
+    try {
+        TextLines::write(path, {u"x"_s});
+        QFAIL("written");
+    } catch (const VersalumError& e) {
+        QCOMPARE(e.number(), int(ErrorNumber::PathFileAccess));
+        QCOMPARE(e.file(), path);
+        QVERIFY2(e.reason().startsWith(u"It cannot be written: "_s), qPrintable(e.reason()));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_WriteFaults)
+#include "tst_WriteFaults.moc"

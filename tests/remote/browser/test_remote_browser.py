@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""A real browser against the program's remote: headless Chromium opens the stage view, sees a verse the
+console projects arrive, then logs in to the remote with the PIN and presses Next, and the projection moves.
+Screenshots of both pages at phone and tablet size go to the folder given as the second argument."""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+SKIP = 77
+
+
+def main():
+    host_program, shots = sys.argv[1], sys.argv[2]
+    try:
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+        from selenium.webdriver.common.by import By
+        from selenium.webdriver.support.ui import WebDriverWait
+    except ImportError:
+        print("python3-selenium is not installed (./scripts/test installs it)")
+        return SKIP
+    browser = shutil.which("chromium")
+    driver_path = shutil.which("chromedriver")
+    if not browser or not driver_path:
+        print("chromium or chromium-driver is not installed (./scripts/test installs them)")
+        return SKIP
+    os.makedirs(shots, exist_ok=True)
+
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    host = subprocess.Popen([host_program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
+
+    def ask(line):
+        host.stdin.write(line + "\n")
+        host.stdin.flush()
+        return host.stdout.readline().strip()
+
+    driver = None
+    try:
+        ready = host.stdout.readline().split()
+        assert ready and ready[0] == "ready", "the program did not start: %r" % ready
+        base = "http://127.0.0.1:%s" % ready[1]
+
+        options = webdriver.ChromeOptions()
+        options.binary_location = browser
+        for arg in ("--headless=new", "--disable-gpu", "--disable-dev-shm-usage", "--hide-scrollbars",
+                    "--force-device-scale-factor=1"):
+            options.add_argument(arg)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")  # Chromium refuses to run as root inside its sandbox
+        driver = webdriver.Chrome(service=Service(driver_path), options=options)
+        wait = WebDriverWait(driver, 10)
+
+        def shoot(name):
+            for label, (w, h) in (("phone", (390, 844)), ("tablet", (1024, 768))):
+                driver.set_window_size(w, h)
+                time.sleep(0.4)  # the text fits itself to the new size
+                driver.save_screenshot(os.path.join(shots, "%s-%s.png" % (name, label)))
+
+        # Stage: a verse projected on the console arrives by itself.
+        driver.set_window_size(390, 844)
+        driver.get(base + "/stage")
+        wait.until(lambda d: "blank" in d.find_element(By.ID, "stage").get_attribute("class"))
+        assert ask("click V1") == "ok"
+        wait.until(lambda d: "Amazing Grace verse 1" in d.find_element(By.ID, "text").text)
+        assert "C1" in driver.find_element(By.ID, "nextHead").text, driver.find_element(By.ID, "nextHead").text
+        shoot("stage")
+
+        # Remote: a wrong PIN is refused, the right one opens the controls; Next moves the projection.
+        driver.set_window_size(390, 844)
+        driver.get(base + "/remote")
+        pin = wait.until(lambda d: d.find_element(By.ID, "pin"))
+        pin.send_keys("1111")
+        driver.find_element(By.ID, "enter").click()
+        wait.until(lambda d: "Wrong PIN" in d.find_element(By.ID, "loginMessage").text)
+        shoot("remote-login")
+        driver.set_window_size(390, 844)
+        driver.find_element(By.ID, "pin").send_keys("2468")
+        driver.find_element(By.ID, "enter").click()
+        wait.until(lambda d: d.find_element(By.ID, "controls").is_displayed())
+        wait.until(lambda d: "Amazing Grace verse 1" in d.find_element(By.ID, "nowText").text)
+        driver.find_element(By.ID, "next").click()
+        deadline = time.time() + 10
+        while ask("shown") != "C1":
+            assert time.time() < deadline, "Next on the remote did not move the projection"
+            time.sleep(0.1)
+        wait.until(lambda d: "chorus 1" in d.find_element(By.ID, "nowText").text)
+        # A typed reference goes through the quick-select box.
+        ref = driver.find_element(By.ID, "ref")
+        ref.send_keys("John 3:16")
+        driver.find_element(By.ID, "showRef").click()
+        deadline = time.time() + 10
+        while ask("shown") != "John 3:16":
+            assert time.time() < deadline, "the typed reference was not shown"
+            time.sleep(0.1)
+        shoot("remote")
+        print("browser test passed; screenshots in", shots)
+        return 0
+    finally:
+        if driver:
+            driver.quit()
+        host.stdin.close()
+        try:
+            host.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            host.kill()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

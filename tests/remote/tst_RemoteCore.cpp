@@ -1,0 +1,326 @@
+// The remote's rules without a network: PIN, lockout and sessions; the commands a phone may send; what the
+// stage shows as current and next for songs and scripture (the rotation: tst_RemoteLink, on the real panel).
+#include "FakeSongLibrary.h"
+#include "LoadedBible.h"
+#include "TestSupport.h"
+#include "base/SettingsStore.h"
+#include "remote/RemoteCommand.h"
+#include "remote/RemoteSecurity.h"
+#include "remote/RemoteSettings.h"
+#include "remote/StageState.h"
+#include "songs/SongSelection.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+class tst_RemoteCore : public QObject {
+    Q_OBJECT
+private slots:
+    void pinRules_data();
+    void pinRules();
+    void settingsKeepOnlyTheHash();
+    void pinAttempts_data();
+    void pinAttempts();
+    void sessions();
+    void commands_data();
+    void commands();
+    void songStage();
+    void scriptureNext_data();
+    void scriptureNext();
+};
+
+void tst_RemoteCore::pinRules_data()
+{
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("four digits") << u"1234"_s << true;
+    QTest::newRow("twelve digits") << u"123456789012"_s << true;
+    QTest::newRow("three digits") << u"123"_s << false;
+    QTest::newRow("thirteen digits") << u"1234567890123"_s << false;
+    QTest::newRow("a letter") << u"12a4"_s << false;
+    QTest::newRow("Arabic-Indic digits") << u"\u0661\u0662\u0663\u0664"_s << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void tst_RemoteCore::pinRules()
+{
+    QFETCH(QString, pin);
+    QFETCH(bool, accepted);
+    QCOMPARE(RemoteSettings::pinProblem(pin).isEmpty(), accepted);
+}
+
+void tst_RemoteCore::settingsKeepOnlyTheHash()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(u"settings.ini"_s);
+    {
+        SettingsStore store(ini);
+        QVERIFY(!RemoteSettings::read(store).enabled); // off by default
+        RemoteSettings s;
+        s.enabled = true;
+        s.port = 5000;
+        s.listenAddress = u"192.168.1.20"_s;
+        s.stageView = false;
+        s.setPin(u"902741"_s);
+        s.save(store);
+    }
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.contains("[Remote%20Settings]") || bytes.contains("[Remote Settings]"));
+    QVERIFY2(!bytes.contains("902741"), bytes.constData());
+
+    SettingsStore store(ini);
+    const RemoteSettings back = RemoteSettings::read(store);
+    QVERIFY(back.enabled);
+    QCOMPARE(back.port, 5000);
+    QCOMPARE(back.listenAddress, u"192.168.1.20"_s);
+    QVERIFY(!back.stageView);
+    RemoteSecurity security;
+    security.setStoredPin(back.pinSalt, back.pinHash);
+    QCOMPARE(security.checkPin(u"a"_s, u"902741"_s), RemoteSecurity::PinResult::Accepted);
+
+    // The same PIN set twice gets a new salt, so equal PINs do not show as equal hashes.
+    RemoteSettings again = back;
+    again.setPin(u"902741"_s);
+    QVERIFY(again.pinHash != back.pinHash);
+
+    // A broken port or hash falls back: no listening on an odd port, no PIN rather than a damaged one.
+    store.write(RemoteSettings::Section, u"Port"_s, u"80"_s);
+    store.write(RemoteSettings::Section, u"PIN Hash"_s, u"not hex"_s);
+    const RemoteSettings broken = RemoteSettings::read(store);
+    QCOMPARE(broken.port, RemoteSettings::DefaultPort);
+    QVERIFY(!broken.hasPin());
+}
+
+// Attempts as "address:pin" or "+seconds" (the clock moves on); results A accepted, W wrong, L locked out.
+void tst_RemoteCore::pinAttempts_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("results");
+    QTest::newRow("right PIN") << QStringList {u"a:4711"_s} << u"A"_s;
+    QTest::newRow("four wrong, then right")
+        << QStringList {u"a:1"_s, u"a:2"_s, u"a:3"_s, u"a:4"_s, u"a:4711"_s} << u"WWWWA"_s;
+    QTest::newRow("five wrong lock out even the right PIN")
+        << QStringList {u"a:1"_s, u"a:2"_s, u"a:3"_s, u"a:4"_s, u"a:5"_s, u"a:4711"_s} << u"WWWWWL"_s;
+    QTest::newRow("the lockout lasts a minute")
+        << QStringList {u"a:1"_s, u"a:1"_s, u"a:1"_s, u"a:1"_s, u"a:1"_s, u"+59"_s, u"a:4711"_s, u"+1"_s, u"a:4711"_s}
+        << u"WWWWWLA"_s;
+    QTest::newRow("after the minute, five more are needed") << QStringList {u"a:1"_s, u"a:1"_s, u"a:1"_s, u"a:1"_s,
+        u"a:1"_s, u"+60"_s, u"a:1"_s, u"a:4711"_s} << u"WWWWWWA"_s;
+    QTest::newRow("another address is not locked")
+        << QStringList {u"a:1"_s, u"a:1"_s, u"a:1"_s, u"a:1"_s, u"a:1"_s, u"b:4711"_s} << u"WWWWWA"_s;
+    QTest::newRow("a right PIN clears the count")
+        << QStringList {u"a:1"_s, u"a:1"_s, u"a:1"_s, u"a:1"_s, u"a:4711"_s, u"a:1"_s, u"a:4711"_s} << u"WWWWAWA"_s;
+}
+
+void tst_RemoteCore::pinAttempts()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, results);
+    auto now = std::chrono::steady_clock::time_point {} + 1000h;
+    RemoteSecurity security([&now] { return now; });
+    RemoteSettings s;
+    s.setPin(u"4711"_s);
+    security.setStoredPin(s.pinSalt, s.pinHash);
+    QString got;
+    for (const QString& step : steps) {
+        if (step.startsWith(u'+')) {
+            now += std::chrono::seconds(step.mid(1).toInt());
+            continue;
+        }
+        switch (security.checkPin(step.section(u':', 0, 0), step.section(u':', 1))) {
+        case RemoteSecurity::PinResult::Accepted: got += u'A'; break;
+        case RemoteSecurity::PinResult::Wrong: got += u'W'; break;
+        case RemoteSecurity::PinResult::LockedOut: got += u'L'; break;
+        case RemoteSecurity::PinResult::NoPin: got += u'N'; break;
+        }
+    }
+    QCOMPARE(got, results);
+}
+
+void tst_RemoteCore::sessions()
+{
+    auto now = std::chrono::steady_clock::time_point {} + 1000h;
+    RemoteSecurity security([&now] { return now; });
+    QCOMPARE(security.checkPin(u"a"_s, u"1234"_s), RemoteSecurity::PinResult::NoPin);
+    security.setStoredPin(u"00"_s, u"00"_s);
+
+    const QByteArray token = security.startSession();
+    QVERIFY(token.size() >= 40); // 32 random bytes
+    QVERIFY(token != security.startSession());
+    QVERIFY(security.checkSession(token));
+    QVERIFY(!security.checkSession(QByteArray()));
+    QVERIFY(!security.checkSession(token.left(token.size() - 1)));
+
+    // Use keeps a session alive; twelve idle hours end it.
+    now += 11h;
+    QVERIFY(security.checkSession(token));
+    now += 11h;
+    QVERIFY(security.checkSession(token));
+    now += 12h + 1s;
+    QVERIFY(!security.checkSession(token));
+
+    const QByteArray other = security.startSession();
+    security.endSession(other);
+    QVERIFY(!security.checkSession(other));
+
+    // A new PIN ends every session.
+    const QByteArray kept = security.startSession();
+    security.setStoredPin(u"01"_s, u"01"_s);
+    QVERIFY(!security.checkSession(kept));
+
+    // Too many sessions: the oldest goes.
+    const QByteArray first = security.startSession();
+    for (int i = 1; i < RemoteSecurity::MaxSessions; ++i) {
+        now += 1s;
+        security.startSession();
+    }
+    QCOMPARE(security.sessionCount(), RemoteSecurity::MaxSessions);
+    security.startSession();
+    QCOMPARE(security.sessionCount(), RemoteSecurity::MaxSessions);
+    QVERIFY(!security.checkSession(first));
+}
+
+void tst_RemoteCore::commands_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status"); // 200 for a command
+    QTest::addColumn<QString>("parsed"); // action, part or reference
+    QTest::newRow("next") << QByteArray(R"({"action":"next"})") << 200 << u"0"_s;
+    QTest::newRow("previous") << QByteArray(R"({"action":"previous"})") << 200 << u"1"_s;
+    QTest::newRow("blank") << QByteArray(R"({"action":"blank"})") << 200 << u"3"_s;
+    QTest::newRow("black") << QByteArray(R"({"action":"black"})") << 200 << u"4"_s;
+    QTest::newRow("verse 14") << QByteArray(R"({"action":"part","part":"V14"})") << 200 << u"V14"_s;
+    QTest::newRow("chorus 6") << QByteArray(R"({"action":"part","part":"C6"})") << 200 << u"C6"_s;
+    QTest::newRow("verse 15: no such button") << QByteArray(R"({"action":"part","part":"V15"})") << 400 << QString();
+    QTest::newRow("chorus 7") << QByteArray(R"({"action":"part","part":"C7"})") << 400 << QString();
+    QTest::newRow("verse 0") << QByteArray(R"({"action":"part","part":"V0"})") << 400 << QString();
+    QTest::newRow("part as a number") << QByteArray(R"({"action":"part","part":3})") << 400 << QString();
+    QTest::newRow("lower-case part") << QByteArray(R"({"action":"part","part":"v1"})") << 400 << QString();
+    QTest::newRow("reference") << QByteArray(R"({"action":"reference","reference":"  John 3:16 "})") << 200
+                               << u"John 3:16"_s;
+    QTest::newRow("numbered book") << QByteArray(R"({"action":"reference","reference":"1 Cor 13 4"})") << 200
+                                   << u"1 Cor 13 4"_s;
+    QTest::newRow("empty reference") << QByteArray(R"({"action":"reference","reference":"  "})") << 400 << QString();
+    QTest::newRow("reference with markup")
+        << QByteArray(R"({"action":"reference","reference":"<b>John</b>"})") << 400 << QString();
+    QTest::newRow("overlong reference") << (R"({"action":"reference","reference":")" + QByteArray(61, 'a') + "\"}")
+                                        << 400 << QString();
+    QTest::newRow("unknown action") << QByteArray(R"({"action":"shutdown"})") << 400 << QString();
+    QTest::newRow("no action") << QByteArray(R"({"part":"V1"})") << 400 << QString();
+    QTest::newRow("action not a string") << QByteArray(R"({"action":1})") << 400 << QString();
+    QTest::newRow("array") << QByteArray(R"(["next"])") << 400 << QString();
+    QTest::newRow("malformed") << QByteArray(R"({"action":"next")") << 400 << QString();
+    QTest::newRow("empty body") << QByteArray() << 400 << QString();
+}
+
+void tst_RemoteCore::commands()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, parsed);
+    const auto result = parseRemoteCommand(body);
+    if (status != 200) {
+        const auto* reply = std::get_if<RemoteReply>(&result);
+        QVERIFY(reply);
+        QCOMPARE(reply->status, status);
+        QVERIFY(!reply->message.isEmpty());
+        return;
+    }
+    const auto* command = std::get_if<RemoteCommand>(&result);
+    QVERIFY(command);
+    switch (command->action) {
+    case RemoteCommand::Action::ShowPart:
+        QCOMPARE(StageState::partLabel(command->partKind, command->partNumber), parsed);
+        break;
+    case RemoteCommand::Action::ShowReference: QCOMPARE(command->reference, parsed); break;
+    default: QCOMPARE(QString::number(int(command->action)), parsed);
+    }
+}
+
+// The song on the screen: its label, the part Cycle shows next, the part buttons.
+void tst_RemoteCore::songStage()
+{
+    RecordingMessages messages;
+    FakeSongLibrary library;
+    library.add(u"Amazing Grace"_s, {12, 0, 0}, 3, 1);
+    SongSelection songs(messages);
+    songs.setLibrary(&library);
+    songs.chooseSong(1, 0, true);
+    QVERIFY(songs.readCurrentSong());
+    QVERIFY(songs.splitParts());
+    songs.setShownPart(u'V', 1);
+    StageState stage({&songs, nullptr, nullptr, nullptr});
+
+    ProjectionShown shown {
+        ContentKind::SongVerse, 1, u"Amazing Grace"_s, u"Amazing Grace verse 1"_s, {u"012"_s}, false, false};
+    StageView view = stage.view(shown);
+    QCOMPARE(view.screen, StageView::Screen::Content);
+    QCOMPARE(view.current.label, u"V1"_s);
+    QCOMPARE(view.songNumbers, QStringList {u"012"_s});
+    QCOMPARE(view.songParts, (QStringList {u"V1"_s, u"V2"_s, u"V3"_s, u"C1"_s}));
+    QVERIFY(view.next);
+    QCOMPARE(view.next->label, u"C1"_s);
+    QCOMPARE(view.next->text, songs.partText(u'C', 1));
+
+    songs.setShownPart(u'C', 1);
+    shown.kind = ContentKind::SongChorus;
+    QCOMPARE(stage.view(shown).next->label, u"V2"_s);
+
+    // Blank and black show no text, whatever was there.
+    const StageView blank = stage.view(ProjectionShown {});
+    QCOMPARE(blank.screen, StageView::Screen::Blank);
+    QVERIFY(blank.current.text.isEmpty());
+    QVERIFY(!blank.next);
+    ProjectionShown black;
+    black.black = true;
+    QCOMPARE(stage.view(black).screen, StageView::Screen::Black);
+    QCOMPARE(stage.view(black).toJson().value(u"screen"_s).toString(), u"black"_s);
+}
+
+void tst_RemoteCore::scriptureNext_data()
+{
+    // The fixture: Genesis 3 + 2 verses, Exodus 2, Books 3..65 with one chapter, Revelation 1 + 2.
+    QTest::addColumn<int>("book"); // list position, 0-based
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("verse");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("next"); // "" for none
+    QTest::newRow("within a chapter") << 0 << 0 << 0 << true << u"Genesis 1:2"_s;
+    QTest::newRow("into the next chapter") << 0 << 0 << 2 << true << u"Genesis 2:1"_s;
+    QTest::newRow("into the next book") << 0 << 1 << 1 << true << u"Exodus 1:1"_s;
+    QTest::newRow("end of the Bible") << 65 << 1 << 1 << true << QString();
+    QTest::newRow("selected, not shown: the first Next shows it") << 0 << 0 << 2 << false << u"Genesis 1:3"_s;
+}
+
+void tst_RemoteCore::scriptureNext()
+{
+    QFETCH(int, book);
+    QFETCH(int, chapter);
+    QFETCH(int, verse);
+    QFETCH(bool, shown);
+    QFETCH(QString, next);
+    BibleFixture fixture;
+    LoadedBible loaded(&fixture);
+    loaded.open();
+    loaded.nav->selectBook(book);
+    loaded.nav->selectChapter(chapter);
+    loaded.nav->selectVerse(verse);
+    loaded.nav->ScriptureShown = shown;
+    StageState stage({nullptr, loaded.nav.get(), loaded.bible.get(), nullptr});
+    ProjectionShown current {
+        ContentKind::Scripture, 0, loaded.nav->VerseReference, loaded.nav->VerseText, {}, false, false};
+    const StageView view = stage.view(current);
+    QCOMPARE(view.current.label, loaded.nav->VerseReference);
+    QCOMPARE(view.next ? view.next->label : QString(), next);
+    if (view.next)
+        QVERIFY(!view.next->text.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_RemoteCore)
+#include "tst_RemoteCore.moc"

@@ -1,0 +1,251 @@
+#include "TestSupport.h"
+#include "base/ErrorReport.h"
+#include "service/ServiceOrder.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Hymn 12 has three verses and one chorus, "Doxology" one verse; John 3 has 36 verses.
+ServiceLookup lookup()
+{
+    ServiceLookup l;
+    l.song = [](const QString& title) -> std::optional<ServiceLookup::Song> {
+        if (title == u"Hymn 12"_s)
+            return ServiceLookup::Song {12, 3, 1};
+        if (title == u"Doxology"_s)
+            return ServiceLookup::Song {5, 1, 0};
+        return std::nullopt;
+    };
+    l.chapterVerses = [](const ScriptureRange& r) -> std::optional<int> {
+        if (r.book == u"John"_s && r.chapter == 3)
+            return 36;
+        return std::nullopt;
+    };
+    return l;
+}
+
+ServiceItem make(ServiceItem::Kind kind, const QString& text, const QString& order = {})
+{
+    ServiceItem item;
+    item.kind = kind;
+    item.text = text;
+    item.partOrder = order;
+    return item;
+}
+
+// Every step from the start to the end, as "item:label".
+QStringList walk(ServiceOrder& order)
+{
+    QStringList steps;
+    while (const auto next = order.nextStep()) {
+        order.setPosition(*next);
+        steps << u"%1:%2"_s.arg(next->item).arg(order.item(next->item).parts.at(std::size_t(next->part)).label());
+    }
+    return steps;
+}
+} // namespace
+
+class tst_ServiceOrder : public QObject {
+    Q_OBJECT
+private slots:
+    void stepping_data();
+    void stepping();
+    void steppingBack();
+    void editsKeepTheCurrentItem();
+    void partOrder_data();
+    void partOrder();
+    void range_data();
+    void range();
+    void fileRoundTrip();
+    void damagedLinesSkippedWithAMessage();
+    void unreadableFileChangesNothing();
+    void newFileNames();
+};
+
+void tst_ServiceOrder::stepping_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("cycle order of a song, a range, a notice")
+        << QStringList {u"song\tHymn 12"_s, u"scripture\tJohn 3:16-18"_s, u"notice\tWelcome"_s}
+        << QStringList {u"0:V1"_s, u"0:C1"_s, u"0:V2"_s, u"0:C1"_s, u"0:V3"_s, u"0:C1"_s, u"1:16"_s, u"1:17"_s,
+               u"1:18"_s, u"2:"_s};
+    QTest::newRow("custom order; parts the song lacks are left out")
+        << QStringList {u"song\tHymn 12\tV3 C V1 V7 C2"_s} << QStringList {u"0:V3"_s, u"0:C1"_s, u"0:V1"_s};
+    QTest::newRow("a missing song is passed over")
+        << QStringList {u"song\tGone Song"_s, u"song\tDoxology"_s, u"events"_s} << QStringList {u"1:V1"_s, u"2:"_s};
+    QTest::newRow("a range past the chapter's end stops at its last verse")
+        << QStringList {u"scripture\tJohn 3:35-40"_s} << QStringList {u"0:35"_s, u"0:36"_s};
+    QTest::newRow("a reference the Bible lacks is missing")
+        << QStringList {u"scripture\tJohn 4:1"_s, u"verses"_s} << QStringList {u"1:"_s};
+}
+
+void tst_ServiceOrder::stepping()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, steps);
+    ServiceOrder order;
+    for (const QString& line : lines)
+        order.add(*ServiceOrder::parseLine(line));
+    order.resolve(lookup());
+    QCOMPARE(walk(order), steps);
+    QVERIFY(!order.nextStep()); // the end stays the end
+}
+
+void tst_ServiceOrder::steppingBack()
+{
+    ServiceOrder order;
+    order.add(make(ServiceItem::Kind::Song, u"Doxology"_s));
+    order.add(make(ServiceItem::Kind::Song, u"Missing"_s));
+    order.add(make(ServiceItem::Kind::Scripture, u"John 3:16-17"_s));
+    order.resolve(lookup());
+    QVERIFY(order.item(1).missing);
+    QVERIFY(!order.previousStep());
+    order.setPosition({2, 0});
+    QCOMPARE(order.previousStep(), (ServicePosition {0, 0})); // over the missing song to the last part before
+    order.setPosition({2, 1});
+    QCOMPARE(order.previousStep(), (ServicePosition {2, 0}));
+    // An item chosen by a click starts at its first part.
+    order.setCurrent(2);
+    QCOMPARE(order.nextStep(), (ServicePosition {2, 0}));
+    QCOMPARE(order.previousStep(), (ServicePosition {0, 0}));
+}
+
+void tst_ServiceOrder::editsKeepTheCurrentItem()
+{
+    ServiceOrder order;
+    for (const QString& text : {u"a"_s, u"b"_s, u"c"_s, u"d"_s})
+        order.add(make(ServiceItem::Kind::Notice, text));
+    order.setPosition({2, 0});
+    order.move(0, 3); // b c d a
+    QCOMPARE(order.position().item, 1);
+    QCOMPARE(order.item(1).text, u"c"_s);
+    order.move(3, 0); // a b c d
+    QCOMPARE(order.position().item, 2);
+    order.add(make(ServiceItem::Kind::Events, {}), 0);
+    QCOMPARE(order.item(order.position().item).text, u"c"_s);
+    order.remove(0);
+    QCOMPARE(order.item(order.position().item).text, u"c"_s);
+    order.remove(2);
+    QCOMPARE(order.position(), ServicePosition {});
+}
+
+void tst_ServiceOrder::partOrder_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // "!" for refused
+    QTest::newRow("chorus without a number") << u"V1 C V2 C V3"_s << u"V1 C1 V2 C1 V3"_s;
+    QTest::newRow("lower case and extra spaces") << u"  v1   c2 "_s << u"V1 C2"_s;
+    QTest::newRow("empty: the cycle order") << u""_s << u""_s;
+    QTest::newRow("a word that is no part") << u"V1 Bridge"_s << u"!"_s;
+    QTest::newRow("verse 0") << u"V0"_s << u"!"_s;
+}
+
+void tst_ServiceOrder::partOrder()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    ServiceOrder order;
+    order.add(make(ServiceItem::Kind::Song, u"Hymn 12"_s, u"V2"_s));
+    QCOMPARE(order.setPartOrder(0, typed), stored != u"!"_s);
+    QCOMPARE(order.item(0).partOrder, stored == u"!"_s ? u"V2"_s : stored);
+}
+
+void tst_ServiceOrder::range_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("start"); // "" when refused
+    QTest::addColumn<int>("last");
+    QTest::newRow("range") << u"John 3:16-18"_s << u"John 3:16"_s << 18;
+    QTest::newRow("single verse") << u"Psalm 23:1"_s << u"Psalm 23:1"_s << 1;
+    QTest::newRow("numbered book, spaces") << u"1 Cor 13 4 - 7"_s << u"1 Cor 13:4"_s << 7;
+    QTest::newRow("book of several words, en dash") << u"Song of Solomon 2:1\u20133"_s << u"Song of Solomon 2:1"_s << 3;
+    QTest::newRow("backwards range") << u"John 3:18-16"_s << u""_s << 0;
+    QTest::newRow("no verse") << u"John 3"_s << u""_s << 0;
+}
+
+void tst_ServiceOrder::range()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, start);
+    QFETCH(int, last);
+    const auto range = ServiceOrder::parseRange(reference);
+    QCOMPARE(bool(range), !start.isEmpty());
+    if (range) {
+        QCOMPARE(range->start, start);
+        QCOMPARE(range->lastVerse, last);
+    }
+}
+
+void tst_ServiceOrder::fileRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Sunday.vso"_s);
+    ServiceOrder order;
+    order.add(make(ServiceItem::Kind::Song, u"Großer Gott, wir loben Dich"_s, u"V1 C1 V2"_s));
+    order.add(make(ServiceItem::Kind::Scripture, u"John 3:16-18"_s));
+    // Outside Windows-1252, with a line break, a tab and a backslash that must not split or end the line.
+    order.add(make(ServiceItem::Kind::Notice, u"Собрание в 18:00 — 教会\r\nBring\ta \\n friend"_s));
+    order.add(make(ServiceItem::Kind::Events, {}));
+    order.add(make(ServiceItem::Kind::Verses, {}));
+    order.save(path);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.count("\r\n"), 6); // the header and one line per item
+    QVERIFY(bytes.contains("song\tGro\xc3\x9f"));
+
+    RecordingMessages messages;
+    ServiceOrder loaded;
+    loaded.load(path, messages);
+    QVERIFY(messages.shown.empty());
+    QCOMPARE(loaded.count(), order.count());
+    for (int i = 0; i < order.count(); ++i) {
+        QCOMPARE(int(loaded.item(i).kind), int(order.item(i).kind));
+        QCOMPARE(loaded.item(i).text, order.item(i).text);
+        QCOMPARE(loaded.item(i).partOrder, order.item(i).partOrder);
+    }
+}
+
+void tst_ServiceOrder::damagedLinesSkippedWithAMessage()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir.filePath(u"bad.vso"_s),
+        "# comment\nsong\tHymn 12\nsong\tHymn 12\tV1 Bridge\nslide\tx\n\nscripture\tJohn\nnotice\tHello\r\n");
+    RecordingMessages messages;
+    ServiceOrder order;
+    order.load(path, messages);
+    QCOMPARE(order.count(), 2);
+    QCOMPARE(order.item(1).text, u"Hello"_s);
+    QCOMPARE(messages.texts(),
+        QStringList {
+            u"Some lines of the service order \"bad.vso\" could not be read and were left out (line 3, 4, 6)."_s});
+}
+
+void tst_ServiceOrder::unreadableFileChangesNothing()
+{
+    ServiceOrder order;
+    order.add(make(ServiceItem::Kind::Events, {}));
+    RecordingMessages messages;
+    QVERIFY_THROWS_EXCEPTION(VersalumError, order.load(u"/nonexistent/x.vso"_s, messages));
+    QCOMPARE(order.count(), 1);
+    QVERIFY_THROWS_EXCEPTION(VersalumError, order.save(u"/nonexistent/x.vso"_s));
+}
+
+void tst_ServiceOrder::newFileNames()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    const QString first = newServiceFile(folder, u"2026-12-13"_s);
+    QCOMPARE(QFileInfo(first).fileName(), u"Service 2026-12-13.vso"_s);
+    writeFile(first, "");
+    QCOMPARE(QFileInfo(newServiceFile(folder, u"2026-12-13"_s)).fileName(), u"Service 2026-12-13 (2).vso"_s);
+    QCOMPARE(servicesFolder(u"/data/Versalum"_s), u"/data/Versalum/Services/"_s);
+}
+
+QTEST_GUILESS_MAIN(tst_ServiceOrder)
+#include "tst_ServiceOrder.moc"

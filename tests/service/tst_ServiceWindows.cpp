@@ -1,0 +1,245 @@
+// The service order window on the real console (fake song library, shipped Bible, real information module) and
+// the real projection windows: adding from the panels, reordering, stepping with the console's key, the panels
+// following, the miniatures.
+#include "ConsoleFixture.h"
+#include "app/widgets/ServiceWindows.h"
+#include "console/widgets/MainMenu.h"
+#include "information/widgets/InformationPanel.h"
+#include "projection/widgets/ProjectionScreens.h"
+#include "projection/widgets/forProjection.h"
+#include "scripture/widgets/ScripturePanel.h"
+#include "service/widgets/ServiceMiniature.h"
+#include "songs/SongSelection.h"
+
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct ServiceFixture {
+    ConsoleFixture f;
+    std::unique_ptr<ProjectionScreens> screens;
+    ServiceWindows* service = nullptr;
+    int grace = 0;
+
+    ServiceFixture()
+    {
+        f.library.add(u"Abide With Me"_s, {1, 0, 0}, 2, 0);
+        grace = f.library.add(u"Amazing Grace"_s, {12, 340, 0}, 3, 1);
+        f.screen.ComputerScreen = {0, 0, 1280, 800};
+        f.screen.ProjectorScreen = {1280, 0, 1280, 720};
+        f.start(true, true);
+        screens = std::make_unique<ProjectionScreens>(f.screen, f.projectionState, f.dispatcher, f.store, f.messages);
+        screens->RestartProjectionScreen(false);
+        service = new ServiceWindows({*f.console, shippedBible(), f.store, f.messages, f.folders.ProgramDataFolder,
+            f.screen, f.projectionState, [this] { return screens->projection(); }});
+        f.console->show();
+    }
+    forService& window() { return *service->window(); }
+    ServiceOrder& order() { return window().order(); }
+    const ProjectionPicture& screen() { return screens->projection()->layout().picture; }
+    // A key on the console: at its focused control, or at the console itself while no window has the focus.
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != f.console.get())
+            target = f.console.get();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+    }
+    void quickSelect(const QString& reference)
+    {
+        f.console->SwitchTab(Panel::Scripture);
+        ScripturePanel& panel = *f.console->scripturePanel();
+        panel.quickSelect.ExpandInput(reference);
+        panel.quickSelect.InputKeyPress(QuickSelect::KeyEnter, reference, panel.navigation);
+    }
+    // Hymn (verse 2, chorus), a range of two verses, a notice.
+    void threeItems()
+    {
+        f.console->songPanel()->selectTitle(u"Amazing Grace"_s);
+        key(Qt::Key_Insert);
+        QVERIFY(window().editItem(0, u"V2 C"_s));
+        quickSelect(u"John 3:16"_s);
+        key(Qt::Key_Insert);
+        QVERIFY(window().editItem(1, u"John 3:16-17"_s));
+        window().addItem(ServiceItem::of(ServiceItem::Kind::Notice, u"Coffee after the service"_s));
+    }
+};
+} // namespace
+
+class tst_ServiceWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void addFromThePanelsAndReopenAtStart();
+    void reorderByDragging();
+    void stepWithTheKeyThePanelsFollow();
+    void miniaturesShowNowAndExactlyWhatComesNext();
+    void missingSongShownAndPassedOver();
+    void menuItemAndKeyOpenIt();
+};
+
+void tst_ServiceWindows::addFromThePanelsAndReopenAtStart()
+{
+    ServiceFixture s;
+    s.threeItems();
+    QCOMPARE(s.order().count(), 3);
+    QCOMPARE(s.order().item(0).text, u"Amazing Grace"_s);
+    QCOMPARE(s.order().item(1).text, u"John 3:16-17"_s);
+    QVERIFY(s.window().isVisible()); // Insert opened it
+    // Saved at every change, into the "Services" folder, and named in the settings.
+    const QString file = s.window().fileName();
+    QVERIFY2(file.startsWith(s.f.folders.ProgramDataFolder + u"Services/Service "_s), qPrintable(file));
+    QCOMPARE(readFile(file),
+        "# Versalum service order\r\nsong\tAmazing Grace\tV2 C1\r\nscripture\tJohn 3:16-17\r\nnotice\tCoffee after "
+        "the service\r\n");
+    QCOMPARE(LastServiceOrder.read(s.f.store), file);
+
+    // The next start opens the same order, with its songs looked up again.
+    ServiceWindows again({*s.f.console, shippedBible(), s.f.store, s.f.messages, s.f.folders.ProgramDataFolder,
+        s.f.screen, s.f.projectionState, [] { return nullptr; }});
+    QCOMPARE(again.window()->order().count(), 3);
+    QCOMPARE(again.window()->order().item(0).record, s.grace);
+    QVERIFY(s.f.messages.shown.empty());
+}
+
+void tst_ServiceWindows::reorderByDragging()
+{
+    ServiceFixture s;
+    s.threeItems();
+    QListWidget* list = s.window().lstItems;
+    // The notice dropped onto the first row: the order and its file follow.
+    list->setCurrentRow(2);
+    const std::unique_ptr<QMimeData> data(list->model()->mimeData({list->model()->index(2, 0)}));
+    QDropEvent drop(list->visualItemRect(list->item(0)).center(), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    // Only a drag the desktop started reaches the list through the application; the window's filter sees the
+    // drop first, as it does then.
+    QVERIFY(static_cast<QObject&>(s.window()).eventFilter(list->viewport(), &drop));
+    QCOMPARE(s.order().item(0).kind, ServiceItem::Kind::Notice);
+    QCOMPARE(s.order().item(1).text, u"Amazing Grace"_s);
+    QCOMPARE(list->count(), 3);
+    QVERIFY(list->item(0)->text().contains(u"Coffee"_s));
+    QVERIFY(readFile(s.window().fileName()).contains("\r\nnotice\tCoffee after the service\r\nsong\t"));
+    s.window().deleteItem(0);
+    QCOMPARE(s.order().count(), 2);
+}
+
+void tst_ServiceWindows::stepWithTheKeyThePanelsFollow()
+{
+    ServiceFixture s;
+    s.threeItems();
+    forControl& console = *s.f.console;
+    const auto step = [&] { s.key(Qt::Key_PageDown); };
+
+    step(); // verse 2 of the hymn, through the song panel
+    QCOMPARE(console.ActivePanel, Panel::Song);
+    QCOMPARE(console.songSelection().CurrentSong(), s.grace);
+    QCOMPARE(console.songSelection().SongVersePosition(), 2);
+    QCOMPARE(s.screen().lblTitle[0].caption, u"Amazing Grace"_s);
+    QVERIFY(s.screen().lblText[0].caption.startsWith(u"Amazing Grace verse 2"_s));
+    step(); // its chorus
+    QVERIFY(s.screen().lblText[0].caption.startsWith(u"Amazing Grace chorus 1"_s));
+    QCOMPARE(s.f.library.usage, QStringList({u"Amazing Grace"_s, u"Amazing Grace"_s})); // as from the panel
+
+    step(); // the range, verse by verse on the scripture panel
+    QCOMPARE(console.ActivePanel, Panel::Scripture);
+    QCOMPARE(s.f.navigation->VerseReference, u"John 3:16"_s);
+    QCOMPARE(s.screen().lblTitle[0].caption, u"John 3:16"_s);
+    step();
+    QCOMPARE(s.screen().lblTitle[0].caption, u"John 3:17"_s);
+    QVERIFY(s.f.navigation->history().size() >= 2);
+
+    step(); // the notice, as the information panel's message
+    QCOMPARE(console.ActivePanel, Panel::Information);
+    QCOMPARE(console.informationPanel()->txtMessage->toPlainText(), u"Coffee after the service"_s);
+    QVERIFY(!s.screen().lblTitle[0].visible);
+    QCOMPARE(s.screen().lblText[0].caption, u"Coffee after the service"_s);
+    QVERIFY(s.window().lstItems->item(2)->text().startsWith(u"\u25B6 "_s)); // the current item is marked
+
+    step(); // the end: nothing changes
+    QCOMPARE(s.order().position(), (ServicePosition {2, 0}));
+    QVERIFY(!s.window().cmdNext->isEnabled());
+    s.key(Qt::Key_PageUp);
+    QCOMPARE(s.screen().lblTitle[0].caption, u"John 3:17"_s);
+    QVERIFY(s.window().lstItems->item(1)->text().endsWith(u"16 [17]"_s));
+
+    // Blank works as always, and the next step puts the service back on the screen.
+    console.cmdBack[0]->click();
+    QVERIFY(s.screen().lblText[0].caption.isEmpty());
+    s.window().chooseItem(0); // a click: the song is chosen on its panel, nothing shown
+    QCOMPARE(console.ActivePanel, Panel::Song);
+    QVERIFY(s.screen().lblText[0].caption.isEmpty());
+    step();
+    QVERIFY(s.screen().lblText[0].caption.startsWith(u"Amazing Grace verse 2"_s));
+}
+
+void tst_ServiceWindows::miniaturesShowNowAndExactlyWhatComesNext()
+{
+    ServiceFixture s;
+    s.threeItems();
+    forService& w = s.window();
+    for (int n = 0; n < 5; ++n) {
+        s.key(Qt::Key_PageDown);
+        QApplication::processEvents();
+        w.refreshMiniatures();
+        const ProjectionPicture next = w.picNext->picture();
+        QCOMPARE(w.picNow->picture(), s.screen());
+        if (n == 4) {
+            QCOMPARE(w.picNext->note(), forService::EndNote);
+            break;
+        }
+        // What "Next" showed is what the projection shows after the next step, to the last label.
+        s.key(Qt::Key_PageDown);
+        QCOMPARE(s.screen(), next);
+        s.key(Qt::Key_PageUp);
+    }
+    // The miniature draws the text, not a plain box.
+    const QImage image = w.picNow->render();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    QVERIFY(colours.size() > 2);
+}
+
+void tst_ServiceWindows::missingSongShownAndPassedOver()
+{
+    ServiceFixture s;
+    const QString file = writeFile(s.f.folders.ProgramDataFolder + u"Services/Old.vso"_s,
+        "song\tRenamed Hymn\nsong\tAbide With Me\tV2\nsong\tbad line\tV1 X\n");
+    QVERIFY(s.window().openFile(file));
+    QCOMPARE(s.f.messages.texts().size(), 1); // the damaged third line
+    QCOMPARE(s.order().count(), 2);
+    QVERIFY(s.order().item(0).missing);
+    QVERIFY(s.window().lstItems->item(0)->text().contains(u"missing"_s));
+    s.window().chooseItem(0); // nothing to choose, nothing breaks
+    s.service->open();
+    s.key(Qt::Key_PageDown);
+    QCOMPARE(s.screen().lblText[0].caption.left(19), u"Abide With Me verse"_s);
+    QCOMPARE(s.order().position(), (ServicePosition {1, 0}));
+}
+
+void tst_ServiceWindows::menuItemAndKeyOpenIt()
+{
+    ServiceFixture s;
+    QAction* item = s.f.console->mainMenu()->item(MainMenu::ServiceOrder);
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    QVERIFY(s.window().isVisible());
+    QVERIFY(s.f.console->ServiceOrderOpen);
+    // Beside the console, never over it.
+    QVERIFY(!s.window().frameGeometry().intersects(s.f.console->frameGeometry()));
+    s.key(Qt::Key_O, Qt::AltModifier);
+    QVERIFY(!s.window().isVisible());
+    QVERIFY(!s.f.console->ServiceOrderOpen);
+    // Closed, Page Down is the list's own key again.
+    s.f.song().lstTitle->setCurrentRow(0);
+    s.key(Qt::Key_PageDown);
+    QVERIFY(!s.screen().lblText[0].visible);
+}
+
+QTEST_MAIN(tst_ServiceWindows)
+#include "tst_ServiceWindows.moc"
