@@ -9,8 +9,9 @@ PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev
           fonts-noto-core fonts-liberation2 dpkg-dev lintian desktop-file-utils appstream)
 # What ./scripts/test adds: a real browser for the remote's browser test (CTest label "browser").
 TEST_PACKAGES=(chromium chromium-driver python3-selenium)
-# What scripts/ci-extra adds: the formatter and the static checker, both of LLVM 14.
-CI_PACKAGES=(clang-format-14 clang-tidy-14)
+# What scripts/ci-extra adds, all of LLVM 14: the formatter, the static checker, and the compiler with its
+# sanitizer and libFuzzer runtimes (only recommended by clang-14, so named here) for the sanitizer and fuzz build.
+CI_PACKAGES=(clang-format-14 clang-tidy-14 clang-14 libclang-rt-14-dev)
 
 # install_missing [package...]: the given packages, by default PACKAGES.
 install_missing() {

@@ -136,6 +136,12 @@ forControl::~forControl()
     // The panel mirrors the song selection and may still hear from its boxes while it goes: it goes first.
     delete m_songPanel;
     m_songPanel = nullptr;
+    // The other panels may run on the console's own modules (m_own), which are gone by the time QWidget's
+    // destructor deletes the children: they go while those modules still exist.
+    delete m_informationPanel;
+    m_informationPanel = nullptr;
+    delete m_scripturePanel;
+    m_scripturePanel = nullptr;
 }
 
 void forControl::setSongLibrary(SongLibraryPort* songs)

@@ -178,7 +178,7 @@ void forInterface::buildColorFrames(QWidget* area)
             const QString index = QString::number(n);
             auto* button = named(new QPushButton(QString::fromUtf16(caption), box), u"cmdColor"_s + index);
             button->setGeometry(6, 20 + row * RowHeight, 118, 22);
-            connect(button, &QPushButton::clicked, this, [this, n] { cmdColor_Click(n); });
+            connect(button, &QPushButton::clicked, this, [this, number = n] { cmdColor_Click(number); });
             auto* swatch = named(new QFrame(box), u"picCur"_s + index);
             swatch->setFrameShape(QFrame::Box);
             swatch->setGeometry(128, 21 + row * RowHeight, 20, 20);
