@@ -4,10 +4,10 @@
 #include "app/widgets/SingleInstance.h"
 #include "app/widgets/VersalumApp.h"
 
-#include <QPushButton>
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
