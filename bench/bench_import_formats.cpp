@@ -1,18 +1,9 @@
 // Importing another program's songs: 1,000 OpenLyrics files dropped into the inbox at once, and the floor
 // that import is measured against (the same files read and walked by QXmlStreamReader alone).
-#include "base/DataFolders.h"
-#include "base/ErrorReport.h"
-#include "base/Progress.h"
-#include "base/SettingsStore.h"
-#include "base/TextLines.h"
-#include "songs/modSongBook.h"
+#include "ShippedLibrary.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -52,55 +43,26 @@ QByteArray openLyricsSong(int n)
 }
 
 // The shipped library with 1,000 OpenLyrics files waiting in its inbox.
-struct OpenLyricsInbox {
+struct OpenLyricsInbox : ShippedLibrary {
     static constexpr int Count = 1000;
-    QTemporaryDir dir;
-    DataFolders folders;
-    std::unique_ptr<SettingsStore> settings;
-    SilentMessages messages;
-    std::unique_ptr<modSongBook> book;
-    QStringList shipped;
-    QByteArray index, records;
-    std::vector<std::pair<QString, QByteArray>> files;
 
     OpenLyricsInbox()
     {
-        qputenv("VERSALUM_DOCUMENTS", QFile::encodeName(dir.path()));
-        folders.ProgramFolder = QStringLiteral(VERSALUM_SOURCE_DATA) + u"/"_s;
-        folders.layOut();
-        folders.SetFileNames();
-        settings = std::make_unique<SettingsStore>(dir.path() + u"/settings.ini"_s);
-        QFile::copy(folders.ProgramFolder + u"filesV2"_s, folders.CommonSongFolder + u"filesV2.zip"_s);
-        load();
-        shipped = QDir(folders.CommonSongFolder).entryList({u"*.txt"_s}, QDir::Files);
-        index = TextLines::readBytes(book->songIndexFile());
-        records = TextLines::readBytes(book->songDataFile());
         for (int i = 1; i <= Count; ++i)
-            files.emplace_back(u"song_%1.xml"_s.arg(i, 4, 10, QChar(u'0')), openLyricsSong(i));
-    }
-    void load()
-    {
-        book = std::make_unique<modSongBook>(folders, *settings, messages);
-        NoProgress none;
-        book->ReadSongLibrary(none);
+            inbox.emplace_back(u"song_%1.xml"_s.arg(i, 4, 10, QChar(u'0')), openLyricsSong(i));
     }
     void fillInbox(const QString& folder) const
     {
         QDir().mkpath(folder);
-        for (const auto& [name, bytes] : files)
+        for (const auto& [name, bytes] : inbox)
             TextLines::writeBytes(folder + name, bytes);
     }
     // The library as shipped again, the inbox full.
     void reset()
     {
-        for (const QString& name : QDir(folders.CommonSongFolder).entryList({u"*.txt"_s}, QDir::Files)) {
-            if (!shipped.contains(name))
-                QFile::remove(folders.CommonSongFolder + name);
-        }
-        TextLines::writeBytes(book->songIndexFile(), index);
-        TextLines::writeBytes(book->songDataFile(), records);
+        restoreShipped();
         fillInbox(folders.newSongsFolder());
-        load();
+        reload();
     }
 };
 

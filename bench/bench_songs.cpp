@@ -1,5 +1,6 @@
 // Song library speed: loading a generated library of 10,000 songs, importing 2,000 songs at once, and
 // the floors they are measured against.
+#include "ShippedLibrary.h"
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/Progress.h"
@@ -260,30 +261,11 @@ BENCHMARK(BM_Floor_ScanLyrics_10k)->Unit(benchmark::kMicrosecond);
 
 // A church's collection arriving on the first day: the shipped 51 hymns in the library and 2,000 new
 // song files of four verses and a chorus in the inbox.
-struct ImportLibrary {
+struct ImportLibrary : ShippedLibrary {
     static constexpr int Count = 2000;
-    QTemporaryDir dir;
-    DataFolders folders;
-    std::unique_ptr<SettingsStore> settings;
-    SilentMessages messages;
-    std::unique_ptr<modSongBook> book;
-    QSet<QString> shipped;
-    QByteArray index, records;
-    std::vector<std::pair<QString, QByteArray>> inbox;
 
     ImportLibrary()
     {
-        qputenv("VERSALUM_DOCUMENTS", QFile::encodeName(dir.path()));
-        folders.ProgramFolder = QStringLiteral(VERSALUM_SOURCE_DATA) + u"/"_s;
-        folders.layOut();
-        folders.SetFileNames();
-        settings = std::make_unique<SettingsStore>(dir.path() + u"/settings.ini"_s);
-        QFile::copy(folders.ProgramFolder + u"filesV2"_s, folders.CommonSongFolder + u"filesV2.zip"_s);
-        reload();
-        const QStringList names = QDir(folders.CommonSongFolder).entryList({u"*.txt"_s}, QDir::Files);
-        shipped = QSet<QString>(names.begin(), names.end());
-        index = TextLines::readBytes(book->songIndexFile());
-        records = TextLines::readBytes(book->songDataFile());
         unsigned seed = 11;
         for (int i = 1; i <= Count; ++i) {
             QStringList lines {
@@ -301,21 +283,10 @@ struct ImportLibrary {
             inbox.emplace_back(u"import_%1.txt"_s.arg(i, 4, 10, QChar(u'0')), TextLines::join(lines));
         }
     }
-    void reload()
-    {
-        book = std::make_unique<modSongBook>(folders, *settings, messages);
-        NoProgress none;
-        book->ReadSongLibrary(none);
-    }
     // The library as shipped again, and the inbox full.
     void reset()
     {
-        for (const QString& name : QDir(folders.CommonSongFolder).entryList({u"*.txt"_s}, QDir::Files)) {
-            if (!shipped.contains(name))
-                QFile::remove(folders.CommonSongFolder + name);
-        }
-        TextLines::writeBytes(book->songIndexFile(), index);
-        TextLines::writeBytes(book->songDataFile(), records);
+        restoreShipped();
         for (const auto& [name, bytes] : inbox)
             writePlain(QFile::encodeName(folders.newSongsFolder() + name), bytes);
         reload();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -45,30 +46,53 @@ struct PaintWatch : QObject {
     }
 };
 
+// The projector on a second 1080p screen and a service order window holding one notice: what both benchmarks run on.
+struct ServiceRig {
+    QTemporaryDir dir;
+    SettingsStore store {dir.filePath(u"s.ini"_s)};
+    ScreenSettings settings = screenSettings();
+    ProjectionState projectionState;
+    SilentMessages messages;
+    ProjectionDispatcher dispatcher {settings, projectionState, store, messages};
+    ProjectionScreens screens {settings, projectionState, dispatcher, store, messages};
+    BenchConsole console;
+    std::unique_ptr<forService> window;
+
+    explicit ServiceRig(bool stepping)
+    {
+        screens.RestartProjectionScreen();
+        console.stepping = stepping;
+    }
+    static ScreenSettings screenSettings()
+    {
+        ScreenSettings s;
+        s.ComputerScreen = {0, 0, 1920, 1080};
+        s.ProjectorScreen = {1920, 0, 1920, 1080};
+        return s;
+    }
+    // Made after any content the benchmark projects first, as the console opens it.
+    forService& openWindow()
+    {
+        forService::Services services {console, store, messages, dir.path(), [] { return u"2026-12-13"_s; }};
+        services.projection = [this] { return screens.projection(); };
+        services.screen = &settings;
+        services.projectionState = &projectionState;
+        window = std::make_unique<forService>(std::move(services));
+        window->order().add(ServiceItem::of(ServiceItem::Kind::Notice, u"next"_s));
+        window->order().resolve({});
+        return *window;
+    }
+};
+
 // Argument 0: the window closed; 1: open, "Next" unchanged by the change (a verse shown from a panel);
 // 2: open, "Next" laid out anew at every change (a step through the service).
 void verseChange(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    SettingsStore store(dir.filePath(u"s.ini"_s));
-    ScreenSettings settings;
-    settings.ComputerScreen = {0, 0, 1920, 1080};
-    settings.ProjectorScreen = {1920, 0, 1920, 1080};
-    ProjectionState projectionState;
-    SilentMessages messages;
-    ProjectionDispatcher dispatcher(settings, projectionState, store, messages);
-    ProjectionScreens screens(settings, projectionState, dispatcher, store, messages);
-    screens.RestartProjectionScreen();
-
-    BenchConsole console;
-    console.stepping = state.range(0) == 2;
-    forService::Services services {console, store, messages, dir.path(), [] { return u"2026-12-13"_s; }};
-    services.projection = [&screens] { return screens.projection(); };
-    services.screen = &settings;
-    services.projectionState = &projectionState;
-    forService window(std::move(services));
-    window.order().add(ServiceItem::of(ServiceItem::Kind::Notice, u"next"_s));
-    window.order().resolve({});
+    ServiceRig rig(state.range(0) == 2);
+    ProjectionDispatcher& dispatcher = rig.dispatcher;
+    ProjectionScreens& screens = rig.screens;
+    BenchConsole& console = rig.console;
+    forService& window = rig.openWindow();
     PaintWatch watch;
     if (state.range(0) > 0) {
         window.show();
@@ -96,26 +120,10 @@ void verseChange(benchmark::State& state)
 // The miniatures' own share: both laid out and painted, "Next" anew every time (the worst case of a step).
 void miniatureUpdate(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    SettingsStore store(dir.filePath(u"s.ini"_s));
-    ScreenSettings settings;
-    settings.ComputerScreen = {0, 0, 1920, 1080};
-    settings.ProjectorScreen = {1920, 0, 1920, 1080};
-    ProjectionState projectionState;
-    SilentMessages messages;
-    ProjectionDispatcher dispatcher(settings, projectionState, store, messages);
-    ProjectionScreens screens(settings, projectionState, dispatcher, store, messages);
-    screens.RestartProjectionScreen();
-    dispatcher.ProjectionChange(0, ContentKind::LongTestVerse);
-    BenchConsole console;
-    console.stepping = true;
-    forService::Services services {console, store, messages, dir.path(), [] { return u"2026-12-13"_s; }};
-    services.projection = [&screens] { return screens.projection(); };
-    services.screen = &settings;
-    services.projectionState = &projectionState;
-    forService window(std::move(services));
-    window.order().add(ServiceItem::of(ServiceItem::Kind::Notice, u"next"_s));
-    window.order().resolve({});
+    ServiceRig rig(true);
+    rig.dispatcher.ProjectionChange(0, ContentKind::LongTestVerse);
+    BenchConsole& console = rig.console;
+    forService& window = rig.openWindow();
     window.show();
     QApplication::processEvents();
     for (auto _ : state) {
