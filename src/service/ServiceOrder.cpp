@@ -23,6 +23,7 @@ constexpr KindName kindNames[] = {
     {ServiceItem::Kind::Notice, u"notice"},
     {ServiceItem::Kind::Events, u"events"},
     {ServiceItem::Kind::Verses, u"verses"},
+    {ServiceItem::Kind::Text, u"text"},
 };
 
 QString kindName(ServiceItem::Kind kind)
@@ -94,8 +95,13 @@ QString ServicePart::label() const
     if (kind == u'V' || kind == u'C')
         return kind + QString::number(number);
     if (kind == u'S')
-        return QString::number(number);
+        return chapter > 0 ? u"%1:%2"_s.arg(chapter).arg(number) : QString::number(number);
     return {};
+}
+
+QString ScriptureRange::verse(int chapterNumber, int verseNumber) const
+{
+    return u"%1 %2:%3"_s.arg(book).arg(chapterNumber).arg(verseNumber);
 }
 
 QString ServiceItem::caption() const
@@ -109,6 +115,10 @@ QString ServiceItem::caption() const
     }
     case Kind::Events: return u"Events rotation"_s;
     case Kind::Verses: return u"Verse rotation"_s;
+    case Kind::Text: {
+        const QString first = (text.trimmed().isEmpty() ? body : text).section(u'\n', 0, 0).trimmed();
+        return u"Text: "_s + (first.isEmpty() ? u"(empty)"_s : first);
+    }
     }
     return text;
 }
@@ -193,18 +203,28 @@ void ServiceOrder::resolve(const ServiceLookup& lookup)
         }
         case ServiceItem::Kind::Scripture: {
             const auto range = parseRange(item.text);
-            const auto verses = range && lookup.chapterVerses ? lookup.chapterVerses(*range) : std::nullopt;
-            if (!verses || range->firstVerse > *verses) {
+            if (!range || !lookup.chapterVerses) {
                 item.missing = true;
                 break;
             }
-            for (int v = range->firstVerse; v <= std::min(range->lastVerse, *verses); ++v)
-                item.parts.push_back({u'S', v});
+            // A range into later chapters stops at the last chapter the Bible has.
+            const bool overChapters = range->lastChapter > range->chapter;
+            for (int chapter = range->chapter; chapter <= range->lastChapter; ++chapter) {
+                const auto verses = lookup.chapterVerses(*range, chapter);
+                if (!verses || (chapter == range->chapter && range->firstVerse > *verses))
+                    break; // a first verse the Bible lacks makes the whole range missing
+                const int first = chapter == range->chapter ? range->firstVerse : 1;
+                const int last = chapter == range->lastChapter ? std::min(range->lastVerse, *verses) : *verses;
+                for (int v = first; v <= last; ++v)
+                    item.parts.push_back({u'S', v, overChapters ? chapter : 0});
+            }
+            item.missing = item.parts.empty();
             break;
         }
         case ServiceItem::Kind::Notice:
         case ServiceItem::Kind::Events:
-        case ServiceItem::Kind::Verses: item.parts.push_back({u'N', 0}); break;
+        case ServiceItem::Kind::Verses:
+        case ServiceItem::Kind::Text: item.parts.push_back({u'N', 0}); break;
         }
     }
     if (m_position.item >= count())
@@ -251,6 +271,8 @@ QString ServiceOrder::formatLine(const ServiceItem& item)
     if (item.kind == ServiceItem::Kind::Events || item.kind == ServiceItem::Kind::Verses)
         return line;
     line += u'\t' + escape(item.text);
+    if (item.kind == ServiceItem::Kind::Text)
+        return line + u'\t' + escape(item.body);
     if (item.kind == ServiceItem::Kind::Song && !item.partOrder.isEmpty())
         line += u'\t' + item.partOrder;
     return line;
@@ -275,6 +297,15 @@ std::optional<ServiceItem> ServiceOrder::parseLine(const QString& line)
         if (fields.size() != 2 || fields.at(1).isEmpty())
             return std::nullopt;
         item.text = unescape(fields.at(1));
+        return item;
+    case ServiceItem::Kind::Text:
+        // A title, a body or both, as Display Text takes them.
+        if (fields.size() != 2 && fields.size() != 3)
+            return std::nullopt;
+        item.text = unescape(fields.at(1));
+        item.body = fields.size() == 3 ? unescape(fields.at(2)) : QString();
+        if (item.text.trimmed().isEmpty() && item.body.trimmed().isEmpty())
+            return std::nullopt;
         return item;
     case ServiceItem::Kind::Scripture:
         if (fields.size() != 2 || !parseRange(fields.at(1)))
@@ -371,8 +402,10 @@ std::vector<ServicePart> ServiceOrder::cycleOrder(int verses, int choruses)
 
 std::optional<ScriptureRange> ServiceOrder::parseRange(const QString& reference)
 {
-    // "John 3:16", "1 Cor 13 4-7", "Song of Solomon 2:1-3": a book, a chapter, a verse and maybe a last verse.
-    static const QRegularExpression form(u"^(.*\\D)\\s*?(\\d+)\\s*[:. ,]\\s*(\\d+)(?:\\s*[-\u2013]\\s*(\\d+))?$"_s);
+    // "John 3:16", "1 Cor 13 4-7", "Song of Solomon 2:1-3", "John 3:36-4:2": a book, a chapter, a verse and
+    // maybe an end: a last verse, or a chapter and a verse.
+    static const QRegularExpression form(
+        u"^(.*?\\D)\\s*(\\d+)\\s*[:. ,]\\s*(\\d+)(?:\\s*[-\u2013]\\s*(\\d+)(?:\\s*[:.]\\s*(\\d+))?)?$"_s);
     const QRegularExpressionMatch m = form.match(reference.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
@@ -380,10 +413,19 @@ std::optional<ScriptureRange> ServiceOrder::parseRange(const QString& reference)
     range.book = m.captured(1).trimmed();
     range.chapter = m.captured(2).toInt();
     range.firstVerse = m.captured(3).toInt();
-    range.lastVerse = m.captured(4).isEmpty() ? range.firstVerse : m.captured(4).toInt();
-    if (range.book.isEmpty() || range.chapter < 1 || range.firstVerse < 1 || range.lastVerse < range.firstVerse)
+    range.lastChapter = range.chapter;
+    range.lastVerse = range.firstVerse;
+    if (!m.captured(5).isEmpty()) {
+        range.lastChapter = m.captured(4).toInt();
+        range.lastVerse = m.captured(5).toInt();
+    } else if (!m.captured(4).isEmpty()) {
+        range.lastVerse = m.captured(4).toInt();
+    }
+    const bool backwards = range.lastChapter < range.chapter
+        || (range.lastChapter == range.chapter && range.lastVerse < range.firstVerse);
+    if (range.book.isEmpty() || range.chapter < 1 || range.firstVerse < 1 || range.lastVerse < 1 || backwards)
         return std::nullopt;
-    range.start = u"%1 %2:%3"_s.arg(range.book).arg(range.chapter).arg(range.firstVerse);
+    range.start = range.verse(range.chapter, range.firstVerse);
     return range;
 }
 

@@ -12,28 +12,36 @@
 class UserMessages;
 
 // One step of an item: a verse or chorus of a song ('V', 'C' and its number), a verse of a scripture range
-// ('S' and the verse number), or the single step of a notice or a rotation ('N', 0).
+// ('S' and the verse number; the chapter too when the range runs into the next chapter), or the single step
+// of a notice, a display text or a rotation ('N', 0).
 struct ServicePart {
     QChar kind;
     int number = 0;
-    QString label() const; // "V2", "C1", "17"; "" for a single step
+    int chapter = 0; // 'S' of a range over chapters only; 0: the range's first chapter
+    QString label() const; // "V2", "C1", "17", "4:2"; "" for a single step
     friend bool operator==(const ServicePart&, const ServicePart&) = default;
 };
 
-// A scripture reference as the operator types it, with an optional last verse: "John 3:16-18".
+// A scripture reference as the operator types it, with an optional end: "John 3:16-18", "John 3:36-4:2".
 struct ScriptureRange {
     QString start; // "John 3:16": what the quick-select box takes
     QString book; // "John"
     int chapter = 0;
     int firstVerse = 0;
+    int lastChapter = 0; // == chapter unless the range runs into later chapters
     int lastVerse = 0; // == firstVerse for a single verse
+    // The reference of one verse of the range: "John 4:2".
+    QString verse(int chapterNumber, int verseNumber) const;
 };
 
 struct ServiceItem {
-    enum class Kind { Song, Scripture, Notice, Events, Verses };
+    enum class Kind { Song, Scripture, Notice, Events, Verses, Text };
     Kind kind = Kind::Notice;
-    // The song's title, the scripture reference or the notice's text (line breaks as CR LF).
+    // The song's title, the scripture reference, the notice's text (line breaks as CR LF) or a display text's
+    // title.
     QString text;
+    // A display text's body (line breaks as CR LF), shown under its title as Display Text shows it.
+    QString body;
     // Songs only: the parts in the order typed ("V1 C V2 C V3"); empty for the cycle order.
     QString partOrder;
 
@@ -42,7 +50,7 @@ struct ServiceItem {
     int record = 0; // the song's record; 0 when missing
     std::vector<ServicePart> parts;
 
-    // What the list shows: "Amazing Grace", "John 3:16-18", the notice's first line.
+    // What the list shows: "Amazing Grace", "John 3:16-18", the notice's or the text's first line.
     QString caption() const;
     static ServiceItem of(Kind kind, const QString& text = {})
     {
@@ -70,8 +78,8 @@ struct ServiceLookup {
     };
     // The song of that title; nullopt when the library has none.
     std::function<std::optional<Song>(const QString& title)> song;
-    // The number of verses of the range's chapter; nullopt when the Bible has no such chapter.
-    std::function<std::optional<int>(const ScriptureRange& range)> chapterVerses;
+    // The number of verses of a chapter of the range's book; nullopt when the Bible has no such chapter.
+    std::function<std::optional<int>(const ScriptureRange& range, int chapter)> chapterVerses;
 };
 
 // The running order of a service: its items, the current position, stepping through parts and items, and the

@@ -8,7 +8,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Hymn 12 has three verses and one chorus, "Doxology" one verse; John 3 has 36 verses.
+// Hymn 12 has three verses and one chorus, "Doxology" one verse; John 3 has 36 verses, John 4 54; the book
+// ends there.
 ServiceLookup lookup()
 {
     ServiceLookup l;
@@ -19,9 +20,11 @@ ServiceLookup lookup()
             return ServiceLookup::Song {5, 1, 0};
         return std::nullopt;
     };
-    l.chapterVerses = [](const ScriptureRange& r) -> std::optional<int> {
-        if (r.book == u"John"_s && r.chapter == 3)
+    l.chapterVerses = [](const ScriptureRange& r, int chapter) -> std::optional<int> {
+        if (r.book == u"John"_s && chapter == 3)
             return 36;
+        if (r.book == u"John"_s && chapter == 4)
+            return 54;
         return std::nullopt;
     };
     return l;
@@ -80,7 +83,13 @@ void tst_ServiceOrder::stepping_data()
     QTest::newRow("a range past the chapter's end stops at its last verse")
         << QStringList {u"scripture\tJohn 3:35-40"_s} << QStringList {u"0:35"_s, u"0:36"_s};
     QTest::newRow("a reference the Bible lacks is missing")
-        << QStringList {u"scripture\tJohn 4:1"_s, u"verses"_s} << QStringList {u"1:"_s};
+        << QStringList {u"scripture\tJohn 5:1"_s, u"scripture\tJohn 3:37-4:2"_s, u"verses"_s} << QStringList {u"2:"_s};
+    QTest::newRow("a range into the next chapter") << QStringList {u"scripture\tJohn 3:35-4:2"_s}
+                                                   << QStringList {u"0:3:35"_s, u"0:3:36"_s, u"0:4:1"_s, u"0:4:2"_s};
+    QTest::newRow("a range past the book's end stops at its last chapter")
+        << QStringList {u"scripture\tJohn 4:53-7:1"_s} << QStringList {u"0:4:53"_s, u"0:4:54"_s};
+    QTest::newRow("a display text is one step") << QStringList {u"text\tWelcome\tCoffee after the service"_s,
+        u"text\t\tBody only"_s} << QStringList {u"0:"_s, u"1:"_s};
 }
 
 void tst_ServiceOrder::stepping()
@@ -158,24 +167,31 @@ void tst_ServiceOrder::range_data()
 {
     QTest::addColumn<QString>("reference");
     QTest::addColumn<QString>("start"); // "" when refused
+    QTest::addColumn<int>("lastChapter");
     QTest::addColumn<int>("last");
-    QTest::newRow("range") << u"John 3:16-18"_s << u"John 3:16"_s << 18;
-    QTest::newRow("single verse") << u"Psalm 23:1"_s << u"Psalm 23:1"_s << 1;
-    QTest::newRow("numbered book, spaces") << u"1 Cor 13 4 - 7"_s << u"1 Cor 13:4"_s << 7;
-    QTest::newRow("book of several words, en dash") << u"Song of Solomon 2:1\u20133"_s << u"Song of Solomon 2:1"_s << 3;
-    QTest::newRow("backwards range") << u"John 3:18-16"_s << u""_s << 0;
-    QTest::newRow("no verse") << u"John 3"_s << u""_s << 0;
+    QTest::newRow("range") << u"John 3:16-18"_s << u"John 3:16"_s << 3 << 18;
+    QTest::newRow("single verse") << u"Psalm 23:1"_s << u"Psalm 23:1"_s << 23 << 1;
+    QTest::newRow("numbered book, spaces") << u"1 Cor 13 4 - 7"_s << u"1 Cor 13:4"_s << 13 << 7;
+    QTest::newRow("book of several words, en dash")
+        << u"Song of Solomon 2:1\u20133"_s << u"Song of Solomon 2:1"_s << 2 << 3;
+    QTest::newRow("over chapters") << u"John 3:36-4:2"_s << u"John 3:36"_s << 4 << 2;
+    QTest::newRow("over chapters, dots") << u"Gen 1.31 - 2.3"_s << u"Gen 1:31"_s << 2 << 3;
+    QTest::newRow("backwards range") << u"John 3:18-16"_s << u""_s << 0 << 0;
+    QTest::newRow("backwards over chapters") << u"John 4:2-3:36"_s << u""_s << 0 << 0;
+    QTest::newRow("no verse") << u"John 3"_s << u""_s << 0 << 0;
 }
 
 void tst_ServiceOrder::range()
 {
     QFETCH(QString, reference);
     QFETCH(QString, start);
+    QFETCH(int, lastChapter);
     QFETCH(int, last);
     const auto range = ServiceOrder::parseRange(reference);
     QCOMPARE(bool(range), !start.isEmpty());
     if (range) {
         QCOMPARE(range->start, start);
+        QCOMPARE(range->lastChapter, lastChapter);
         QCOMPARE(range->lastVerse, last);
     }
 }
@@ -191,12 +207,15 @@ void tst_ServiceOrder::fileRoundTrip()
     order.add(make(ServiceItem::Kind::Notice, u"Собрание в 18:00 — 教会\r\nBring\ta \\n friend"_s));
     order.add(make(ServiceItem::Kind::Events, {}));
     order.add(make(ServiceItem::Kind::Verses, {}));
+    ServiceItem text = make(ServiceItem::Kind::Text, u"Offering"_s);
+    text.body = u"Gifts\tat the door\r\n€ and ✝"_s;
+    order.add(text);
     order.save(path);
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QCOMPARE(bytes.count("\r\n"), 6); // the header and one line per item
+    QCOMPARE(bytes.count("\r\n"), 7); // the header and one line per item
     QVERIFY(bytes.contains("song\tGro\xc3\x9f"));
 
     RecordingMessages messages;
@@ -208,6 +227,7 @@ void tst_ServiceOrder::fileRoundTrip()
         QCOMPARE(int(loaded.item(i).kind), int(order.item(i).kind));
         QCOMPARE(loaded.item(i).text, order.item(i).text);
         QCOMPARE(loaded.item(i).partOrder, order.item(i).partOrder);
+        QCOMPARE(loaded.item(i).body, order.item(i).body);
     }
 }
 
@@ -215,7 +235,7 @@ void tst_ServiceOrder::damagedLinesSkippedWithAMessage()
 {
     QTemporaryDir dir;
     const QString path = writeFile(dir.filePath(u"bad.vso"_s),
-        "# comment\nsong\tHymn 12\nsong\tHymn 12\tV1 Bridge\nslide\tx\n\nscripture\tJohn\nnotice\tHello\r\n");
+        "# comment\nsong\tHymn 12\nsong\tHymn 12\tV1 Bridge\nslide\tx\n\nscripture\tJohn\nnotice\tHello\r\ntext\t\t\n");
     RecordingMessages messages;
     ServiceOrder order;
     order.load(path, messages);
@@ -223,7 +243,7 @@ void tst_ServiceOrder::damagedLinesSkippedWithAMessage()
     QCOMPARE(order.item(1).text, u"Hello"_s);
     QCOMPARE(messages.texts(),
         QStringList {
-            u"Some lines of the service order \"bad.vso\" could not be read and were left out (line 3, 4, 6)."_s});
+            u"Some lines of the service order \"bad.vso\" could not be read and were left out (line 3, 4, 6, 8)."_s});
 }
 
 void tst_ServiceOrder::unreadableFileChangesNothing()

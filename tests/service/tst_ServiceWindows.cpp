@@ -2,6 +2,7 @@
 // the real projection windows: adding from the panels, reordering, stepping with the console's key, the panels
 // following, the miniatures.
 #include "ConsoleFixture.h"
+#include "app/widgets/DisplayTextWindows.h"
 #include "app/widgets/ServiceWindows.h"
 #include "console/widgets/MainMenu.h"
 #include "information/widgets/InformationPanel.h"
@@ -11,6 +12,7 @@
 #include "service/widgets/ServiceMiniature.h"
 #include "songs/SongSelection.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -24,6 +26,7 @@ struct ServiceFixture {
     ConsoleFixture f;
     std::unique_ptr<ProjectionScreens> screens;
     ServiceWindows* service = nullptr;
+    DisplayTextWindows* texts = nullptr;
     int grace = 0;
 
     ServiceFixture()
@@ -35,8 +38,12 @@ struct ServiceFixture {
         f.start(true, true);
         screens = std::make_unique<ProjectionScreens>(f.screen, f.projectionState, f.dispatcher, f.store, f.messages);
         screens->RestartProjectionScreen(false);
+        texts = new DisplayTextWindows(*f.console,
+            {f.store, f.screen, f.messages, f.dispatcher, f.projectionState,
+                [this]() -> ProjectionScreens& { return *screens; }, f.folders.ProgramFolder});
         service = new ServiceWindows({*f.console, shippedBible(), f.store, f.messages, f.folders.ProgramDataFolder,
-            f.screen, f.projectionState, [this] { return screens->projection(); }});
+            f.screen, f.projectionState, [this] { return screens->projection(); },
+            [this](const QString& title, const QString& body) { texts->showText(title, body); }});
         f.console->show();
     }
     forService& window() { return *service->window(); }
@@ -80,6 +87,7 @@ private slots:
     void miniaturesShowNowAndExactlyWhatComesNext();
     void missingSongShownAndPassedOver();
     void menuItemAndKeyOpenIt();
+    void rangeOverChaptersAndDisplayText();
 };
 
 void tst_ServiceWindows::addFromThePanelsAndReopenAtStart()
@@ -239,6 +247,39 @@ void tst_ServiceWindows::menuItemAndKeyOpenIt()
     s.f.song().lstTitle->setCurrentRow(0);
     s.key(Qt::Key_PageDown);
     QVERIFY(!s.screen().lblText[0].visible);
+}
+
+void tst_ServiceWindows::rangeOverChaptersAndDisplayText()
+{
+    ServiceFixture s;
+    s.quickSelect(u"John 3:36"_s);
+    s.key(Qt::Key_Insert);
+    QVERIFY(s.window().editItem(0, u"John 3:36-4:1"_s));
+    QVERIFY(s.window().addText(u"Offering"_s, u"Gifts\r\nat the door"_s));
+    QVERIFY(!s.window().addText(u" "_s, u""_s));
+    QCOMPARE(s.order().count(), 2);
+    QVERIFY(readFile(s.window().fileName())
+                .endsWith("scripture\tJohn 3:36-4:1\r\ntext\tOffering\tGifts\\nat the door\r\n"));
+
+    const auto step = [&] { s.key(Qt::Key_PageDown); };
+    step();
+    QCOMPARE(s.screen().lblTitle[0].caption, u"John 3:36"_s);
+    step(); // on into the next chapter
+    QCOMPARE(s.screen().lblTitle[0].caption, u"John 4:1"_s);
+    QVERIFY(s.window().lstItems->item(0)->text().endsWith(u"3:36 [4:1]"_s));
+    step(); // the text, through Display Text, its window not opened
+    QCOMPARE(s.screen().lblTitle[0].caption, u"Offering"_s);
+    QCOMPARE(s.screen().lblText[0].caption, u"Gifts\r\nat the door"_s);
+    QVERIFY(!s.texts->textWindow()->isVisible());
+    QVERIFY(!s.f.console->TextWindowOpen);
+    // Display Text opened afterwards holds what is on the screen.
+    s.texts->openDisplayText();
+    QCOMPARE(s.texts->textWindow()->txtTitle->text(), u"Offering"_s);
+    QVERIFY(s.f.console->TextWindowOpen);
+    s.texts->textWindow()->close();
+    QVERIFY(!s.f.console->TextWindowOpen);
+    s.key(Qt::Key_PageUp);
+    QCOMPARE(s.screen().lblTitle[0].caption, u"John 4:1"_s);
 }
 
 QTEST_MAIN(tst_ServiceWindows)

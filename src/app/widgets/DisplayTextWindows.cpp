@@ -9,6 +9,11 @@
 #include "projection/widgets/forProjection.h"
 #include "projection/widgets/forTextInput.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
 DisplayTextWindows::DisplayTextWindows(forControl& console, Services services)
     : QObject(&console)
     , m_console(console)
@@ -69,16 +74,33 @@ void DisplayTextWindows::place(QWidget* window)
     window->activateWindow();
 }
 
-void DisplayTextWindows::openDisplayText()
+forTextInput& DisplayTextWindows::ensureTextWindow()
 {
     if (!m_text) {
         m_text = new forTextInput(m_projection, m_s.settings, m_s.messages, host());
+        m_text->setAttribute(Qt::WA_DeleteOnClose);
         const ContentSource* source = &m_text->tool();
         m_s.dispatcher.addSource(source);
         connect(m_text, &QObject::destroyed, this, [this, source] { m_s.dispatcher.removeSource(source); });
-        m_text->Form_Load();
     }
-    place(m_text);
+    return *m_text;
+}
+
+void DisplayTextWindows::openDisplayText()
+{
+    const bool opening = !m_text || !m_text->isVisible();
+    forTextInput& window = ensureTextWindow();
+    if (opening)
+        window.Form_Load();
+    place(&window);
+}
+
+void DisplayTextWindows::showText(const QString& title, const QString& body)
+{
+    forTextInput& window = ensureTextWindow();
+    window.txtTitle->setText(title);
+    window.txtDisplay->setPlainText(QString(body).replace(u"\r\n"_s, u"\n"_s));
+    m_projection.ProjectionChange(0, ContentKind::DisplayText);
 }
 
 void DisplayTextWindows::openDisplayFile()

@@ -36,6 +36,9 @@ public:
 
     void openDisplayText();
     void openDisplayFile();
+    // Shows a title and a body as "Show Text" does, without opening the window: the service order's texts.
+    // The window, when opened later, holds them.
+    void showText(const QString& title, const QString& body);
     forTextInput* textWindow() const { return m_text; }
     forFileInput* fileWindow() const { return m_file; }
 
@@ -55,6 +58,7 @@ private:
     };
 
     TextToolHost host();
+    forTextInput& ensureTextWindow();
     void place(QWidget* window);
 
     forControl& m_console;

@@ -167,9 +167,9 @@ ServiceLookup ServiceWindows::lookup()
         }
         return std::nullopt;
     };
-    l.chapterVerses = [this](const ScriptureRange& range) -> std::optional<int> {
-        if (!selectReference(m_lookupQuick, m_lookupNavigation, range.start)
-            || m_lookupNavigation.CurrentChapter != range.chapter)
+    l.chapterVerses = [this](const ScriptureRange& range, int chapter) -> std::optional<int> {
+        if (!selectReference(m_lookupQuick, m_lookupNavigation, range.verse(chapter, 1))
+            || m_lookupNavigation.CurrentChapter != chapter)
             return std::nullopt;
         return int(m_lookupNavigation.verseList().size());
     };
@@ -210,6 +210,7 @@ void ServiceWindows::select(const ServiceItem& item)
         panel.cboText_Click();
         break;
     }
+    case ServiceItem::Kind::Text: break; // Display Text has no panel on the console
     }
 }
 
@@ -232,7 +233,7 @@ void ServiceWindows::show(const ServiceItem& item, int part)
         if (console.ActivePanel != Panel::Scripture)
             console.SwitchTab(Panel::Scripture);
         ScripturePanel& panel = *console.scripturePanel();
-        const QString verse = u"%1 %2:%3"_s.arg(range->book).arg(range->chapter).arg(step.number);
+        const QString verse = range->verse(step.chapter > 0 ? step.chapter : range->chapter, step.number);
         if (selectReference(panel.quickSelect, panel.navigation, verse))
             panel.cmdUpdate_Click();
         break;
@@ -242,6 +243,10 @@ void ServiceWindows::show(const ServiceItem& item, int part)
     case ServiceItem::Kind::Verses:
         select(item);
         console.informationPanel()->pressShowButton(console.informationPanel()->cboText->currentIndex());
+        break;
+    case ServiceItem::Kind::Text:
+        if (m_services.showText)
+            m_services.showText(item.text, item.body);
         break;
     }
 }
@@ -275,7 +280,8 @@ std::optional<ServicePreview> ServiceWindows::preview(const ServiceItem& item, i
     }
     case ServiceItem::Kind::Scripture: {
         const auto range = ServiceOrder::parseRange(item.text);
-        const QString verse = range ? u"%1 %2:%3"_s.arg(range->book).arg(range->chapter).arg(step.number) : QString();
+        const QString verse
+            = range ? range->verse(step.chapter > 0 ? step.chapter : range->chapter, step.number) : QString();
         if (!range || !selectReference(m_lookupQuick, m_lookupNavigation, verse))
             return std::nullopt;
         p.panel = Panel::Scripture;
@@ -286,6 +292,10 @@ std::optional<ServicePreview> ServiceWindows::preview(const ServiceItem& item, i
     case ServiceItem::Kind::Notice:
         p.panel = Panel::Information;
         p.content.text = item.text.trimmed();
+        return p;
+    case ServiceItem::Kind::Text:
+        p.panel = Panel::Information; // no song numbers beside the title
+        p.content = ProjectedText {item.text, item.body, 0};
         return p;
     case ServiceItem::Kind::Events:
     case ServiceItem::Kind::Verses: return std::nullopt; // the rotation decides what comes first

@@ -35,6 +35,8 @@ public:
         ScreenSettings& screen;
         const ProjectionState& projectionState;
         std::function<forProjection*()> projection;
+        // Shows a title and a body through Display Text, as its "Show Text" button does.
+        std::function<void(const QString& title, const QString& body)> showText {};
     };
     explicit ServiceWindows(Services services);
     ~ServiceWindows() override;

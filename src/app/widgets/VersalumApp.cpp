@@ -248,7 +248,7 @@ void VersalumApp::UpdateFormColors()
         new InformationWindows(
             *m_console, calendar, verses, messages, [] { return QDate::currentDate(); }, folders.ProgramDataFolder);
         // Display Text and Display File join the menu; the console owns them.
-        new DisplayTextWindows(*m_console,
+        m_displayText = new DisplayTextWindows(*m_console,
             DisplayTextWindows::Services {settings, screens, messages, dispatcher, projectionState,
                 [this]() -> ProjectionScreens& { return projectionScreens(); }, folders.ProgramFolder});
         m_songWindows = std::make_unique<SongWindows>(SongWindows::Services {songs, folders, settings, screens,
@@ -278,7 +278,11 @@ void VersalumApp::UpdateFormColors()
         m_console->Form_Load(words.join(u' '), main.SingleMonitorMode);
         // After the load: the service order looks its songs up in the library just read.
         m_service = new ServiceWindows({*m_console, bible, settings, messages, folders.ProgramDataFolder, screens,
-            projectionState, [this] { return m_projection ? m_projection->projection() : nullptr; }});
+            projectionState, [this] { return m_projection ? m_projection->projection() : nullptr; },
+            [this](const QString& title, const QString& body) {
+                if (m_displayText)
+                    m_displayText->showText(title, body);
+            }});
     }
     m_console->UpdateFormColors();
 }

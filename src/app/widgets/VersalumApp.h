@@ -25,6 +25,7 @@
 #include <memory>
 
 class BackupWindows;
+class DisplayTextWindows;
 class forWait;
 class ProjectionScreens;
 class ServiceWindows;
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<SongWindows> m_songWindows;
     std::unique_ptr<BackupWindows> m_backup; // snapshots before big changes, "Restore…"
     QPointer<ServiceWindows> m_service; // owned by the console
+    QPointer<DisplayTextWindows> m_displayText; // owned by the console
     std::unique_ptr<RemoteLink> m_remote;
     std::unique_ptr<ProjectionScreens> m_projection;
     QPointer<forDisplaySettings> m_displaySettings;

@@ -140,7 +140,7 @@ void forThumbs::fillGrid()
         item->setToolTip(QDir::toNativeSeparators(path));
         auto watcher = std::make_unique<QFutureWatcher<QImage>>();
         QFutureWatcher<QImage>* raw = watcher.get();
-        connect(raw, &QFutureWatcher<QImage>::finished, this, [this, raw, item] {
+        connect(raw, &QFutureWatcher<QImage>::finished, this, [raw, item] {
             const QImage image = raw->result();
             item->setIcon(image.isNull() ? placeholder(true) : QIcon(QPixmap::fromImage(image)));
         });

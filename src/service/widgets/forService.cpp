@@ -7,6 +7,8 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -80,14 +83,21 @@ void forService::buildControls()
     lblEdit = named(new QLabel(u"Parts:"_s, this), u"lblEdit"_s);
     txtEdit = named(new QLineEdit(this), u"txtEdit"_s);
     txtEdit->setToolTip(u" A song's parts in order (V1 C V2 C V3; empty for the Cycle order), a reference "
-                        u"(John 3:16-18) or a notice. F2 goes here, Enter keeps it. "_s);
+                        u"(John 3:16-18, John 3:36-4:2), a notice or a text's title. F2 goes here, Enter keeps "
+                        u"it. "_s);
+    cmdEditText = named(new QPushButton(u"Ed&it text..."_s, this), u"cmdEditText"_s);
+    cmdEditText->setToolTip(u" The title and the body of the display text. "_s);
+    cmdEditText->hide();
     edit->addWidget(lblEdit);
     edit->addWidget(txtEdit, 1);
+    edit->addWidget(cmdEditText);
 
     auto* add = new QGridLayout;
     cmdAddSong = named(new QPushButton(u"Add &song"_s, this), u"cmdAddSong"_s);
     cmdAddVerse = named(new QPushButton(u"Add v&erse"_s, this), u"cmdAddVerse"_s);
     cmdAddNotice = named(new QPushButton(u"Add no&tice..."_s, this), u"cmdAddNotice"_s);
+    cmdAddText = named(new QPushButton(u"Add te&xt..."_s, this), u"cmdAddText"_s);
+    cmdAddText->setToolTip(u" A title and a body shown as Display Text shows them. "_s);
     cmdAddEvents = named(new QPushButton(u"Add e&vents"_s, this), u"cmdAddEvents"_s);
     cmdAddVerses = named(new QPushButton(u"Add verse &rotation"_s, this), u"cmdAddVerses"_s);
     cmdDelete = named(new QPushButton(u"&Delete"_s, this), u"cmdDelete"_s);
@@ -103,6 +113,7 @@ void forService::buildControls()
     add->addWidget(cmdDelete, 1, 2);
     add->addWidget(cmdUp, 2, 0);
     add->addWidget(cmdDown, 2, 1);
+    add->addWidget(cmdAddText, 2, 2);
 
     auto* step = new QHBoxLayout;
     cmdPrevious = named(new QPushButton(u"\u25C0 &Back"_s, this), u"cmdPrevious"_s);
@@ -150,6 +161,8 @@ void forService::buildControls()
     connect(cmdAddSong, &QPushButton::clicked, this, &forService::addCurrentSong);
     connect(cmdAddVerse, &QPushButton::clicked, this, &forService::addCurrentVerse);
     connect(cmdAddNotice, &QPushButton::clicked, this, &forService::cmdAddNotice_Click);
+    connect(cmdAddText, &QPushButton::clicked, this, &forService::cmdAddText_Click);
+    connect(cmdEditText, &QPushButton::clicked, this, &forService::cmdEditText_Click);
     connect(cmdAddEvents, &QPushButton::clicked, this, [this] { addItem(ServiceItem::of(ServiceItem::Kind::Events)); });
     connect(cmdAddVerses, &QPushButton::clicked, this, [this] { addItem(ServiceItem::of(ServiceItem::Kind::Verses)); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { deleteItem(lstItems->currentRow()); });
@@ -322,6 +335,80 @@ void forService::cmdAddNotice_Click()
         addItem(ServiceItem::of(ServiceItem::Kind::Notice, text));
 }
 
+bool forService::askText(const QString& caption, QString& title, QString& body)
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(caption);
+    auto* titleBox = new QLineEdit(title, &dialog);
+    auto* bodyBox = new QPlainTextEdit(&dialog);
+    bodyBox->setPlainText(QString(body).replace(u"\r\n"_s, u"\n"_s));
+    bodyBox->setTabChangesFocus(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(u"&Title:"_s, &dialog));
+    layout->addWidget(titleBox);
+    layout->addWidget(new QLabel(u"&Body:"_s, &dialog));
+    layout->addWidget(bodyBox, 1);
+    layout->addWidget(buttons);
+    static_cast<QLabel*>(layout->itemAt(0)->widget())->setBuddy(titleBox);
+    static_cast<QLabel*>(layout->itemAt(2)->widget())->setBuddy(bodyBox);
+    dialog.resize(480, 320);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    title = titleBox->text().trimmed();
+    body = bodyBox->toPlainText().replace(u'\n', u"\r\n"_s);
+    return true;
+}
+
+bool forService::addText(const QString& title, const QString& body)
+{
+    if (title.trimmed().isEmpty() && body.trimmed().isEmpty())
+        return false;
+    ServiceItem item = ServiceItem::of(ServiceItem::Kind::Text, title.trimmed());
+    item.body = body;
+    addItem(std::move(item));
+    return true;
+}
+
+bool forService::setText(int index, const QString& title, const QString& body)
+{
+    if (index < 0 || index >= m_order.count() || m_order.item(index).kind != ServiceItem::Kind::Text
+        || (title.trimmed().isEmpty() && body.trimmed().isEmpty()))
+        return false;
+    ServiceItem item = m_order.item(index);
+    item.text = title.trimmed();
+    item.body = body;
+    const ServicePosition at = m_order.position();
+    m_order.remove(index);
+    m_order.add(std::move(item), index);
+    m_order.setPosition(at);
+    m_order.resolve(m_services.console.lookup());
+    changed();
+    lstItems->setCurrentRow(index);
+    return true;
+}
+
+void forService::cmdAddText_Click()
+{
+    QString title;
+    QString body;
+    if (askText(u"Add Text"_s, title, body) && !addText(title, body))
+        m_services.messages.show(UserMessages::Icon::Exclamation, u"Type a title or a body for the text."_s);
+}
+
+void forService::cmdEditText_Click()
+{
+    const int row = lstItems->currentRow();
+    if (row < 0 || row >= m_order.count() || m_order.item(row).kind != ServiceItem::Kind::Text)
+        return;
+    QString title = m_order.item(row).text;
+    QString body = m_order.item(row).body;
+    if (askText(u"Edit Text"_s, title, body) && !setText(row, title, body))
+        m_services.messages.show(UserMessages::Icon::Exclamation, u"Type a title or a body for the text."_s);
+}
+
 void forService::deleteItem(int index)
 {
     if (index < 0 || index >= m_order.count())
@@ -383,7 +470,7 @@ bool forService::editItem(int index, const QString& text)
             m_order.add(changedItem, index);
         } else {
             m_services.messages.show(UserMessages::Icon::Exclamation,
-                u"Type a reference as book chapter:verse, or a range of one chapter: John 3:16-18."_s);
+                u"Type a reference as book chapter:verse, or a range: John 3:16-18, John 3:36-4:2."_s);
         }
         break;
     case ServiceItem::Kind::Notice: {
@@ -396,6 +483,7 @@ bool forService::editItem(int index, const QString& text)
         }
         break;
     }
+    case ServiceItem::Kind::Text: return setText(index, text, QString(item.body));
     case ServiceItem::Kind::Events:
     case ServiceItem::Kind::Verses: break;
     }
@@ -419,8 +507,10 @@ void forService::showEditBox()
     const ServiceItem::Kind kind = has ? m_order.item(row).kind : ServiceItem::Kind::Events;
     const bool editable = has && kind != ServiceItem::Kind::Events && kind != ServiceItem::Kind::Verses;
     txtEdit->setEnabled(editable);
+    cmdEditText->setVisible(has && kind == ServiceItem::Kind::Text);
     lblEdit->setText(kind == ServiceItem::Kind::Scripture ? u"Reference:"_s
             : kind == ServiceItem::Kind::Notice           ? u"Notice:"_s
+            : kind == ServiceItem::Kind::Text             ? u"Title:"_s
                                                           : u"Parts:"_s);
     if (!editable) {
         txtEdit->clear();

@@ -64,8 +64,12 @@ public:
     void addCurrentVerse();
     void deleteItem(int index);
     void moveItem(int from, int to);
-    // The edit box: a song's parts order, a scripture reference, a notice's text. False when refused.
+    // The edit box: a song's parts order, a scripture reference, a notice's text, a display text's title.
+    // False when refused.
     bool editItem(int index, const QString& text);
+    // A display text: its title and body; an empty title and body are refused.
+    bool addText(const QString& title, const QString& body);
+    bool setText(int index, const QString& title, const QString& body);
     // The library or the Bible changed: songs deleted or renamed show as missing.
     void resolveAgain();
 
@@ -93,6 +97,8 @@ public:
     QPushButton* cmdAddSong;
     QPushButton* cmdAddVerse;
     QPushButton* cmdAddNotice;
+    QPushButton* cmdAddText;
+    QPushButton* cmdEditText; // beside the edit box while a display text is chosen
     QPushButton* cmdAddEvents;
     QPushButton* cmdAddVerses;
     QPushButton* cmdDelete;
@@ -118,6 +124,8 @@ private slots:
     void cmdOpen_Click();
     void cmdSaveAs_Click();
     void cmdAddNotice_Click();
+    void cmdAddText_Click();
+    void cmdEditText_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -132,6 +140,8 @@ private:
     void showStep(ServicePosition step);
     QString rowText(int index) const;
     QString defaultFile() const;
+    // The title and body of a display text, asked in a small dialog; false when cancelled.
+    bool askText(const QString& caption, QString& title, QString& body);
 
     Services m_services;
     ServiceOrder m_order;
