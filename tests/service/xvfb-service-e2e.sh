@@ -1,7 +1,8 @@
 #!/bin/sh
 # A service prepared and run as an operator does it, on a real X server, driven by typed keys:
 # a hymn found by a remembered line and added with Insert, a verse typed in the quick-select box, added and
-# made a range in the Service Order window (F2), a notice added there; then the whole service stepped through
+# made a range into the next chapter in the Service Order window (F2), a notice and a display text added there;
+# then the whole service stepped through
 # with Page Down alone on the console. Saves screenshots of the console with the service order and its
 # miniatures, and of the projection, for review.
 # Usage: tests/service/xvfb-service-e2e.sh <build-folder> [output-folder]
@@ -48,13 +49,23 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     service=\$(window '^Service Order\$')
     xdotool windowfocus --sync \$service
     xdotool key F2
-    xdotool type --delay 60 'John 3:16-18'
+    xdotool type --delay 60 'John 3:35-4:2'
     xdotool key Return
     sleep 0.5
     xdotool key alt+t
     sleep 1
     xdotool type --delay 60 'Coffee and cake in the hall after the service'
     xdotool key Return
+    sleep 1
+    # A display text: Alt+X, the title, Tab, the body, Tab to OK, Enter. (No window manager here hands the focus
+    # back after a dialog.)
+    xdotool windowfocus --sync \$service
+    xdotool key alt+x
+    sleep 1
+    xdotool type --delay 60 'Offering'
+    xdotool key Tab
+    xdotool type --delay 60 'Gifts for the food bank at the door'
+    xdotool key Tab Return
     sleep 1
     import -window root '$out/service-prepared.png'
     # Dragged by the mouse: the notice onto the first row, and back onto the last.
@@ -73,7 +84,7 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     sleep 1.5
     import -window root '$out/service-step1.png'
     steps=1
-    while [ \$steps -lt 14 ]; do
+    while [ \$steps -lt 16 ]; do
         xdotool key Next
         sleep 0.7
         steps=\$((steps + 1))
