@@ -89,6 +89,8 @@ StageView StageState::view(const ProjectionShown& shown) const
     case ContentKind::RotationVerse: v.next = nextRotationItem(shown.part); break;
     default: break;
     }
+    if (std::optional<StagePart> step; m_serviceNext && m_serviceNext(step))
+        v.next = std::move(step);
     return v;
 }
 

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class InformationDisplay;
@@ -50,6 +51,10 @@ public:
     }
 
     StageView view(const ProjectionShown& shown) const;
+    // While a service order is being gone through, its next step is what comes next, whatever is shown now:
+    // the function returns true when it decides, setting `next` (nullopt at the service's end).
+    using ServiceNext = std::function<bool(std::optional<StagePart>& next)>;
+    void setServiceNext(ServiceNext serviceNext) { m_serviceNext = std::move(serviceNext); }
 
     // "V" 3 gives "V3"; the label of a song part button.
     static QString partLabel(QChar kind, int number);
@@ -61,4 +66,5 @@ private:
     QStringList songParts() const;
 
     Models m_models;
+    ServiceNext m_serviceNext;
 };

@@ -3,6 +3,7 @@
 #include "ConsoleFixture.h"
 #include "RemoteTestClient.h"
 #include "app/widgets/RemoteLink.h"
+#include "app/widgets/ServiceWindows.h"
 #include "base/VbConvert.h"
 #include "information/widgets/InformationPanel.h"
 #include "remote/server/RemoteServer.h"
@@ -22,6 +23,7 @@ private slots:
     void commandsGoThroughTheConsole();
     void stageFollowsTheProjection();
     void rotationOnTheStage();
+    void serviceOrderStepsFromTheRemote();
 };
 
 namespace {
@@ -172,6 +174,44 @@ void tst_RemoteLink::rotationOnTheStage()
     QCOMPARE(link.perform(command(u"blank"_s)).status, 200);
     QVERIFY(!f.projectionState.rotationRunning());
     QCOMPARE(link.perform(command(u"next"_s)).status, 409);
+}
+
+// While the service order is open, the remote's Next and Previous step it as Page Down and Page Up do, and
+// the stage's "next" is the service's next step; closed, they follow the screen again.
+void tst_RemoteLink::serviceOrderStepsFromTheRemote()
+{
+    ConsoleFixture f;
+    f.library.add(u"Amazing Grace"_s, {101, 0, 0}, 3, 1);
+    f.start(true, true);
+    RemoteLink link(f.store, f.dispatcher);
+    link.attach(*f.console, shippedBible(), *f.navigation, f.information);
+    auto* service = new ServiceWindows({*f.console, shippedBible(), f.store, f.messages, f.folders.ProgramDataFolder,
+        f.screen, f.projectionState, [] { return nullptr; }});
+    link.attachService({[service] { return service->active(); }, [service] { return service->window()->stepNext(); },
+        [service] { return service->window()->stepPrevious(); }, [service] { return service->nextPart(); }});
+    service->window()->addItem(ServiceItem::of(ServiceItem::Kind::Song, u"Amazing Grace"_s));
+    QVERIFY(service->window()->editItem(0, u"V3"_s));
+    service->window()->addItem(ServiceItem::of(ServiceItem::Kind::Scripture, u"John 3:36-4:1"_s));
+    service->open();
+
+    QCOMPARE(link.perform(command(u"next"_s)).status, 200);
+    QCOMPARE(shownNow(f.dispatcher), u"V3"_s);
+    const StageView stage = link.stageView();
+    QVERIFY(stage.next);
+    QCOMPARE(stage.next->label, u"John 3:36"_s);
+    QVERIFY(stage.next->text.contains(u"believeth on the Son"_s));
+    QCOMPARE(link.perform(command(u"next"_s)).status, 200);
+    QCOMPARE(link.perform(command(u"next"_s)).status, 200);
+    QCOMPARE(shownNow(f.dispatcher), u"John 4:1"_s);
+    QVERIFY(!link.stageView().next); // the end of the service
+    QCOMPARE(link.perform(command(u"next"_s)).status, 409);
+    QCOMPARE(link.perform(command(u"previous"_s)).status, 200);
+    QCOMPARE(shownNow(f.dispatcher), u"John 3:36"_s);
+
+    service->window()->close();
+    QCOMPARE(link.perform(command(u"next"_s)).status, 200); // the scripture panel's next verse again
+    QCOMPARE(shownNow(f.dispatcher), u"John 4:1"_s);
+    QCOMPARE(link.stageView().next->label, u"John 4:2"_s);
 }
 
 QTEST_MAIN(tst_RemoteLink)

@@ -193,9 +193,24 @@ RemoteReply RemoteLink::perform(const RemoteCommand& command)
     return {400, u"Unknown action."_s};
 }
 
-// Next follows what is on the screen; with nothing on it, the panel the operator has open.
+void RemoteLink::attachService(ServiceSteps steps)
+{
+    m_service = std::move(steps);
+    if (m_stage)
+        m_stage->setServiceNext([this](std::optional<StagePart>& next) {
+            if (!m_service.active || !m_service.active() || !m_service.nextPart)
+                return false;
+            next = m_service.nextPart();
+            return true;
+        });
+}
+
+// Next follows the service order while it is open, else what is on the screen; with nothing on it, the panel
+// the operator has open.
 RemoteReply RemoteLink::next()
 {
+    if (m_service.active && m_service.active())
+        return m_service.next() ? RemoteReply {} : RemoteReply {409, u"The service order is at its end."_s};
     const ProjectionShown& shown = m_dispatcher.shown();
     ContentKind kind = shown.kind;
     if (shown.blank) {
@@ -229,6 +244,8 @@ RemoteReply RemoteLink::next()
 
 RemoteReply RemoteLink::previous()
 {
+    if (m_service.active && m_service.active())
+        return m_service.previous() ? RemoteReply {} : RemoteReply {409, u"The service order is at its beginning."_s};
     const ProjectionShown& shown = m_dispatcher.shown();
     if (!shown.blank && shown.kind == ContentKind::Scripture) {
         m_console->SwitchTab(Panel::Scripture);

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,15 @@ public:
     // The console and the models the stage reads; starts the server when the settings say so.
     void attach(forControl& console, const modBible& bible, const ScriptureNavigation& scripture,
         InformationDisplay& information);
+    // A service order being gone through: Next and Previous step it as Page Down and Page Up do, and the
+    // stage shows its next step.
+    struct ServiceSteps {
+        std::function<bool()> active; // the Service Order window is open
+        std::function<bool()> next; // false at the end
+        std::function<bool()> previous; // false at the beginning
+        std::function<std::optional<StagePart>()> nextPart;
+    };
+    void attachService(ServiceSteps steps);
     // The main menu's "Remo&te ...".
     void openSettings();
 
@@ -65,6 +75,7 @@ private:
     QPointer<QLabel> m_indicator;
     QPointer<forRemote> m_window;
     RemoteSettings m_current;
+    ServiceSteps m_service;
     int m_observer = 0;
     // The song parts shown, oldest first, of the song on the screen: Previous goes back along it.
     struct ShownPart {

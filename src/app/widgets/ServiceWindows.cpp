@@ -94,6 +94,34 @@ void ServiceWindows::serviceKey(int action)
     }
 }
 
+bool ServiceWindows::active() const
+{
+    return m_window && m_window->isVisible();
+}
+
+std::optional<StagePart> ServiceWindows::nextPart()
+{
+    if (!m_window)
+        return std::nullopt;
+    const ServiceOrder& order = m_window->order();
+    const auto step = order.nextStep();
+    if (!step)
+        return std::nullopt;
+    const ServiceItem& item = order.item(step->item);
+    const auto shown = preview(item, step->part);
+    if (!shown)
+        return StagePart {{}, item.caption(), forService::RotationNote}; // a rotation chooses its first item
+    const ServicePart& part = item.parts[std::size_t(step->part)];
+    StagePart next;
+    // Labelled as the stage labels what is on the screen: a song's part, a verse by its reference.
+    next.label = item.kind == ServiceItem::Kind::Song ? part.label()
+        : item.kind == ServiceItem::Kind::Scripture   ? shown->content.title
+                                                      : QString();
+    next.title = shown->content.title;
+    next.text = shown->content.text;
+    return next;
+}
+
 void ServiceWindows::projectionRebuilt()
 {
     watchProjection();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "remote/StageState.h"
 #include "scripture/QuickSelect.h"
 #include "scripture/ScriptureNavigation.h"
 #include "service/ServiceConsole.h"
@@ -47,6 +48,10 @@ public:
     void open();
     // The projection windows were rebuilt: the miniature watches the new one.
     void projectionRebuilt();
+    // The window is open: Page Down and Page Up step the service.
+    bool active() const;
+    // The step Next would show, as the stage view labels it; nullopt at the end.
+    std::optional<StagePart> nextPart();
 
     // ServiceConsole
     ServiceLookup lookup() override;

@@ -283,6 +283,10 @@ void VersalumApp::UpdateFormColors()
                 if (m_displayText)
                     m_displayText->showText(title, body);
             }});
+        m_remote->attachService({[this] { return m_service && m_service->active(); },
+            [this] { return m_service && m_service->window()->stepNext(); },
+            [this] { return m_service && m_service->window()->stepPrevious(); },
+            [this] { return m_service ? m_service->nextPart() : std::nullopt; }});
     }
     m_console->UpdateFormColors();
 }

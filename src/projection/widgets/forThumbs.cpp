@@ -108,11 +108,8 @@ QString forThumbs::pathOf(const QListWidgetItem* item)
 
 bool forThumbs::thumbnailsDone() const
 {
-    for (const auto& watcher : m_loading) {
-        if (!watcher->isFinished())
-            return false;
-    }
-    return true;
+    // Counted where the icon is set: a picture decoded on its thread is not on the screen yet.
+    return m_iconsSet == m_loading.size();
 }
 
 void forThumbs::stopLoading()
@@ -123,6 +120,7 @@ void forThumbs::stopLoading()
         watcher->waitForFinished();
     }
     m_loading.clear();
+    m_iconsSet = 0;
 }
 
 void forThumbs::fillGrid()
@@ -140,9 +138,10 @@ void forThumbs::fillGrid()
         item->setToolTip(QDir::toNativeSeparators(path));
         auto watcher = std::make_unique<QFutureWatcher<QImage>>();
         QFutureWatcher<QImage>* raw = watcher.get();
-        connect(raw, &QFutureWatcher<QImage>::finished, this, [raw, item] {
+        connect(raw, &QFutureWatcher<QImage>::finished, this, [this, raw, item] {
             const QImage image = raw->result();
             item->setIcon(image.isNull() ? placeholder(true) : QIcon(QPixmap::fromImage(image)));
+            ++m_iconsSet;
         });
         raw->setFuture(QtConcurrent::run(makeThumbnail, path));
         m_loading.push_back(std::move(watcher));

@@ -25,7 +25,7 @@ public:
     QString chosen() const { return m_chosen; }
     // The picture's path shown by a thumbnail.
     static QString pathOf(const QListWidgetItem* item);
-    // All thumbnails have been made (tests wait for it).
+    // Every thumbnail has been made and set in the grid (tests wait for it).
     bool thumbnailsDone() const;
 
     static constexpr int ThumbWidth = 160;
@@ -54,4 +54,5 @@ private:
     QString m_selection;
     QString m_chosen;
     std::vector<std::unique_ptr<QFutureWatcher<QImage>>> m_loading;
+    std::size_t m_iconsSet = 0; // thumbnails that reached the grid
 };
