@@ -183,14 +183,23 @@ QString storedTitle(const QByteArray& bytes)
 
 // Writes a file through a temporary one and a rename, without waiting for the disk: an import
 // writes thousands of song files and makes them durable with one sync of their folder.
-void writeUnsynced(const QString& path, const QByteArray& bytes)
+// newFile: the name is listed in the import's journal, so a crash part-way leaves a file the next start
+// deletes; it is written in place (it must not exist yet), which saves a rename per song.
+void writeUnsynced(const QString& path, const QByteArray& bytes, bool newFile = false)
 {
 #if defined(Q_OS_UNIX)
     FileFaults::checkWrite(path);
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temp = QFile::encodeName(info.path() + u"/."_s + info.fileName() + u".part"_s);
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = -1;
+    if (newFile) {
+        fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            newFile = false; // someone made it meanwhile: it is replaced as any existing file is
+    }
+    if (!newFile)
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     bool ok = fd >= 0;
     for (qsizetype done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -201,14 +210,15 @@ void writeUnsynced(const QString& path, const QByteArray& bytes)
     }
     if (fd >= 0 && ::close(fd) != 0)
         ok = false;
-    if (ok && ::rename(temp.constData(), target.constData()) != 0)
+    if (ok && !newFile && ::rename(temp.constData(), target.constData()) != 0)
         ok = false;
     if (!ok) {
         const QString reason = FileFaults::reasonFor(errno);
-        ::unlink(temp.constData());
+        ::unlink(newFile ? target.constData() : temp.constData());
         throw writeError(path, reason);
     }
 #else
+    Q_UNUSED(newFile);
     TextLines::writeBytes(path, bytes);
 #endif
 }
@@ -1196,12 +1206,13 @@ void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress
         m_messages.report(u"ReadImportSong"_s, Module, e);
         return; // every file stays in the inbox
     }
+    const QSet<QString> createdNames(created.cbegin(), created.cend());
     for (int i = 0; i < count; ++i) {
         ImportItem& item = items[size_t(i)];
         if (item.outcome == Outcome::Failed)
             continue;
         try {
-            writeUnsynced(common + item.songFile, item.bytes);
+            writeUnsynced(common + item.songFile, item.bytes, createdNames.contains(item.songFile));
             item.outcome = Outcome::Imported;
         } catch (const VersalumError& e) {
             // The disk refuses: this file is set aside, the rest wait in the inbox for the next start.
