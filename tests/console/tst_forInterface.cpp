@@ -6,6 +6,7 @@
 #include "console/widgets/InterfacePreview.h"
 #include "console/widgets/forInterface.h"
 #include "ui/ThemedButton.h"
+#include "ui/ctlFader.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -10,6 +10,7 @@
 #include "projection/widgets/forDisplayFile.h"
 #include "projection/widgets/forFileInput.h"
 #include "projection/widgets/forTextInput.h"
+#include "ui/ctlFader.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -15,6 +15,7 @@
 #include "songs/SongSelection.h"
 #include "ui/ThemedButton.h"
 #include "ui/WidgetHelpers.h"
+#include "ui/ctlFader.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -88,7 +89,7 @@ forInterface::forInterface(InterfaceDialogServices services, QWidget* parent)
 
     auto* fraFont = named(new QGroupBox(u" Control Panel Font Size "_s, area), u"fraFont"_s);
     fraFont->setGeometry(8, 4, 410, 72);
-    hscFontSize = named(new QSlider(Qt::Horizontal, fraFont), u"hscFontSize"_s);
+    hscFontSize = named(new ctlFader(fraFont), u"hscFontSize"_s);
     hscFontSize->setRange(7, 12);
     hscFontSize->setPageStep(1);
     hscFontSize->setTickPosition(QSlider::TicksBelow);

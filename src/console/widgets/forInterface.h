@@ -17,7 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QSlider;
+class ctlFader;
 class SettingsStore;
 class SnapshotPort;
 class ThemedButton;
@@ -72,7 +72,7 @@ public:
     void mnuReset_Click();
     void mnuClose_Click();
 
-    QSlider* hscFontSize;
+    ctlFader* hscFontSize;
     QLineEdit* txtFontSize;
     QListWidget* lstTheme;
     ThemedButton* cmdSaveTheme;

@@ -5,6 +5,7 @@
 #include "projection/widgets/TextToolLayout.h"
 #include "projection/widgets/forDisplayFile.h"
 #include "ui/WidgetHelpers.h"
+#include "ui/ctlFader.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -63,7 +64,7 @@ forFileInput::forFileInput(
     lblSet = named(new QLabel(fraScroll), u"lblSet"_s);
     lblSet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeTw(lblSet, 6360, 360, 1500, 300);
-    hscFader = named(new QSlider(Qt::Horizontal, fraScroll), u"hscFader"_s);
+    hscFader = named(new ctlFader(fraScroll), u"hscFader"_s);
     hscFader->setRange(DisplayFileControl::MinSpeed, DisplayFileControl::MaxSpeed);
     hscFader->setTickPosition(QSlider::TicksBelow);
     hscFader->setTickInterval(10);

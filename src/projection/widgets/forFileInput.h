@@ -16,7 +16,7 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
-class QSlider;
+class ctlFader;
 class QTimer;
 class ScreenSettings;
 class SettingsStore;
@@ -45,7 +45,7 @@ public:
     QAction* mnuLoad;
     QAction* mnuClose;
     QGroupBox* fraScroll;
-    QSlider* hscFader;
+    ctlFader* hscFader;
     QLabel* lblSpeed;
     QLabel* lblSet;
     std::array<QPushButton*, DisplayFileControl::ButtonCount> cmdPrompt {};
