@@ -248,12 +248,3 @@ void BM_StageFeed(benchmark::State& state)
 }
 BENCHMARK(BM_StageFeed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -198,6 +199,25 @@ int CopyNewerFiles(const QString& source, const QString& target, bool copy)
     if (copy && !replaceFile(source, target))
         return CopyError;
     return TargetWasOlder;
+}
+
+QByteArray FileIdentity(const QString& path)
+{
+#if defined(Q_OS_UNIX)
+    struct stat st { };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    const qint64 numbers[] = {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
+        qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+        qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    const qint64 numbers[]
+        = {info.size(), info.lastModified().toMSecsSinceEpoch(), info.metadataChangeTime().toMSecsSinceEpoch()};
+#endif
+    return QByteArray(reinterpret_cast<const char*>(numbers), sizeof numbers);
 }
 
 } // namespace modFileOps

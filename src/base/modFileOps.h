@@ -40,4 +40,8 @@ int CompareFile(const QString& a, const QString& b);
 // reason, when given, says why in the operator's words.
 bool replaceFile(const QString& source, const QString& target, QString* reason = nullptr);
 
+// What the file system says of a file or folder (device, inode, size, modification and change times), to
+// tell later whether anything replaced or touched it. Empty when it is missing.
+QByteArray FileIdentity(const QString& path);
+
 } // namespace modFileOps

@@ -32,6 +32,11 @@ struct ScriptureRange {
     int lastVerse = 0; // == firstVerse for a single verse
     // The reference of one verse of the range: "John 4:2".
     QString verse(int chapterNumber, int verseNumber) const;
+    // The reference of one of the range's steps.
+    QString verse(const ServicePart& step) const
+    {
+        return verse(step.chapter > 0 ? step.chapter : chapter, step.number);
+    }
 };
 
 struct ServiceItem {

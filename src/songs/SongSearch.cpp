@@ -8,6 +8,7 @@
 #include "base/SettingsStore.h"
 #include "base/TextLines.h"
 #include "base/VbConvert.h"
+#include "base/modFileOps.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,10 +16,6 @@
 #include <climits>
 #include <cstring>
 #include <functional>
-
-#if defined(Q_OS_UNIX)
-#include <sys/stat.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -68,28 +65,6 @@ const char* findBytes(const char* haystack, size_t size, const char* needle, siz
     const char* hit = std::search(haystack, end, std::boyer_moore_horspool_searcher(needle, needle + length));
     return hit == end ? nullptr : hit;
 #endif
-}
-
-// What the file system says of a file: enough to tell that it is still the one this program wrote
-// (every writer replaces a song file through a rename, which gives it a new inode and change time).
-// Empty when the file is missing.
-QByteArray fileIdentity(const QString& path)
-{
-#if defined(Q_OS_UNIX)
-    struct stat st { };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    const qint64 numbers[] = {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
-        qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-        qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
-#else
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    const qint64 numbers[]
-        = {info.size(), info.lastModified().toMSecsSinceEpoch(), info.metadataChangeTime().toMSecsSinceEpoch()};
-#endif
-    return QByteArray(reinterpret_cast<const char*>(numbers), sizeof numbers);
 }
 
 } // namespace
@@ -237,14 +212,15 @@ void modSongBook::keepWrittenSongs(const std::vector<ImportItem>& items)
         if (item.outcome != ImportItem::Outcome::Imported)
             continue;
         const QString path = m_folders.CommonSongFolder + item.songFile;
-        m_writtenSongs.insert(path, {item.bytes, fileIdentity(path)});
+        m_writtenSongs.insert(path, {item.bytes, modFileOps::FileIdentity(path)});
     }
 }
 
-// The bytes of a song file, from memory when the import wrote it and nobody has replaced it since.
+// The bytes of a song file, from memory when the import wrote it and nobody has replaced or touched it since
+// (any write changes its change time).
 QByteArray modSongBook::songBytesForSearch(const QString& path, bool& exists) const
 {
-    const QByteArray identity = fileIdentity(path);
+    const QByteArray identity = modFileOps::FileIdentity(path);
     exists = !identity.isEmpty();
     if (!exists)
         return {};

@@ -701,21 +701,10 @@ QByteArray modSongBook::prefetchState() const
 {
     QByteArray state;
     for (const QString& path : {m_folders.CommonSongFolder, songIndexFile(), songDataFile()}) {
-#if defined(Q_OS_UNIX)
-        struct stat st { };
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        const QByteArray identity = modFileOps::FileIdentity(path);
+        if (identity.isEmpty())
             return {};
-        const qint64 numbers[]
-            = {qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-                qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
-#else
-        const QFileInfo info(path);
-        if (!info.exists())
-            return {};
-        const qint64 numbers[]
-            = {info.size(), info.lastModified().toMSecsSinceEpoch(), info.metadataChangeTime().toMSecsSinceEpoch()};
-#endif
-        state.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+        state += identity;
     }
     return state;
 }

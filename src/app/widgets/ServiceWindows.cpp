@@ -261,7 +261,7 @@ void ServiceWindows::show(const ServiceItem& item, int part)
         if (console.ActivePanel != Panel::Scripture)
             console.SwitchTab(Panel::Scripture);
         ScripturePanel& panel = *console.scripturePanel();
-        const QString verse = range->verse(step.chapter > 0 ? step.chapter : range->chapter, step.number);
+        const QString verse = range->verse(step);
         if (selectReference(panel.quickSelect, panel.navigation, verse))
             panel.cmdUpdate_Click();
         break;
@@ -308,8 +308,7 @@ std::optional<ServicePreview> ServiceWindows::preview(const ServiceItem& item, i
     }
     case ServiceItem::Kind::Scripture: {
         const auto range = ServiceOrder::parseRange(item.text);
-        const QString verse
-            = range ? range->verse(step.chapter > 0 ? step.chapter : range->chapter, step.number) : QString();
+        const QString verse = range ? range->verse(step) : QString();
         if (!range || !selectReference(m_lookupQuick, m_lookupNavigation, verse))
             return std::nullopt;
         p.panel = Panel::Scripture;

@@ -92,7 +92,6 @@ forInterface::forInterface(InterfaceDialogServices services, QWidget* parent)
     hscFontSize = named(new ctlFader(fraFont), u"hscFontSize"_s);
     hscFontSize->setRange(7, 12);
     hscFontSize->setPageStep(1);
-    hscFontSize->setTickPosition(QSlider::TicksBelow);
     hscFontSize->setGeometry(12, 24, 190, 34);
     txtFontSize = named(new QLineEdit(fraFont), u"txtFontSize"_s);
     txtFontSize->setReadOnly(true);

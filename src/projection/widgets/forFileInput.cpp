@@ -66,7 +66,6 @@ forFileInput::forFileInput(
     placeTw(lblSet, 6360, 360, 1500, 300);
     hscFader = named(new ctlFader(fraScroll), u"hscFader"_s);
     hscFader->setRange(DisplayFileControl::MinSpeed, DisplayFileControl::MaxSpeed);
-    hscFader->setTickPosition(QSlider::TicksBelow);
     hscFader->setTickInterval(10);
     hscFader->setPageStep(5);
     placeTw(hscFader, 240, 720, 7620, 500);
@@ -113,7 +112,7 @@ forFileInput::forFileInput(
 
     connect(mnuLoad, &QAction::triggered, this, [this] { cmdPrompt_Click(DisplayFileControl::LoadFile); });
     connect(mnuClose, &QAction::triggered, this, [this] { cmdPrompt_Click(DisplayFileControl::Close); });
-    connect(hscFader, &QSlider::valueChanged, this, &forFileInput::hscFader_Scrolling);
+    connect(hscFader, &ctlFader::Scrolling, this, &forFileInput::hscFader_Scrolling);
     connect(tmrSet, &QTimer::timeout, this, &forFileInput::tmrSet_Timer);
     showState();
 }

@@ -346,14 +346,16 @@ bool forService::askText(const QString& caption, QString& title, QString& body)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* titleLabel = new QLabel(u"&Title:"_s, &dialog);
+    auto* bodyLabel = new QLabel(u"&Body:"_s, &dialog);
+    titleLabel->setBuddy(titleBox);
+    bodyLabel->setBuddy(bodyBox);
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(u"&Title:"_s, &dialog));
+    layout->addWidget(titleLabel);
     layout->addWidget(titleBox);
-    layout->addWidget(new QLabel(u"&Body:"_s, &dialog));
+    layout->addWidget(bodyLabel);
     layout->addWidget(bodyBox, 1);
     layout->addWidget(buttons);
-    static_cast<QLabel*>(layout->itemAt(0)->widget())->setBuddy(titleBox);
-    static_cast<QLabel*>(layout->itemAt(2)->widget())->setBuddy(bodyBox);
     dialog.resize(480, 320);
     if (dialog.exec() != QDialog::Accepted)
         return false;
