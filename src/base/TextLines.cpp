@@ -122,9 +122,13 @@ void write(const QString& path, const QStringList& lines)
 
 void append(const QString& path, const QStringList& lines)
 {
+    appendBytes(path, join(lines));
+}
+
+void appendBytes(const QString& path, const QByteArray& bytes)
+{
     FileFaults::checkWrite(path);
     QFile file(path);
-    const QByteArray bytes = join(lines);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw writeError(path, FileFaults::reasonFor(errno, file.error(), file.errorString()));
     const qint64 oldSize = file.size();

@@ -34,5 +34,7 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 void write(const QString& path, const QStringList& lines);
 // Adds lines at the end of the file, creating it when missing. Throws 75.
 void append(const QString& path, const QStringList& lines);
+// The same for bytes already encoded (a UTF-8 companion of a legacy file); a failed write leaves the file as it was.
+void appendBytes(const QString& path, const QByteArray& bytes);
 
 } // namespace TextLines

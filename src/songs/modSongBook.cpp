@@ -1570,15 +1570,57 @@ QString modSongBook::usageFile(int year) const
     return m_folders.songUsageFolder() + u"%1 - Song Usage.txt"_s.arg(year, 4, 10, QChar(u'0'));
 }
 
+QString modSongBook::wholeTitleUsageFile(int year) const
+{
+    return m_folders.songUsageFolder() + u"%1 - Song Usage (UTF-8).txt"_s.arg(year, 4, 10, QChar(u'0'));
+}
+
+namespace {
+QString usageDate(const QDate& day)
+{
+    return day.toString(u"MM-dd-yyyy"_s);
+}
+} // namespace
+
+void modSongBook::logWholeTitle(const QString& title, const QDate& today)
+{
+    const QString path = wholeTitleUsageFile(today.year());
+    const QString prefix = usageDate(today) + u" - "_s;
+    if (m_usageDay != today) {
+        // After a restart the same service date must not count its songs again.
+        m_usageToday.clear();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QString& line : TextLines::splitText(QString::fromUtf8(file.readAll())))
+                if (line.startsWith(prefix))
+                    m_usageToday.insert(line.mid(prefix.size()));
+        }
+        m_usageDay = today;
+    }
+    if (m_usageToday.contains(title))
+        return;
+    TextLines::appendBytes(path, (prefix + title + u"\r\n"_s).toUtf8());
+    m_usageToday.insert(title);
+}
+
 bool modSongBook::UpdateUsage(const QString& selectedTitle, const QDate& today)
 {
     const bool track = Settings::TrackSongUsage.readOrDefault(m_settings);
-    if (!track || selectedTitle == LastUsageTitle)
+    if (!track)
         return false;
+    const QString title = VbConvert::rtrim(selectedTitle);
     try {
         CreateDirectoryStruct(m_folders.songUsageFolder());
-        TextLines::append(
-            usageFile(today.year()), {today.toString(u"MM-dd-yyyy"_s) + u" - "_s + VbConvert::rtrim(selectedTitle)});
+        logWholeTitle(title, today);
+    } catch (const VersalumError& e) {
+        m_messages.report(u"UpdateUsage"_s, u"forControl"_s, e);
+        return false;
+    }
+    if (selectedTitle == LastUsageTitle)
+        return false;
+    try {
+        // A title outside Windows-1252 keeps its "&#N;" codes instead of turning into unreadable bytes.
+        TextLines::append(usageFile(today.year()), {usageDate(today) + u" - "_s + StoredTitle::encode(title)});
         LastUsageTitle = selectedTitle;
         return true;
     } catch (const VersalumError& e) {

@@ -143,10 +143,13 @@ public:
     // The favourites found in the title list (positions as numbers); recovers from favorites.bak when
     // favorites.txt is empty or unreadable.
     std::vector<SongHit> LoadFavorites(const QStringList& titleList);
-    // Appends this year's usage line when tracking is on and the title differs from the last one.
-    // Returns true when a line was written.
+    // Appends this year's usage line when tracking is on and the title differs from the last one
+    // (a title the legacy file cannot hold is written with its "&#N;" codes, as the library files keep it).
+    // Returns true when a line was written. The whole title also goes, once per song and date, into the
+    // UTF-8 companion log that usage reports read.
     bool UpdateUsage(const QString& selectedTitle, const QDate& today = QDate::currentDate());
     QString usageFile(int year) const;
+    QString wholeTitleUsageFile(int year) const;
 
     // --- Keys of song CurrentSong. Each returns the text the key box shows afterwards.
     // Enter in either box: saves when valid. consoleBox: the console shows no key as an empty box,
@@ -163,6 +166,11 @@ public:
     QString importJournalFile() const; // song files an unfinished import created
 
 private:
+    // The titles in today's lines of the companion usage log, read from the file once a day.
+    QDate m_usageDay;
+    QSet<QString> m_usageToday;
+    void logWholeTitle(const QString& title, const QDate& today);
+
     struct MatchEntry {
         QString fileName;
         QString fileTitle;

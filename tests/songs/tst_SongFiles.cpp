@@ -17,6 +17,7 @@ private slots:
     void usageLog();
     void usageFollowsTheYear();
     void usageOff();
+    void usageWholeTitles();
 };
 
 static QString favorites(const SongLibraryFixture& lib)
@@ -121,6 +122,28 @@ void tst_SongFiles::usageOff()
     QVERIFY(!lib.book->UpdateUsage(u"Amazing Grace"_s, QDate(2027, 3, 7)));
     QCOMPARE(lib.book->LastUsageTitle, u"Before"_s);
     QVERIFY(!QFile::exists(lib.book->usageFile(2027)));
+}
+
+// Korean and emoji titles once came out as 0x1A bytes, and a song shown again the same day counted twice in a
+// licensing report; the companion log holds every title whole, once per service date, across restarts.
+void tst_SongFiles::usageWholeTitles()
+{
+    SongLibraryFixture lib;
+    const QString korean = u"\uC8FC \uD558\uB098\uB2D8 \U0001F64F"_s;
+    const QDate day(2027, 3, 7);
+    QVERIFY(lib.book->UpdateUsage(korean, day));
+    QVERIFY(lib.book->UpdateUsage(u"Holy Ground"_s, day));
+    QVERIFY(lib.book->UpdateUsage(korean, day)); // the legacy log as before: again after another song
+    QCOMPARE(readFile(lib.book->usageFile(2027)),
+        QByteArray("03-07-2027 - &#51452; &#54616;&#45208;&#45784; &#128591;\r\n03-07-2027 - Holy Ground\r\n"
+                   "03-07-2027 - &#51452; &#54616;&#45208;&#45784; &#128591;\r\n"));
+
+    // A restart the same day: the companion still holds each song once.
+    lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
+    QVERIFY(lib.book->UpdateUsage(u"Holy Ground"_s, day));
+    QVERIFY(lib.book->UpdateUsage(u"Amazing Grace"_s, day.addDays(7)));
+    QCOMPARE(readFile(lib.book->wholeTitleUsageFile(2027)),
+        (u"03-07-2027 - "_s + korean + u"\r\n03-07-2027 - Holy Ground\r\n03-14-2027 - Amazing Grace\r\n"_s).toUtf8());
 }
 
 QTEST_GUILESS_MAIN(tst_SongFiles)
