@@ -1,14 +1,38 @@
 # Reads every #include of src/ and fails, naming file and line, when the code's direction is broken:
+#  - subsystems stand in one order, and a folder includes only its own files and those of folders below it:
+#      base < ui < backup < projection < songs, information < scripture < service, remote < console < app
+#    (folders on one step do not include each other);
 #  - only src/app/ may include app/ (the composition root sits on top);
 #  - base/ includes nothing outside itself (the ground floor);
-#  - a subsystem's root folder (its rules and files) includes no */widgets/ file and no Qt Gui or Widgets header;
-#  - of the root folders only remote/server/ (the remote's own library) uses network headers, so versalum_core
-#    stays Qt Core alone.
+#  - a subsystem's root folder (its rules and files) includes no */widgets/ file, nothing of ui/ (the shared
+#    controls are widgets) and no Qt Gui or Widgets header, in any spelling (<QColor>, <QtGui/QColor>, <qcolor.h>);
+#  - of the root folders only remote/server/ (the remote's own library) uses network headers, and only it and app/ include
+#    remote/server/, so versalum_core stays Qt Core alone.
 # Usage: cmake -DSOURCE_DIR=<repo>/src -DQT_GUI_DIR=<QtGui headers> -DQT_WIDGETS_DIR=<QtWidgets headers>
-#              -P CheckLayering.cmake
+#              [-DQT_CORE_DIR=<QtCore headers>] -P CheckLayering.cmake
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
+# Without the Qt folders the Gui and Widgets rule would pass by finding nothing.
+foreach(dir QT_GUI_DIR QT_WIDGETS_DIR)
+    if(NOT ${dir} OR NOT IS_DIRECTORY "${${dir}}")
+        message(FATAL_ERROR "${dir} is not a folder (\"${${dir}}\"): the Qt Gui and Widgets rule cannot be checked")
+    endif()
+endforeach()
+
+set(order base ui backup projection "songs information" scripture "service remote" console app)
+set(rank 0)
+string(REPLACE ";" " < " order_text "${order}")
+string(REPLACE " < songs information < " " < songs, information < " order_text "${order_text}")
+string(REPLACE " < service remote < " " < service, remote < " order_text "${order_text}")
+foreach(step IN LISTS order)
+    string(REPLACE " " ";" folders "${step}")
+    foreach(folder IN LISTS folders)
+        set(rank_${folder} ${rank})
+    endforeach()
+    math(EXPR rank "${rank} + 1")
+endforeach()
+
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 list(SORT sources)
 set(faults "")
@@ -17,6 +41,10 @@ foreach(rel ${sources})
     set(in_widgets FALSE)
     if(rel MATCHES "/widgets/")
         set(in_widgets TRUE)
+    endif()
+    if(NOT DEFINED rank_${top})
+        list(APPEND faults "src/${rel}: the folder ${top}/ has no place in the order of folders (cmake/CheckLayering.cmake)")
+        continue()
     endif()
     file(STRINGS "${SOURCE_DIR}/${rel}" lines)
     set(number 0)
@@ -36,19 +64,34 @@ foreach(rel ${sources})
             if(top STREQUAL "base" AND target MATCHES "/" AND NOT target_top STREQUAL "base")
                 list(APPEND faults "${where} (base/ includes nothing outside itself)")
             endif()
-            if(NOT in_widgets AND NOT top STREQUAL "ui" AND target MATCHES "/widgets/")
-                list(APPEND faults "${where} (a root folder includes no widgets/ file)")
+            if(NOT in_widgets AND NOT top STREQUAL "ui" AND (target MATCHES "/widgets/" OR target_top STREQUAL "ui"))
+                list(APPEND faults "${where} (a root folder includes no widgets/ or ui/ file)")
             endif()
-        elseif(NOT in_widgets AND NOT top STREQUAL "ui")
-            string(REGEX REPLACE "^Qt(Gui|Widgets)/" "" header "${target}")
-            if(target MATCHES "^Qt(Gui|Widgets)/"
-               OR (QT_GUI_DIR AND EXISTS "${QT_GUI_DIR}/${header}" AND header MATCHES "^Q")
-               OR (QT_WIDGETS_DIR AND EXISTS "${QT_WIDGETS_DIR}/${header}" AND header MATCHES "^Q"))
+            if(target MATCHES "^remote/server/" AND NOT rel MATCHES "^remote/server/" AND NOT top STREQUAL "app")
+                list(APPEND faults "${where} (only remote/server/ and app/ include the network server)")
+            endif()
+            if(target MATCHES "/" AND DEFINED rank_${target_top} AND NOT target_top STREQUAL top
+               AND NOT rank_${target_top} LESS rank_${top})
+                list(APPEND faults "${where} (${top}/ may include only folders below it: ${order_text})")
+            endif()
+        else()
+            # <QColor>, <QtGui/QColor>, <QtGui>, <qcolor.h>: the name without its module folder.
+            string(REGEX REPLACE "^Qt(Gui|Widgets|Network|HttpServer|WebSockets)/" "" header "${target}")
+            set(is_gui FALSE)
+            if(target MATCHES "^Qt(Gui|Widgets)(/|$)")
+                set(is_gui TRUE)
+            elseif(header MATCHES "^[Qq][A-Za-z0-9_]*(\\.h)?$"
+                   AND (EXISTS "${QT_GUI_DIR}/${header}" OR EXISTS "${QT_WIDGETS_DIR}/${header}")
+                   AND NOT (QT_CORE_DIR AND EXISTS "${QT_CORE_DIR}/${header}"))
+                set(is_gui TRUE)
+            endif()
+            if(is_gui AND NOT in_widgets AND NOT top STREQUAL "ui")
                 list(APPEND faults "${where} (a root folder uses Qt Core only)")
             endif()
-            if(NOT rel MATCHES "^remote/server/"
-               AND (target MATCHES "^Qt(Network|HttpServer|WebSockets)/"
-                    OR header MATCHES "^(QAbstractHttpServer|QHttpServer.*|QWebSocket.*|QTcp.*|QUdpSocket|QHostAddress|QNetwork.*|QLocal(Socket|Server)|QSsl.*|QAbstractSocket)$"))
+            string(TOLOWER "${header}" lower)
+            if(NOT in_widgets AND NOT rel MATCHES "^remote/server/"
+               AND (target MATCHES "^Qt(Network|HttpServer|WebSockets)(/|$)"
+                    OR lower MATCHES "^(qabstracthttpserver|qhttpserver.*|qwebsocket.*|qtcp.*|qudpsocket|qhostaddress|qnetwork.*|qlocal(socket|server)|qssl.*|qabstractsocket)(\\.h)?$"))
                 list(APPEND faults "${where} (network code lives in remote/server/ only)")
             endif()
         endif()

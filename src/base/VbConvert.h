@@ -3,6 +3,12 @@
 #include <QDate>
 #include <QString>
 
+// A colour as the store keeps it: red + 256 × green + 65536 × blue.
+constexpr int vbRgb(int red, int green, int blue)
+{
+    return red + 256 * green + 65536 * blue;
+}
+
 // Value conventions of the settings store and the legacy data files.
 namespace VbConvert {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/SettingKeys.h"
+#include "base/VbConvert.h"
 
 #include <QString>
 #include <array>
@@ -8,12 +9,6 @@
 class SettingsStore;
 class UserMessages;
 class DataFolders;
-
-// A colour as the store keeps it: red + 256 × green + 65536 × blue.
-constexpr int vbRgb(int red, int green, int blue)
-{
-    return red + 256 * green + 65536 * blue;
-}
 
 // The 25 console colours, numbered as the interface dialog numbers its colour buttons.
 namespace InterfaceColor {

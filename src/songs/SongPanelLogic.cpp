@@ -1,6 +1,6 @@
-#include "console/SongPanelLogic.h"
+#include "songs/SongPanelLogic.h"
 
-#include "console/InterfaceColors.h"
+#include "base/VbConvert.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/SongPanelLogic.h"
+#include "songs/SongPanelLogic.h"
 #include "songs/SongLibraryPort.h"
 
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "base/TextLines.h"
 #include "console/ConsoleKeys.h"
 #include "console/InterfaceColors.h"
-#include "console/SongPanelLogic.h"
+#include "songs/SongPanelLogic.h"
 
 #include <QStringList>
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "console/InterfaceColors.h"
 #include "console/SongPanelPorts.h"
 
-#include "console/SongPanelLogic.h"
+#include "songs/SongPanelLogic.h"
 #include <QFrame>
 #include <QPointer>
 #include <QWidget>
