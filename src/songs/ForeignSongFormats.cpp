@@ -36,8 +36,11 @@ bool chorusName(const QString& name)
 // in linear time.
 class Parts {
 public:
-    explicit Parts(ForeignSong& song)
+    // stopBeyondConsole: for readers whose parts never merge, the reading stops as soon as the song has
+    // more verses or choruses than the console shows, instead of reading the rest of a huge file.
+    explicit Parts(ForeignSong& song, bool stopBeyondConsole = false)
         : m_song(song)
+        , m_stop(stopBeyondConsole)
     {
     }
     // Adds a part, or the lines to an earlier part of the same name (the same verse in another language).
@@ -53,6 +56,12 @@ public:
             m_song.parts[size_t(part - m_song.parts.data())].lines += kept;
             return;
         }
+        if (m_stop && !kept.isEmpty()) {
+            if (!chorus && ++m_verses > SongParts::MaxVerses)
+                notASong(u"it has more than %1 verses, more than the console can show"_s.arg(SongParts::MaxVerses));
+            if (chorus && ++m_choruses > SongParts::MaxChoruses)
+                notASong(u"it has more than %1 choruses, more than the console can show"_s.arg(SongParts::MaxChoruses));
+        }
         m_at.insert(name, m_song.parts.size());
         m_song.parts.push_back({name, chorus, kept});
     }
@@ -64,6 +73,9 @@ public:
 
 private:
     ForeignSong& m_song;
+    bool m_stop = false;
+    int m_verses = 0;
+    int m_choruses = 0;
     QHash<QString, size_t> m_at;
 };
 
@@ -543,7 +555,7 @@ Format detect(const QByteArray& bytes, const QString& fileName)
     static const QStringList known {u"title"_s, u"subtitle"_s, u"start_of_chorus"_s, u"start_of_verse"_s,
         u"start_of_bridge"_s, u"chorus"_s, u"comment"_s, u"key"_s, u"artist"_s, u"composer"_s, u"copyright"_s};
     for (const QString& line : lines) {
-        if (inlineChord.match(line).hasMatch())
+        if (line.contains(u'[') && inlineChord.match(line).hasMatch()) // the pattern only where it can match
             return Format::ChordPro;
         const Directive d = directiveOf(line);
         if (d.found && known.contains(directiveName(d.name)))
@@ -568,7 +580,7 @@ ForeignSong readChordPro(const QString& text)
 {
     ForeignSong song;
     song.format = Format::ChordPro;
-    Parts parts(song);
+    Parts parts(song, true);
     enum class Section { None, Verse, Chorus, Bridge, Skip } section = Section::None;
     QStringList block;
     int verses = 0, choruses = 0;
@@ -677,7 +689,7 @@ ForeignSong readPlainText(const QString& text)
             song.notes.append(simplified(line));
     }
     parts.resize(footerStart);
-    Parts songParts(song);
+    Parts songParts(song, true);
 
     int verses = 0;
     bool repeated = false;

@@ -295,7 +295,7 @@ void tst_ForeignSongFormats::handMade_data()
         << int(Format::ChordPro) << u"1. "_s + QString(200000, u'[') + u'x' << QString();
     QTest::newRow("labels followed by runs of spaces")
         << u"sheet.txt"_s << "Spaced\n\n" + repeated("Verse" + spaces + "x\nline\n\n", 3000) << int(Format::PlainText)
-        << QString() << u"it has 3000 verses, more than the 14 the console can show"_s;
+        << QString() << u"it has more than 14 verses, more than the console can show"_s;
     QTest::newRow("a hymn number of 100,000 separators") << u"Numbered"_s
                                                          << "<song><title>Numbered</title><hymn_number>Red Book"
             + QByteArray(100000, '#') + "12</hymn_number><lyrics>[V1]\n words</lyrics></song>"
@@ -304,10 +304,10 @@ void tst_ForeignSongFormats::handMade_data()
     // shows 14 verses and 6 choruses, so such a song is refused with the reason.
     QTest::newRow("100,000 verses of plain text")
         << u"long.txt"_s << "Long\n\n" + repeated("la la\nla\n\n", 100000) << int(Format::PlainText) << QString()
-        << u"it has 100000 verses, more than the 14 the console can show"_s;
+        << u"it has more than 14 verses, more than the console can show"_s;
     QTest::newRow("100,000 ChordPro verses")
         << u"long.cho"_s << "{title: Long}\n" + repeated("[G]la la\n\n", 100000) << int(Format::ChordPro) << QString()
-        << u"it has 100000 verses, more than the 14 the console can show"_s;
+        << u"it has more than 14 verses, more than the console can show"_s;
     QTest::newRow("100,000 OpenSong parts")
         << u"Long"_s
         << "<song><title>Long</title><lyrics>" + repeated("[V]\n la\n", 1) +
@@ -327,12 +327,12 @@ void tst_ForeignSongFormats::handMade_data()
     }()) << int(Format::OpenLyrics) << QString() << u"it has 100000 choruses, more than the 6 the console can show"_s;
     QTest::newRow("fifteen verses") << u"sheet.txt"_s << "Fifteen\n\n" + repeated("la\n\n", 15)
                                     << int(Format::PlainText) << QString()
-                                    << u"it has 15 verses, more than the 14 the console can show"_s;
+                                    << u"it has more than 14 verses, more than the console can show"_s;
     QTest::newRow("seven choruses")
         << u"sheet.txt"_s
         << QByteArray("Seven\n\nverse\n\nChorus 1\na\n\nChorus 2\nb\n\nChorus 3\nc\n\nChorus 4\nd\n\n"
                       "Chorus 5\ne\n\nChorus 6\nf\n\nChorus 7\ng\n")
-        << int(Format::PlainText) << QString() << u"it has 7 choruses, more than the 6 the console can show"_s;
+        << int(Format::PlainText) << QString() << u"it has more than 6 choruses, more than the console can show"_s;
     QTest::newRow("fourteen verses and six choruses fit")
         << u"sheet.txt"_s
         << "Full\n\n" + repeated("la\n\n", 14)
