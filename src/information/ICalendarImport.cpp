@@ -3,11 +3,13 @@
 #include "base/VbConvert.h"
 #include "information/CalendarRules.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTime>
 #include <algorithm>
+#include <cstring>
 #include <libical/ical.h>
 #include <memory>
 #include <vector>
@@ -48,17 +50,213 @@ using Component = std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)>;
 // Highest number of occurrences looked at per rule: a rule without end from long ago still ends.
 constexpr int MaxOccurrences = 200000;
 
+// The cancel flag and the deadline, looked at between calls into libical.
+class Stopper {
+public:
+    explicit Stopper(const Stop& stop)
+        : m_stop(stop)
+    {
+        m_clock.start();
+    }
+    bool now()
+    {
+        if (m_stopped)
+            return true;
+        if (m_stop.cancel && m_stop.cancel->load(std::memory_order_relaxed))
+            m_cancelled = m_stopped = true;
+        else if (m_stop.deadlineMs >= 0 && m_clock.elapsed() >= m_stop.deadlineMs)
+            m_stopped = true;
+        return m_stopped;
+    }
+    bool stopped() const { return m_stopped; }
+    void fill(Result& result) const
+    {
+        result.ok = false;
+        result.lines.clear();
+        result.cancelled = m_cancelled;
+        result.error = m_cancelled ? u"The reading was cancelled."_s
+                                   : u"Reading it took longer than %1 seconds."_s.arg(m_stop.deadlineMs / 1000);
+    }
+
+private:
+    Stop m_stop;
+    QElapsedTimer m_clock;
+    bool m_stopped = false;
+    bool m_cancelled = false;
+};
+
+// Feeds libical's parser line by line, so that a cancel or the deadline also ends the parsing.
+struct Feed {
+    const QByteArray* data = nullptr;
+    qsizetype pos = 0;
+    Stopper* stopper = nullptr;
+};
+
+char* feedLine(char* s, size_t size, void* d)
+{
+    auto* feed = static_cast<Feed*>(d);
+    const QByteArray& data = *feed->data;
+    if (size < 2 || feed->pos >= data.size() || feed->stopper->now())
+        return nullptr;
+    const qsizetype room = qsizetype(size) - 1;
+    qsizetype n = 0;
+    while (n < room && feed->pos + n < data.size()) {
+        if (data[feed->pos + n++] == '\n')
+            break;
+    }
+    std::memcpy(s, data.constData() + feed->pos, size_t(n));
+    s[n] = '\0';
+    feed->pos += n;
+    return s;
+}
+
+std::vector<short> values(const short* array, int size)
+{
+    std::vector<short> found;
+    for (int i = 0; i < size && array[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        found.push_back(array[i]);
+    return found;
+}
+
+void clear(short* array)
+{
+    array[0] = ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+bool inRange(const std::vector<short>& list, int limit)
+{
+    return std::all_of(list.begin(), list.end(), [limit](short v) { return v != 0 && v >= -limit && v <= limit; });
+}
+
+// Some date of some year passes the rule's month, month-day, year-day and numbered-weekday parts. Tried on
+// a leap year and a common year: any weekday falls on any date in some year, so plain weekdays never
+// rule a date out.
+bool someDateMatches(const icalrecurrencetype& rule)
+{
+    std::vector<int> months;
+    for (const short m : values(rule.by_month, ICAL_BY_MONTH_SIZE))
+        months.push_back(icalrecurrencetype_month_month(m));
+    const std::vector<short> monthDays = values(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    const std::vector<short> yearDays = values(rule.by_year_day, ICAL_BY_YEARDAY_SIZE);
+    std::vector<int> positions; // numbered weekdays: "2MO", "-1FR"
+    for (const short d : values(rule.by_day, ICAL_BY_DAY_SIZE)) {
+        const int position = icalrecurrencetype_day_position(d);
+        if (position == 0) {
+            positions.clear();
+            break; // a plain weekday next to numbered ones: any position will do
+        }
+        positions.push_back(position);
+    }
+    const bool inMonth = rule.freq == ICAL_MONTHLY_RECURRENCE || !months.empty();
+    for (const int year : {2024, 2025}) {
+        const int yearLength = QDate(year, 1, 1).daysInYear();
+        for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1)) {
+            const int dim = day.daysInMonth();
+            const int yd = day.dayOfYear();
+            if (!months.empty() && std::find(months.begin(), months.end(), day.month()) == months.end())
+                continue;
+            if (!monthDays.empty() && std::none_of(monthDays.begin(), monthDays.end(), [&](short d) {
+                    return d > 0 ? d == day.day() : dim + d + 1 == day.day();
+                }))
+                continue;
+            if (!yearDays.empty() && std::none_of(yearDays.begin(), yearDays.end(), [&](short d) {
+                    return d > 0 ? d == yd : yearLength + d + 1 == yd;
+                }))
+                continue;
+            if (!positions.empty() && std::none_of(positions.begin(), positions.end(), [&](int p) {
+                    const int index = inMonth ? day.day() : yd;
+                    const int length = inMonth ? dim : yearLength;
+                    return p > 0 ? (index - 1) / 7 + 1 == p : (length - index) / 7 + 1 == -p;
+                }))
+                continue;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Makes the rule one of dates, or says why it is refused. A rule repeating within a day becomes a daily
+// one over the same days (its COUNT turned into the time it covers); a rule with a part out of range, or
+// whose parts no date satisfies, is refused before libical would look for that date to the year 2582.
+QString dateRule(icalrecurrencetype& rule, const icaltimetype& dtstart)
+{
+    int unit = 0;
+    switch (rule.freq) {
+    case ICAL_SECONDLY_RECURRENCE: unit = 1; break;
+    case ICAL_MINUTELY_RECURRENCE: unit = 60; break;
+    case ICAL_HOURLY_RECURRENCE: unit = 3600; break;
+    case ICAL_DAILY_RECURRENCE:
+    case ICAL_WEEKLY_RECURRENCE:
+    case ICAL_MONTHLY_RECURRENCE:
+    case ICAL_YEARLY_RECURRENCE: break;
+    default: return u"its rule cannot be read"_s;
+    }
+    if (rule.interval < 1)
+        rule.interval = 1;
+    if (unit > 0) {
+        const qint64 step = qint64(unit) * rule.interval;
+        if (rule.count > 0) {
+            const qint64 span = (qint64(rule.count) - 1) * step;
+            const qint64 days = std::min<qint64>(span / 86400, 400000);
+            icaltimetype until = dtstart;
+            icaltime_adjust(&until, int(days), 0, 0, days == span / 86400 ? int(span % 86400) : 0);
+            rule.until = until;
+            rule.count = 0;
+        }
+        rule.freq = ICAL_DAILY_RECURRENCE;
+        rule.interval = short(step % 86400 == 0 ? std::min<qint64>(step / 86400, 32767) : 1);
+        clear(rule.by_second);
+        clear(rule.by_minute);
+        clear(rule.by_hour);
+        clear(rule.by_set_pos);
+    }
+    for (const short m : values(rule.by_month, ICAL_BY_MONTH_SIZE)) {
+        const int month = icalrecurrencetype_month_month(m);
+        if (month < 1 || month > 12)
+            return u"its rule names month %1"_s.arg(month);
+    }
+    if (!inRange(values(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE), 31))
+        return u"its rule names a day of the month that does not exist"_s;
+    if (!inRange(values(rule.by_year_day, ICAL_BY_YEARDAY_SIZE), 366))
+        return u"its rule names a day of the year that does not exist"_s;
+    if (!inRange(values(rule.by_week_no, ICAL_BY_WEEKNO_SIZE), 53))
+        return u"its rule names a week that does not exist"_s;
+    if (!inRange(values(rule.by_set_pos, ICAL_BY_SETPOS_SIZE), 366))
+        return u"its rule names a position that does not exist"_s;
+    const bool inMonth = rule.freq == ICAL_MONTHLY_RECURRENCE || !values(rule.by_month, ICAL_BY_MONTH_SIZE).empty();
+    for (const short d : values(rule.by_day, ICAL_BY_DAY_SIZE)) {
+        const int weekday = int(icalrecurrencetype_day_day_of_week(d));
+        const int position = std::abs(icalrecurrencetype_day_position(d));
+        if (weekday < 1 || weekday > 7 || position > (inMonth ? 5 : 53))
+            return u"its rule names a weekday that does not exist"_s;
+    }
+    if (!someDateMatches(rule))
+        return u"its rule names a date that never exists"_s;
+    return {};
+}
+
+// The rule stops at the span's end (when it would run on), so that libical does not look beyond it.
+void endAt(icalrecurrencetype& rule, const icaltimetype& dtstart, const QDate& last)
+{
+    if (rule.count > 0)
+        return;
+    icaltimetype until = dtstart;
+    until.year = last.year();
+    until.month = last.month();
+    until.day = last.day();
+    if (!until.is_date) {
+        until.hour = 23;
+        until.minute = 59;
+        until.second = 59;
+    }
+    if (icaltime_is_null_time(rule.until) || icaltime_compare(until, rule.until) < 0)
+        rule.until = until;
+}
+
 // One occurrence as the operator's clock sees it.
 struct Moment {
     QDate date;
     QTime time; // invalid for an all-day event
-    bool same(const Moment& other) const
-    {
-        // An all-day exclusion takes out the whole day.
-        if (!time.isValid() || !other.time.isValid())
-            return date == other.date;
-        return date == other.date && time == other.time;
-    }
 };
 
 QString firstError(icalcomponent* component)
@@ -120,6 +318,8 @@ Moment localMoment(const icaltimetype& t, const QTimeZone& named, const QTimeZon
 struct Context {
     QDate from, to;
     QTimeZone local;
+    Stopper* stopper = nullptr;
+    QString refusal; // why the event's rules were refused, set by occurrences()
     // Occurrences moved or cancelled by a component of their own, by UID.
     QHash<QByteArray, std::vector<Moment>> overridden;
 };
@@ -130,8 +330,9 @@ QByteArray uidOf(icalcomponent* event)
     return uid ? QByteArray(uid) : QByteArray();
 }
 
-std::vector<Moment> occurrences(icalcomponent* event, icalcomponent* calendar, const Context& context)
+std::vector<Moment> occurrences(icalcomponent* event, icalcomponent* calendar, Context& context)
 {
+    context.refusal.clear();
     std::vector<Moment> found;
     icalproperty* dtstartProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
     if (!dtstartProperty)
@@ -149,12 +350,21 @@ std::vector<Moment> occurrences(icalcomponent* event, icalcomponent* calendar, c
         for (icalproperty* rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); rule;
              rule = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
             ruled = true;
-            icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(rule), dtstart);
+            icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
+            if (const QString problem = dateRule(recurrence, dtstart); !problem.isEmpty()) {
+                context.refusal
+                    = problem + u" ("_s + QString::fromUtf8(icalproperty_get_value_as_string(rule)).left(80) + u')';
+                continue;
+            }
+            // A day beyond the span in the rule's own time: the local date may lie a day apart.
+            endAt(recurrence, dtstart, context.to.addDays(2));
+            icalrecur_iterator* it = icalrecur_iterator_new(recurrence, dtstart);
             if (!it)
                 continue;
             int count = 0;
             for (icaltimetype next = icalrecur_iterator_next(it);
-                 !icaltime_is_null_time(next) && count < MaxOccurrences; next = icalrecur_iterator_next(it), ++count) {
+                 !icaltime_is_null_time(next) && count < MaxOccurrences && !context.stopper->now();
+                 next = icalrecur_iterator_next(it), ++count) {
                 const Moment m = moment(next);
                 if (m.date > context.to)
                     break;
@@ -174,16 +384,32 @@ std::vector<Moment> occurrences(icalcomponent* event, icalcomponent* calendar, c
     if (!ruled)
         all.push_back(moment(dtstart));
 
+    // Exclusions looked up by day and by moment: many of them cost no more than a few.
     std::vector<Moment> excluded = context.overridden.value(uidOf(event));
     for (icalproperty* exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); exdate;
          exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
         excluded.push_back(
             localMoment(withZone(icalproperty_get_exdate(exdate), exdate, calendar), namedZone(exdate), context.local));
+    const auto at = [](const Moment& m) { return m.date.toJulianDay() * 86400 + m.time.msecsSinceStartOfDay() / 1000; };
+    QSet<qint64> days, wholeDays, moments;
+    for (const Moment& x : excluded) {
+        days.insert(x.date.toJulianDay());
+        if (x.time.isValid())
+            moments.insert(at(x));
+        else
+            wholeDays.insert(x.date.toJulianDay());
+    }
+    const auto isExcluded = [&](const Moment& m) {
+        // An all-day exclusion takes out the whole day, as an all-day occurrence is taken out by any.
+        if (!m.time.isValid())
+            return days.contains(m.date.toJulianDay());
+        return wholeDays.contains(m.date.toJulianDay()) || moments.contains(at(m));
+    };
     const bool isOverride = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) != nullptr;
     for (const Moment& m : all) {
         if (m.date < context.from || m.date > context.to)
             continue;
-        if (!isOverride && std::any_of(excluded.begin(), excluded.end(), [&](const Moment& x) { return x.same(m); }))
+        if (!isOverride && isExcluded(m))
             continue;
         found.push_back(m);
     }
@@ -212,10 +438,63 @@ std::vector<icalcomponent*> eventsIn(icalcomponent* calendar)
 
 } // namespace
 
-Result readEvents(const QByteArray& data, const QDate& from, const QDate& to, const QTimeZone& local)
+QString structureProblem(const QByteArray& data)
+{
+    if (data.size() > MaxFileBytes)
+        return u"It is larger than %1 MB, more than a calendar of events needs."_s.arg(MaxFileBytes / (1024 * 1024));
+    // Lines as libical sees them: a line led by a space or a tab continues the one before. A lone CR
+    // ends a line here too, so no way of writing the lines hides a BEGIN from the count.
+    int depth = 0;
+    QByteArray logical; // the start of the current unfolded line, enough to know its name
+    const auto take = [&]() -> bool {
+        const qsizetype end = logical.indexOf(':');
+        QByteArray name = (end < 0 ? logical : logical.left(end)).trimmed().toUpper();
+        if (const qsizetype semicolon = name.indexOf(';'); semicolon >= 0)
+            name.truncate(semicolon);
+        logical.clear();
+        if (name == "BEGIN")
+            return ++depth <= MaxNesting;
+        if (name == "END" && depth > 0)
+            --depth;
+        return true;
+    };
+    qsizetype start = 0;
+    while (start <= data.size()) {
+        qsizetype end = start;
+        while (end < data.size() && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        if (end > start) {
+            const bool folded = data[start] == ' ' || data[start] == '\t';
+            if (!folded && !take())
+                return u"Its blocks (BEGIN: ... END:) are nested more than %1 deep."_s.arg(MaxNesting);
+            if (logical.size() < 32)
+                logical += data.mid(folded ? start + 1 : start, std::min<qsizetype>(end - start, 32));
+        }
+        start = end + 1;
+    }
+    if (!take())
+        return u"Its blocks (BEGIN: ... END:) are nested more than %1 deep."_s.arg(MaxNesting);
+    return {};
+}
+
+Result readEvents(const QByteArray& data, const QDate& from, const QDate& to, const QTimeZone& local, Stop stop)
 {
     Result result;
-    const Component root(icalparser_parse_string(data.constData()), icalcomponent_free);
+    if (const QString problem = structureProblem(data); !problem.isEmpty()) {
+        result.error = problem;
+        return result;
+    }
+    Stopper stopper(stop);
+    const QByteArray text = data.contains('\0') ? data.left(data.indexOf('\0')) : data;
+    Feed feed {&text, 0, &stopper};
+    icalparser* parser = icalparser_new();
+    icalparser_set_gen_data(parser, &feed);
+    const Component root(icalparser_parse(parser, feedLine), icalcomponent_free);
+    icalparser_free(parser);
+    if (stopper.stopped()) {
+        stopper.fill(result);
+        return result;
+    }
     const std::vector<icalcomponent*> calendars = root ? calendarsIn(root.get()) : std::vector<icalcomponent*> {};
     if (calendars.empty()) {
         result.error = u"It holds no complete calendar (BEGIN:VCALENDAR ... END:VCALENDAR)."_s;
@@ -226,7 +505,7 @@ Result readEvents(const QByteArray& data, const QDate& from, const QDate& to, co
         return result;
     }
 
-    Context context {from, to, local.isValid() ? local : QTimeZone::systemTimeZone(), {}};
+    Context context {from, to, local.isValid() ? local : QTimeZone::systemTimeZone(), &stopper, {}, {}};
     for (icalcomponent* calendar : calendars) {
         for (icalcomponent* event : eventsIn(calendar)) {
             icalproperty* id = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
@@ -245,20 +524,37 @@ Result readEvents(const QByteArray& data, const QDate& from, const QDate& to, co
     QSet<QString> seen;
     for (icalcomponent* calendar : calendars) {
         for (icalcomponent* event : eventsIn(calendar)) {
+            if (stopper.now()) {
+                stopper.fill(result);
+                return result;
+            }
             if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED)
                 continue;
             const QString summary = QString::fromUtf8(icalcomponent_get_summary(event));
-            for (const Moment& m : occurrences(event, calendar, context)) {
+            const std::vector<Moment> moments = occurrences(event, calendar, context);
+            if (!context.refusal.isEmpty()) {
+                const QString name = summary.simplified().left(60);
+                result.refused.append((name.isEmpty() ? u"(no summary)"_s : name) + u": "_s + context.refusal);
+            }
+            for (const Moment& m : moments) {
                 const QString text = eventText(summary, m.time);
                 if (text.isEmpty())
                     continue;
                 const QString line = VbConvert::shortDate(m.date) + u'|' + text;
-                if (!seen.contains(line)) {
-                    seen.insert(line);
-                    lines.push_back({m.date, text});
+                if (seen.contains(line))
+                    continue;
+                if (qsizetype(lines.size()) >= MaxLines) {
+                    ++result.beyond;
+                    continue;
                 }
+                seen.insert(line);
+                lines.push_back({m.date, text});
             }
         }
+    }
+    if (stopper.now()) {
+        stopper.fill(result);
+        return result;
     }
     std::stable_sort(lines.begin(), lines.end(),
         [](const Line& a, const Line& b) { return a.date != b.date ? a.date < b.date : a.text < b.text; });

@@ -15,7 +15,10 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <numeric>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -340,8 +343,28 @@ bool modCalendar::importICalendar(const QString& path)
         return false; // an unreadable file ends the import quietly, as for a text file
     }
     const QDate today = m_today();
-    const ICalendarImport::Result result
-        = ICalendarImport::readEvents(data, today, today.addDays(CalendarLimit()), m_localZone);
+    // libical runs on a worker thread: every call it makes there returns within a fraction of a second
+    // (the reading refuses deep nesting and rules no date satisfies, and steps at most a day at a time),
+    // so a cancel or the deadline always ends it, and the window thread is never held by it.
+    ICalendarImport::Result result;
+    const auto cancel = std::make_shared<std::atomic_bool>(false);
+    const auto done = std::make_shared<std::atomic_bool>(false);
+    std::thread reader([&result, &data, cancel, done, today, limit = CalendarLimit(), zone = m_localZone] {
+        try {
+            result = ICalendarImport::readEvents(data, today, today.addDays(limit), zone, {cancel.get()});
+        } catch (const std::exception& e) { // out of memory: reported as a file that cannot be read
+            result = {};
+            result.error = QString::fromLocal8Bit(e.what());
+        }
+        done->store(true);
+    });
+    if (m_readingWait)
+        m_readingWait([done] { return done->load(); }, [cancel] { cancel->store(true); });
+    reader.join();
+    if (result.cancelled) {
+        m_messages.inform(u"The import was cancelled. No events were imported."_s);
+        return false;
+    }
     if (!result.ok) {
         m_messages.show(UserMessages::Icon::Exclamation,
             u"The file could not be read as an iCalendar file:\r\n"_s + result.error
@@ -357,6 +380,10 @@ bool modCalendar::importICalendar(const QString& path)
     for (const QString& line : result.lines)
         if (!held.contains(line))
             added.append(line);
+    // The lines are in date order: the earliest come in.
+    const qsizetype leftOut = std::max<qsizetype>(0, added.size() - MaxImportEvents) + result.beyond;
+    if (added.size() > MaxImportEvents)
+        added.resize(MaxImportEvents);
     try {
         if (!added.isEmpty())
             InfoFiles::appendOnNewLine(calendarPath(), added);
@@ -366,8 +393,19 @@ bool modCalendar::importICalendar(const QString& path)
     }
     ReadCalendar();
     QString text = eventCount(added.size(), u"added to the calendar."_s);
-    if (const qsizetype already = result.lines.size() - added.size(); already > 0)
+    if (const qsizetype already = result.lines.size() - added.size() - (leftOut - result.beyond); already > 0)
         text += u"\r\n"_s + eventCount(already, u"already in it."_s);
+    if (leftOut > 0)
+        text += u"\r\n"_s + eventCount(leftOut, u"left out: one import adds at most %1 events."_s.arg(MaxImportEvents));
+    if (!result.refused.isEmpty()) {
+        text += u"\r\n"_s
+            + (result.refused.size() == 1 ? u"1 event in the file was not read:"_s
+                                          : u"%1 events in the file were not read:"_s.arg(result.refused.size()));
+        for (qsizetype i = 0; i < std::min<qsizetype>(result.refused.size(), 5); ++i)
+            text += u"\r\n"_s + result.refused[i];
+        if (result.refused.size() > 5)
+            text += u"\r\n..."_s;
+    }
     m_messages.inform(text);
     if (m_messages.show(UserMessages::Icon::Question, u"Delete the import file?"_s, UserMessages::Buttons::YesNo)
         == UserMessages::Yes)

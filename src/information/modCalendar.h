@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
+#include <functional>
 #include <vector>
 
 class DataFolders;
@@ -67,9 +68,17 @@ public:
     // (".ics", or "BEGIN:VCALENDAR" on its first line) goes to importICalendar.
     bool importEvents(const QString& path);
     // Appends the iCalendar file's events from today to CalendarLimit days ahead that the calendar does
-    // not hold yet (same date and text), says how many, then offers to delete the file. A file libical
-    // cannot read is refused with a message and nothing is added.
+    // not hold yet (same date and text), at most MaxImportEvents of them (the earliest), says how many and
+    // what was left out, then offers to delete the file. A file libical cannot read is refused with a
+    // message and nothing is added. The file is read on a worker thread while the reading wait runs.
     bool importICalendar(const QString& path);
+    // Events one import adds at most: a year of daily events fits, a rule every minute does not flood the store.
+    static constexpr int MaxImportEvents = 2000;
+    // The window's wait while an iCalendar file is read on a worker thread: it shows progress with a
+    // cancel button, keeps the window thread answering, and returns once done() is true; cancel() asks
+    // the reading to stop. Unset, the import simply waits for the worker.
+    using ReadingWait = std::function<void(const std::function<bool()>& done, const std::function<void()>& cancel)>;
+    void setReadingWait(ReadingWait wait) { m_readingWait = std::move(wait); }
     // The time zone the operator's dates are in (the system's unless a test sets another).
     void setLocalZone(const QTimeZone& zone) { m_localZone = zone; }
     // Appends generated periodic events, closed by an empty line, and re-reads the store.
@@ -99,4 +108,5 @@ private:
     UserMessages& m_messages;
     TodayFunction m_today;
     QTimeZone m_localZone = QTimeZone::systemTimeZone();
+    ReadingWait m_readingWait;
 };

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
@@ -31,23 +32,52 @@ bool chorusName(const QString& name)
     return n.startsWith(u'c') || n.startsWith(u'b') || n.startsWith(u'p') || n.startsWith(u'r');
 }
 
-// Adds a part, or the lines to an earlier part of the same name (the same verse in another language).
-void addPart(ForeignSong& song, const QString& name, bool chorus, const QStringList& lines)
-{
-    QStringList kept;
-    for (const QString& line : lines) {
-        const QString l = simplified(line);
-        if (!l.isEmpty())
-            kept.append(l);
+// The parts of a song being read, found by name in constant time: a file of many thousand parts is read
+// in linear time.
+class Parts {
+public:
+    // stopBeyondConsole: for readers whose parts never merge, the reading stops as soon as the song has
+    // more verses or choruses than the console shows, instead of reading the rest of a huge file.
+    explicit Parts(ForeignSong& song, bool stopBeyondConsole = false)
+        : m_song(song)
+        , m_stop(stopBeyondConsole)
+    {
     }
-    for (Part& part : song.parts) {
-        if (part.name == name) {
-            part.lines += kept;
+    // Adds a part, or the lines to an earlier part of the same name (the same verse in another language).
+    void add(const QString& name, bool chorus, const QStringList& lines)
+    {
+        QStringList kept;
+        for (const QString& line : lines) {
+            const QString l = simplified(line);
+            if (!l.isEmpty())
+                kept.append(l);
+        }
+        if (const Part* part = find(name)) {
+            m_song.parts[size_t(part - m_song.parts.data())].lines += kept;
             return;
         }
+        if (m_stop && !kept.isEmpty()) {
+            if (!chorus && ++m_verses > SongParts::MaxVerses)
+                notASong(u"it has more than %1 verses, more than the console can show"_s.arg(SongParts::MaxVerses));
+            if (chorus && ++m_choruses > SongParts::MaxChoruses)
+                notASong(u"it has more than %1 choruses, more than the console can show"_s.arg(SongParts::MaxChoruses));
+        }
+        m_at.insert(name, m_song.parts.size());
+        m_song.parts.push_back({name, chorus, kept});
     }
-    song.parts.push_back({name, chorus, kept});
-}
+    const Part* find(const QString& name) const
+    {
+        const auto it = m_at.constFind(name);
+        return it == m_at.cend() ? nullptr : &m_song.parts[*it];
+    }
+
+private:
+    ForeignSong& m_song;
+    bool m_stop = false;
+    int m_verses = 0;
+    int m_choruses = 0;
+    QHash<QString, size_t> m_at;
+};
 
 QString skipBom(const QString& text)
 {
@@ -121,7 +151,9 @@ ForeignSong parseOpenLyrics(QXmlStreamReader& xml)
     ForeignSong song;
     song.format = Format::OpenLyrics;
     QStringList titles;
+    QSet<QString> titleSet;
     QString originalTitle;
+    Parts parts(song);
     if (!songRoot(xml))
         return song;
     while (!xml.atEnd()) {
@@ -131,9 +163,10 @@ ForeignSong parseOpenLyrics(QXmlStreamReader& xml)
         const QXmlStreamAttributes attributes = xml.attributes();
         if (name == u"title") {
             const QString title = simplified(xml.readElementText(QXmlStreamReader::IncludeChildElements));
-            if (title.isEmpty() || titles.contains(title))
+            if (title.isEmpty() || titleSet.contains(title))
                 continue;
             titles.append(title);
+            titleSet.insert(title);
             if (attributes.value(u"original"_s) == u"true" && originalTitle.isEmpty())
                 originalTitle = title;
         } else if (name == u"author") {
@@ -185,7 +218,7 @@ ForeignSong parseOpenLyrics(QXmlStreamReader& xml)
                 else
                     xml.skipCurrentElement();
             }
-            addPart(song, partName.isEmpty() ? u"v"_s : partName, chorusName(partName), lines);
+            parts.add(partName.isEmpty() ? u"v"_s : partName, chorusName(partName), lines);
         }
     }
     song.title = originalTitle.isEmpty() ? titles.value(0) : originalTitle;
@@ -203,13 +236,14 @@ ForeignSong parseOpenLyrics(QXmlStreamReader& xml)
 void readOpenSongLyrics(ForeignSong& song, const QString& lyrics)
 {
     QString heading = u"v"_s;
-    QList<std::pair<QString, QStringList>> parts;
-    auto partFor = [&parts](const QString& name) -> QStringList& {
-        for (auto& part : parts) {
-            if (part.first == name)
-                return part.second;
-        }
-        parts.append({name, {}});
+    std::vector<std::pair<QString, QStringList>> parts;
+    QHash<QString, size_t> at;
+    auto partFor = [&parts, &at](const QString& name) -> QStringList& {
+        const auto it = at.constFind(name);
+        if (it != at.cend())
+            return parts[*it].second;
+        at.insert(name, parts.size());
+        parts.push_back({name, {}});
         return parts.back().second;
     };
     for (QString line : lyrics.split(u'\n')) {
@@ -232,8 +266,9 @@ void readOpenSongLyrics(ForeignSong& song, const QString& lyrics)
         for (const QString& piece : line.split(u'|'))
             partFor(name).append(piece);
     }
+    Parts songParts(song);
     for (const auto& [name, lines] : std::as_const(parts))
-        addPart(song, name, chorusName(name), lines);
+        songParts.add(name, chorusName(name), lines);
 }
 
 ForeignSong parseOpenSong(QXmlStreamReader& xml)
@@ -262,12 +297,21 @@ ForeignSong parseOpenSong(QXmlStreamReader& xml)
             song.order = value.toLower().split(u' ', Qt::SkipEmptyParts);
         else if (name == u"hymn_number" && !value.isEmpty()) {
             // "Red Hymnal 123" or "123": the book's name, then its number
-            static const QRegularExpression numbered(u"^(.*?)[\\s#:]*(\\d+[A-Za-z]?)$"_s);
-            const auto match = numbered.match(value);
-            if (match.hasMatch())
-                song.songbooks.push_back({match.captured(1).trimmed(), match.captured(2)});
-            else
+            // Read from the end, without a pattern that could try every split of a long value.
+            qsizetype end = value.size();
+            if (end > 0 && value[end - 1].isLetter() && value[end - 1].unicode() < 128)
+                --end;
+            qsizetype digits = end;
+            while (digits > 0 && value[digits - 1] >= u'0' && value[digits - 1] <= u'9')
+                --digits;
+            if (digits < end) {
+                qsizetype name = digits;
+                while (name > 0 && (value[name - 1].isSpace() || value[name - 1] == u'#' || value[name - 1] == u':'))
+                    --name;
+                song.songbooks.push_back({value.left(name).trimmed(), value.mid(digits)});
+            } else {
                 song.notes.append(u"Hymn Number: "_s + value);
+            }
         }
     }
     return song;
@@ -287,18 +331,83 @@ QString directiveName(const QString& name)
     return shortForms.value(n, n);
 }
 
-const QRegularExpression& directivePattern()
+// A directive line: "{name}", "{name: value}", "{name value}", "{name-selector: value}", with spaces
+// anywhere between. Read by hand in one pass: a pattern with several runs of spaces side by side tried
+// every way of sharing a long run of spaces between them, for every line of a file.
+struct Directive {
+    bool found = false;
+    QString name;
+    QString value; // trimmed
+};
+
+Directive directiveOf(const QString& line)
 {
-    static const QRegularExpression pattern(
-        u"^\\s*\\{\\s*([A-Za-z_]+)(?:-[A-Za-z]+)?\\s*(?:[:\\s]\\s*(.*?))?\\s*\\}\\s*$"_s);
-    return pattern;
+    Directive d;
+    const qsizetype size = line.size();
+    qsizetype end = size;
+    while (end > 0 && line[end - 1].isSpace())
+        --end;
+    if (end == 0 || line[end - 1] != u'}')
+        return d;
+    --end; // the closing brace
+    qsizetype i = 0;
+    while (i < end && line[i].isSpace())
+        ++i;
+    if (i >= end || line[i] != u'{')
+        return d;
+    ++i;
+    while (i < end && line[i].isSpace())
+        ++i;
+    const auto asciiLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    const qsizetype nameStart = i;
+    while (i < end && (asciiLetter(line[i]) || line[i] == u'_'))
+        ++i;
+    if (i == nameStart)
+        return d;
+    const qsizetype nameEnd = i;
+    if (i < end && line[i] == u'-') {
+        ++i;
+        const qsizetype selector = i;
+        while (i < end && asciiLetter(line[i]))
+            ++i;
+        if (i == selector)
+            return d;
+    }
+    const qsizetype afterName = i;
+    while (i < end && line[i].isSpace())
+        ++i;
+    if (i < end) {
+        // a value needs a colon or a space after the name
+        if (line[i] == u':')
+            ++i;
+        else if (i == afterName)
+            return d;
+    }
+    d.found = true;
+    d.name = line.mid(nameStart, nameEnd - nameStart);
+    d.value = line.mid(i, end - i).trimmed();
+    return d;
 }
 
+// "[chords]" taken out; a "[" without a "]" after it stays as written. One pass over the line.
 QString withoutChords(const QString& line)
 {
-    static const QRegularExpression chord(u"\\[[^\\]]*\\]"_s);
-    QString text = line;
-    text.remove(chord);
+    if (!line.contains(u'['))
+        return line;
+    QString text;
+    text.reserve(line.size());
+    qsizetype i = 0;
+    while (i < line.size()) {
+        const qsizetype open = line.indexOf(u'[', i);
+        if (open < 0)
+            break;
+        const qsizetype close = line.indexOf(u']', open + 1);
+        if (close < 0)
+            break; // no "]" further on: the rest is kept whole
+        text += QStringView(line).mid(i, open - i);
+        i = close + 1;
+    }
+    text += QStringView(line).mid(i);
     return text;
 }
 
@@ -313,11 +422,13 @@ struct Label {
 
 Label plainLabel(const QString& line)
 {
-    static const QRegularExpression word(u"^\\s*(verse|chorus|refrain|bridge|pre-?chorus|tag|ending|intro|outro|"
+    // Possessive runs of spaces: a line of a label and many spaces is read once, not once per way of
+    // sharing the spaces between the runs.
+    static const QRegularExpression word(u"^\\s*+(verse|chorus|refrain|bridge|pre-?chorus|tag|ending|intro|outro|"
                                          u"interlude|coda|coro|estrofa|vers|strophe)"
-                                         "\\s*(#?\\s*\\d+[a-z]?)?\\s*(?:[:.)]\\s*(.*))?$"_s,
+                                         "\\s*+(#?\\s*+\\d+[a-z]?)?\\s*+(?:[:.)]\\s*+(.*))?$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression number(u"^\\s*(\\d{1,2})\\.?\\s*$"_s);
+    static const QRegularExpression number(u"^\\s*+(\\d{1,2})\\.?\\s*+$"_s);
     Label label;
     auto match = word.match(line);
     if (match.hasMatch()) {
@@ -419,8 +530,7 @@ Format detect(const QByteArray& bytes, const QString& fileName)
         return Format::OpenSong;
     }
     const QStringList lines = textLines(decodeSongBytes(bytes));
-    const auto directive = [](const QString& line) { return directivePattern().match(line); };
-    if (!lines.isEmpty() && directive(lines[0]).hasMatch())
+    if (!lines.isEmpty() && directiveOf(lines[0]).found)
         return Format::ChordPro;
     // Versalum's own form first: a bracket line ("[12,0,0,G]"), or a body that begins like a stored song
     // (after its notes block, which the export form keeps as it is).
@@ -445,9 +555,10 @@ Format detect(const QByteArray& bytes, const QString& fileName)
     static const QStringList known {u"title"_s, u"subtitle"_s, u"start_of_chorus"_s, u"start_of_verse"_s,
         u"start_of_bridge"_s, u"chorus"_s, u"comment"_s, u"key"_s, u"artist"_s, u"composer"_s, u"copyright"_s};
     for (const QString& line : lines) {
-        const auto match = directive(line);
-        if (inlineChord.match(line).hasMatch()
-            || (match.hasMatch() && known.contains(directiveName(match.captured(1)))))
+        if (line.contains(u'[') && inlineChord.match(line).hasMatch()) // the pattern only where it can match
+            return Format::ChordPro;
+        const Directive d = directiveOf(line);
+        if (d.found && known.contains(directiveName(d.name)))
             return Format::ChordPro;
     }
     if (firstBody < lines.size())
@@ -469,6 +580,7 @@ ForeignSong readChordPro(const QString& text)
 {
     ForeignSong song;
     song.format = Format::ChordPro;
+    Parts parts(song, true);
     enum class Section { None, Verse, Chorus, Bridge, Skip } section = Section::None;
     QStringList block;
     int verses = 0, choruses = 0;
@@ -480,7 +592,7 @@ ForeignSong readChordPro(const QString& text)
         if (any) {
             const bool chorus = section == Section::Chorus || section == Section::Bridge;
             const QString name = chorus ? u"c"_s + QString::number(++choruses) : u"v"_s + QString::number(++verses);
-            addPart(song, name, chorus, block);
+            parts.add(name, chorus, block);
             song.order.append(name);
             if (chorus)
                 lastChorus = name;
@@ -491,10 +603,10 @@ ForeignSong readChordPro(const QString& text)
     for (const QString& raw : textLines(text)) {
         if (raw.startsWith(u'#'))
             continue;
-        const auto match = directivePattern().match(raw);
-        if (match.hasMatch()) {
-            const QString name = directiveName(match.captured(1));
-            const QString value = simplified(match.captured(2));
+        const Directive directive = directiveOf(raw);
+        if (directive.found) {
+            const QString name = directiveName(directive.name);
+            const QString value = simplified(directive.value);
             if (name == u"new_song" && !song.title.isEmpty())
                 break; // a file of several songs: the first one
             if (name == u"title") {
@@ -562,19 +674,22 @@ ForeignSong readPlainText(const QString& text)
     song.title = simplified(lines.takeFirst());
     QList<QStringList> parts = blocks(lines);
     // The author, copyright and licence lines at the end.
-    QStringList footer;
-    while (!parts.isEmpty()) {
-        const QStringList& last = parts.back();
+    qsizetype footerStart = parts.size();
+    while (footerStart > 0) {
+        const QStringList& last = parts[footerStart - 1];
         bool isFooter = false;
         for (const QString& line : last)
             isFooter = isFooter || footerLine(line);
         if (!isFooter || plainLabel(last.front()).found)
             break;
-        footer = last + footer;
-        parts.removeLast();
+        --footerStart;
     }
-    for (const QString& line : std::as_const(footer))
-        song.notes.append(simplified(line));
+    for (qsizetype b = footerStart; b < parts.size(); ++b) {
+        for (const QString& line : std::as_const(parts[b]))
+            song.notes.append(simplified(line));
+    }
+    parts.resize(footerStart);
+    Parts songParts(song, true);
 
     int verses = 0;
     bool repeated = false;
@@ -606,23 +721,16 @@ ForeignSong readPlainText(const QString& text)
         }
         if (!chorus)
             ++verses;
-        bool known = false;
-        for (const Part& part : song.parts)
-            known = known || part.name == name;
-        if (known && (block.isEmpty() || [&] {
-                for (const Part& part : song.parts) {
-                    if (part.name == name)
-                        return part.lines == block;
-                }
-                return false;
-            }())) {
+        const Part* knownPart = songParts.find(name);
+        const bool known = knownPart != nullptr;
+        if (known && (block.isEmpty() || knownPart->lines == block)) {
             song.order.append(name); // a recall: "Chorus" again, alone or word for word
             repeated = true;
             continue;
         }
         if (known)
             name += u"'"_s; // the same label with other words: a part of its own
-        addPart(song, name, chorus, block);
+        songParts.add(name, chorus, block);
         song.order.append(name);
     }
     if (!repeated)
@@ -676,6 +784,13 @@ Converted convert(const ForeignSong& song, const std::array<QString, 3>& bookNam
     }
     if (verses.empty() && choruses.empty())
         notASong(u"it has a title but no verses or chorus"_s);
+    // The console holds 14 verses and 6 choruses: a longer song would be stored and then never shown.
+    if (verses.size() > size_t(SongParts::MaxVerses))
+        notASong(
+            u"it has %1 verses, more than the %2 the console can show"_s.arg(verses.size()).arg(SongParts::MaxVerses));
+    if (choruses.size() > size_t(SongParts::MaxChoruses))
+        notASong(u"it has %1 choruses, more than the %2 the console can show"_s.arg(choruses.size())
+                     .arg(SongParts::MaxChoruses));
     for (size_t v = 0; v < verses.size(); ++v)
         labels.insert(verses[v]->name, u"V"_s + QString::number(v + 1));
     for (size_t c = 0; c < choruses.size(); ++c)

@@ -61,7 +61,8 @@ struct Converted {
 };
 // bookNames: the three hymnal names; a songbook whose name equals one of them (letter case and
 // punctuation aside) and whose entry is a plain number sets the song's number in that book.
-// Throws VersalumError when the song has no title or no lyrics.
+// Throws VersalumError when the song has no title or no lyrics, or more verses (14) or choruses (6) than the
+// console can show.
 Converted convert(const ForeignSong& song, const std::array<QString, 3>& bookNames);
 
 } // namespace ForeignSongs

@@ -191,8 +191,11 @@ SongTexts readSongText(const QStringList& lines, bool songManagerOpen)
             inVerses = true;
         // A line with a tab continues the line before it.
         if (line.contains(u'\t')) {
+            // Trimmed in place: a copy of the whole text per such line made long songs quadratic.
             target.chop(std::min<qsizetype>(2, target.size()));
-            target = VbConvert::rtrim(target) + u' ';
+            while (target.endsWith(u' '))
+                target.chop(1);
+            target += u' ';
             line = VbConvert::ltrim(line.mid(1));
         }
         if (chorusHead)

@@ -302,6 +302,48 @@ QString modSongBook::importJournalFile() const
     return m_folders.SongBookFolder + u"importing.dta"_s;
 }
 
+QString modSongBook::importReadingFile() const
+{
+    return m_folders.SongBookFolder + u"reading.dta"_s;
+}
+
+// Names the file the import is about to read. Not synced: after a crash of the whole machine the worst is
+// a marker that names nothing, and a file that hangs the reader is set aside at the next start all the same.
+void modSongBook::markReading(const QString& path) const
+{
+    QFile marker(importReadingFile());
+    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        marker.write(path.toUtf8());
+}
+
+// A marker left by a program that died while reading an inbox file: the file goes to New/Failed/ so
+// that it cannot stop every start that follows. The failure is returned for the import's report.
+std::optional<ImportReport::Failure> modSongBook::setAsideUnfinishedRead(const QString& inbox)
+{
+    const QString markerPath = importReadingFile();
+    if (!QFileInfo::exists(markerPath))
+        return std::nullopt;
+    QFile marker(markerPath);
+    QByteArray named;
+    if (marker.open(QIODevice::ReadOnly))
+        named = marker.read(4096);
+    marker.close();
+    QFile::remove(markerPath);
+    const QFileInfo file(QString::fromUtf8(named));
+    if (named.isEmpty() || !file.isFile()
+        || QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(QDir(inbox).absolutePath()))
+        return std::nullopt; // a file from elsewhere (the song manager's Import) stays where the operator keeps it
+    const QString failed = inbox + u"Failed/"_s;
+    try {
+        CreateDirectoryStruct(failed);
+    } catch (const VersalumError&) {
+        return std::nullopt;
+    }
+    if (!QFile::rename(file.absoluteFilePath(), failed + freeName(failed, file.fileName())))
+        return std::nullopt;
+    return ImportReport::Failure {file.fileName(), u"the program stopped while reading it"_s};
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loading
 
@@ -1108,11 +1150,26 @@ modSongBook::ImportItem modSongBook::readImport(const QString& folder, const QSt
             body = lines[1] + CrLf;
         }
         for (qsizetype n = 2; n < lines.size(); ++n) {
-            QString line = lines[n];
-            while (line.startsWith(u' '))
-                line.remove(0, 1);
-            body += VbConvert::rtrim(line) + CrLf;
+            const QString& line = lines[n];
+            qsizetype start = 0; // leading spaces skipped in one step: removing them one by one was quadratic
+            while (start < line.size() && line[start] == u' ')
+                ++start;
+            body += VbConvert::rtrim(line.mid(start)) + CrLf;
         }
+        // The console's own limits (14 verses, 6 choruses): a longer song would be stored and never shown.
+        std::optional<SongParts> parts;
+        try {
+            const SongTexts texts = readSongText(QStringList {title} + body.split(CrLf), false);
+            SilentMessages silent;
+            parts = ProcessSong(texts.verseText, texts.chorusText, silent);
+        } catch (const VersalumError&) {
+            // what the reading step cannot read is the console's to tell, as it always was
+        }
+        if (parts && parts->overLong)
+            throw VersalumError(ErrorNumber::InvalidCall,
+                parts->SongChorusCount == 0 // the verses were cut first: the choruses were never counted
+                    ? u"it has more than %1 verses, more than the console can show"_s.arg(SongParts::MaxVerses)
+                    : u"it has more than %1 choruses, more than the console can show"_s.arg(SongParts::MaxChoruses));
     }
     // The title must fit its record field and hold no tab, or the song would never match its index line.
     title.replace(u'\t', u' ');
@@ -1168,9 +1225,11 @@ void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress
     progress.setLabel(u"Importing New Songs ..."_s);
     progress.setRange(0, 2 * count);
 
-    // 1. Read and convert every file; nothing is written yet.
+    // 1. Read and convert every file; nothing is written yet. The marker names the file being read, so
+    // that one that stops the program is set aside at the next start instead of stopping it again.
     for (int i = 0; i < count; ++i) {
         ImportItem& item = items[size_t(i)];
+        markReading(item.folder + item.fileName);
         try {
             item = readImport(item.folder, item.fileName, item.ownForm);
         } catch (const std::exception& e) {
@@ -1181,6 +1240,7 @@ void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress
         }
         progress.setValue(i + 1, QString::number(i + 1));
     }
+    QFile::remove(importReadingFile());
     const int firstRecord = SongCount;
     QStringList created;
     planSongFiles(items, created);
@@ -1379,9 +1439,17 @@ bool modSongBook::ImportSong(Progress& progress)
     }
     removeRetiredInboxes();
     LastImport = {};
+    const std::optional<ImportReport::Failure> unfinished = setAsideUnfinishedRead(inbox);
+    const auto reportUnfinished = [this, &unfinished] {
+        if (!unfinished)
+            return;
+        LastImport.failed.insert(LastImport.failed.begin(), *unfinished);
+        LastImport.failedFolder = u"New/Failed"_s;
+    };
     // Every file dropped in counts, whatever its name: the content says what it is.
     const QStringList files = QDir(inbox).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (files.isEmpty()) {
+        reportUnfinished();
         RebuildDatabase = false;
         return false;
     }
@@ -1411,6 +1479,7 @@ bool modSongBook::ImportSong(Progress& progress)
     LastImport = reportOf(items);
     if (!LastImport.failed.empty())
         LastImport.failedFolder = u"New/Failed"_s;
+    reportUnfinished();
     const bool imported = NewSongCount > 0 || ReplacedSongCount > 0;
     if (imported)
         RebuildDatabase = true;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -164,6 +165,7 @@ public:
     QString lyricsFile() const; // lyrics.dta
     QString fingerprintFile() const; // the state of the last full library check
     QString importJournalFile() const; // song files an unfinished import created
+    QString importReadingFile() const; // the inbox file an import is reading (reading.dta)
 
 private:
     // The titles in today's lines of the companion usage log, read from the file once a day.
@@ -233,6 +235,8 @@ private:
     ImportItem readImport(const QString& folder, const QString& fileName, bool ownForm) const;
     void importFiles(std::vector<ImportItem>& items, Progress& progress);
     ImportReport reportOf(const std::vector<ImportItem>& items) const;
+    void markReading(const QString& path) const;
+    std::optional<ImportReport::Failure> setAsideUnfinishedRead(const QString& inbox);
     void retireImported(const QString& inbox, const std::vector<ImportItem>& items);
     void removeRetiredInboxes();
     void planSongFiles(std::vector<ImportItem>& items, QStringList& created) const;

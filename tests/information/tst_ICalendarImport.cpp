@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "base/DataFolders.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "information/ICalendarImport.h"
 #include "information/modCalendar.h"
@@ -7,8 +8,27 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// A calendar of the given VEVENT bodies.
+QByteArray calendarOf(const QList<QByteArray>& events)
+{
+    QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Versalum tests//EN\r\n";
+    for (const QByteArray& event : events)
+        ics += "BEGIN:VEVENT\r\n" + event + "END:VEVENT\r\n";
+    return ics + "END:VCALENDAR\r\n";
+}
+
+// An event at 7 PM from the fixture's today, repeating by the rule.
+QByteArray ruled(const QByteArray& rule, const QByteArray& summary = "Prayer")
+{
+    return "UID:" + summary + "@test\r\nDTSTART:20261130T190000\r\nSUMMARY:" + summary + "\r\nRRULE:" + rule + "\r\n";
+}
+} // namespace
 
 // The parish fixture seen from Monday 30 November 2026 in Chicago, 14 days ahead.
 class tst_ICalendarImport : public QObject {
@@ -96,6 +116,151 @@ private slots:
         QVERIFY(messages.shown[0].text.startsWith(u"The file could not be read as an iCalendar file:\r\n"_s));
         QVERIFY(messages.shown[0].text.endsWith(u"\r\nNo events were imported."_s));
         QVERIFY(QFile::exists(path));
+    }
+
+    // Events are dates. A rule repeating within a day is read as a daily one; a rule that names a date
+    // that never exists is refused before libical would hunt for it (SECONDLY on 30 February kept it
+    // inside one call for hours). Each row ends at once, whatever the rule.
+    void rulesAreDates_data()
+    {
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<int>("lines"); // within today and 14 days ahead
+        QTest::addColumn<QString>("refused"); // the reason, empty when read
+
+        const QString never = u"its rule names a date that never exists"_s;
+        QTest::newRow("every second on 30 February")
+            << QByteArray("FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30") << 0 << never;
+        QTest::newRow("every minute on 30 February")
+            << QByteArray("FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30") << 0 << never;
+        QTest::newRow("hourly on 30 February, twice")
+            << QByteArray("FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30;COUNT=2") << 0 << never;
+        QTest::newRow("daily on 30 February") << QByteArray("FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30") << 0 << never;
+        QTest::newRow("31 April") << QByteArray("FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=31") << 0 << never;
+        QTest::newRow("day 366 in February") << QByteArray("FREQ=YEARLY;BYMONTH=2;BYYEARDAY=366") << 0 << never;
+        QTest::newRow("the first Monday on the 15th")
+            << QByteArray("FREQ=MONTHLY;BYDAY=1MO;BYMONTHDAY=15") << 0 << never;
+        QTest::newRow("29 February exists") << QByteArray("FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29") << 0 << QString();
+        QTest::newRow("the last day of any month") << QByteArray("FREQ=MONTHLY;BYMONTHDAY=-1") << 1 << QString();
+        QTest::newRow("every second, eleven months ahead") << QByteArray("FREQ=SECONDLY;BYMONTH=10") << 0 << QString();
+        QTest::newRow("hourly: once a day") << QByteArray("FREQ=HOURLY") << 15 << QString();
+        QTest::newRow("every minute for ever: once a day") << QByteArray("FREQ=MINUTELY") << 15 << QString();
+        QTest::newRow("every 2880 minutes: every other day")
+            << QByteArray("FREQ=MINUTELY;INTERVAL=2880") << 8 << QString();
+        QTest::newRow("five hours: one day") << QByteArray("FREQ=HOURLY;COUNT=5") << 1 << QString();
+        QTest::newRow("weekly") << QByteArray("FREQ=WEEKLY") << 3 << QString();
+    }
+    void rulesAreDates()
+    {
+        QFETCH(QByteArray, rule);
+        QFETCH(int, lines);
+        QFETCH(QString, refused);
+        const auto result = ICalendarImport::readEvents(calendarOf({ruled(rule)}), today, today.addDays(14), chicago);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.lines.size(), lines);
+        if (refused.isEmpty()) {
+            QVERIFY(result.refused.isEmpty());
+            for (const QString& line : result.lines)
+                QVERIFY2(line.endsWith(u"|7:00 PM Prayer"_s), qPrintable(line));
+        } else {
+            QCOMPARE(result.refused.size(), 1);
+            QVERIFY2(result.refused[0].startsWith(u"Prayer: "_s + refused), qPrintable(result.refused[0]));
+        }
+    }
+
+    // Files built to break the reader are refused before libical sees them, with the reason.
+    void hostileStructure_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("error");
+        const QString deep = u"Its blocks (BEGIN: ... END:) are nested more than 8 deep."_s;
+        // 300,000 nested blocks (6 MB) made libical's recursive error count overflow the stack.
+        QByteArray nested = "BEGIN:VCALENDAR\r\n";
+        for (int i = 0; i < 300000; ++i)
+            nested += "BEGIN:X-A\r\n";
+        QTest::newRow("300,000 nested blocks") << nested << deep;
+        QByteArray folded = "BEGIN:VCALENDAR\r\n";
+        for (int i = 0; i < 20; ++i)
+            folded += "BEG\r\n IN:X-A\r\n";
+        QTest::newRow("nested blocks with folded BEGIN lines") << folded << deep;
+        QByteArray bare = "BEGIN:VCALENDAR\r";
+        for (int i = 0; i < 20; ++i)
+            bare += "begin:x-a\r";
+        QTest::newRow("nested blocks ended by lone CRs, in lower case") << bare << deep;
+        QByteArray large = calendarOf({ruled("FREQ=WEEKLY")});
+        large.insert(large.indexOf("END:VEVENT"), "DESCRIPTION:" + QByteArray(17 * 1024 * 1024, 'x') + "\r\n");
+        QTest::newRow("17 MB") << large << u"It is larger than 16 MB, more than a calendar of events needs."_s;
+    }
+    void hostileStructure()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, error);
+        QCOMPARE(ICalendarImport::structureProblem(data), error);
+        const auto result = ICalendarImport::readEvents(data, today, today.addDays(14), chicago);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, error);
+    }
+
+    // The worker's reading ends when the operator cancels or the deadline passes, and adds nothing.
+    void cancelAndDeadlineStopTheReading()
+    {
+        QFile file(fixture(u"parish.ics"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        std::atomic_bool cancel {true};
+        auto result = ICalendarImport::readEvents(data, today, today.addDays(14), chicago, {&cancel});
+        QVERIFY(!result.ok);
+        QVERIFY(result.cancelled);
+        QVERIFY(result.lines.isEmpty());
+        QCOMPARE(result.error, u"The reading was cancelled."_s);
+
+        result = ICalendarImport::readEvents(data, today, today.addDays(14), chicago, {nullptr, -1});
+        QVERIFY(result.ok); // no deadline
+        cancel = false;
+        result = ICalendarImport::readEvents(data, today, today.addDays(14), chicago, {&cancel, 0});
+        QVERIFY(!result.ok);
+        QVERIFY(!result.cancelled);
+        QCOMPARE(result.error, u"Reading it took longer than 0 seconds."_s);
+    }
+
+    // One import adds at most MaxImportEvents events, the earliest, and says how many were left out; a
+    // refused rule is named. A year of weekly events still comes in whole. The reading runs on a worker
+    // while the window's wait turns.
+    void importIsCapped()
+    {
+        SettingsStore settings(docs.path() + u"long-span.ini"_s);
+        Settings::CalendarLimit.write(settings, 400);
+        RecordingMessages messages;
+        modCalendar calendar(folders, settings, messages, [this] { return today; });
+        calendar.setLocalZone(chicago);
+        int waits = 0;
+        calendar.setReadingWait([&waits](const std::function<bool()>& done, const std::function<void()>&) {
+            ++waits;
+            while (!done())
+                QThread::msleep(5);
+        });
+        QList<QByteArray> events;
+        for (int i = 0; i < 30; ++i)
+            events.append(ruled("FREQ=MINUTELY", "Vigil " + QByteArray::number(i)));
+        events.append(ruled("FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30", "Never"));
+        const QString path = docs.path() + u"flood.ics"_s;
+        writeFile(path, calendarOf(events));
+        messages.answers = {UserMessages::Ok, UserMessages::No};
+        QVERIFY(calendar.importEvents(path));
+        QCOMPARE(waits, 1);
+        QCOMPARE(calendar.EventCount, modCalendar::MaxImportEvents);
+        QCOMPARE(messages.texts().first(),
+            u"2000 events were added to the calendar.\r\n10030 events were left out: one import adds at most 2000 "
+            "events.\r\n1 event in the file was not read:\r\nNever: its rule names a date that never exists "
+            "(FREQ=SECONDLY;BYMONTHDAY=30;BYMONTH=2)"_s); // the rule as libical writes it
+        QCOMPARE(calendar.EventDates[calendar.EventCount].trimmed(), u"02/04/2027"_s); // the 67th day holds the 2000th
+
+        QVERIFY(QFile::remove(dta()));
+        Settings::CalendarLimit.write(settings, 365);
+        writeFile(path, calendarOf({ruled("FREQ=WEEKLY", "Choir")}));
+        messages.shown.clear();
+        messages.answers = {UserMessages::Ok, UserMessages::No};
+        QVERIFY(calendar.importEvents(path));
+        QCOMPARE(messages.texts().first(), u"53 events were added to the calendar."_s);
     }
 
     // Importing the same weekly export twice adds its events once; an event typed in by hand with the

@@ -7,15 +7,18 @@
 #include "information/widgets/forCalendar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -279,6 +282,45 @@ private slots:
         QCOMPARE(texts.mid(1), afterHelp);
         QCOMPARE(f.window->lstEvent->count(), events);
         QCOMPARE(f.window->fraPeriodic->lstCurrent->count(), events);
+    }
+
+    // A long iCalendar reading (10 MB, some seconds in libical) leaves the window thread turning, shows a
+    // progress window after a moment, and its "Cancel" stops the reading: nothing is added.
+    void longReadingShowsProgressWithCancel()
+    {
+        Fixture f;
+        QByteArrayList parts {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Versalum tests//EN\r\n"};
+        for (int i = 0; i < 120000; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            parts += "BEGIN:VEVENT\r\nUID:" + n + "@test\r\nDTSTART:20261230T190000\r\nSUMMARY:Event " + n
+                + "\r\nEND:VEVENT\r\n";
+        }
+        parts += "END:VCALENDAR\r\n";
+        const QString path = writeFile(f.docs.path() + u"big.ics"_s, parts.join());
+        f.window->chooseImportFile = [&] { return path; };
+        f.messages.answers = {UserMessages::Ok, UserMessages::Ok};
+        int ticks = 0;
+        QTimer heartbeat;
+        connect(&heartbeat, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        heartbeat.start(10);
+        bool shown = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&shown] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                if (!shown && dialog && dialog->objectName() == u"dlgReading"_s && dialog->isVisible()) {
+                    shown = true;
+                    if (auto* cancel = dialog->findChild<QPushButton*>())
+                        cancel->click();
+                }
+            }
+        });
+        watch.start(20);
+        f.trigger(forCalendar::ImportEvents);
+        QVERIFY(shown);
+        QVERIFY(ticks > 0);
+        QCOMPARE(f.messages.texts().last(), u"The import was cancelled. No events were imported."_s);
+        QCOMPARE(f.window->lstEvent->count(), 3);
     }
 
     // Series across the year end: the store drops a date that has passed (the month's date may fall

@@ -48,6 +48,24 @@ ReadBack readBack(const ForeignSongs::Converted& song)
     return back;
 }
 
+QByteArray repeated(const QByteArray& piece, int times)
+{
+    QByteArray bytes;
+    bytes.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        bytes += piece;
+    return bytes;
+}
+
+// The body "1. first|line|line|..." of one verse of equal lines.
+QString oneVerse(const QString& first, const QString& line, int lines)
+{
+    QStringList body {u"1. "_s + first};
+    for (int i = 1; i < lines; ++i)
+        body.append(line);
+    return body.join(u'|');
+}
+
 QByteArray openLyrics(const QByteArray& properties, const QByteArray& lyrics,
     const QByteArray& root = "<song xmlns=\"http://openlyrics.info/namespace/2009/song\" version=\"0.9\">")
 {
@@ -73,6 +91,8 @@ private slots:
     void exportedSongComesBackByteIdentical_data();
     void exportedSongComesBackByteIdentical();
     void oneReportNamesEveryFailedFile();
+    void ownFormBeyondTheConsoleIsRefused();
+    void fileThatStoppedTheProgramIsSetAside();
     void longFailureListIsCutShort();
 };
 
@@ -261,6 +281,66 @@ void tst_ForeignSongFormats::handMade_data()
     QTest::newRow("the program's own export form")
         << u"song.txt"_s << QByteArray("Song\r\n\r\n1. \r\nA\r\nB\r\n\r\n2.\r\nC\r\n\r\nChorus:\r\nD\r\n")
         << int(Format::PlainText) << u"1. A|B||2. C||Chorus: D"_s << QString();
+    // Files built to stall the readers: each is read in time linear in its size, so these rows end at once.
+    const QByteArray spaces(300, ' ');
+    // 3,426 lines of "{a", 300 spaces, "}x" (1 MB): almost a directive, tried on every line by detection.
+    QTest::newRow("a megabyte of near-directives with runs of spaces")
+        << u"song.txt"_s << repeated("{a" + spaces + "}x\r\n", 3426) << int(Format::PlainText)
+        << oneVerse(u"{a }x"_s, u"{a }x"_s, 3425) << QString();
+    QTest::newRow("near-directives after a title directive")
+        << u"song.txt"_s << "{title: Spaces}\n" + repeated("{a" + spaces + "}x\n", 3000) << int(Format::ChordPro)
+        << oneVerse(u"{a }x"_s, u"{a }x"_s, 3000) << QString();
+    QTest::newRow("a line of 200,000 unclosed chord brackets")
+        << u"brackets.cho"_s << "{title: Brackets}\n" + QByteArray(200000, '[') + "x\n"
+        << int(Format::ChordPro) << u"1. "_s + QString(200000, u'[') + u'x' << QString();
+    QTest::newRow("labels followed by runs of spaces")
+        << u"sheet.txt"_s << "Spaced\n\n" + repeated("Verse" + spaces + "x\nline\n\n", 3000) << int(Format::PlainText)
+        << QString() << u"it has more than 14 verses, more than the console can show"_s;
+    QTest::newRow("a hymn number of 100,000 separators") << u"Numbered"_s
+                                                         << "<song><title>Numbered</title><hymn_number>Red Book"
+            + QByteArray(100000, '#') + "12</hymn_number><lyrics>[V1]\n words</lyrics></song>"
+                                                         << int(Format::OpenSong) << u"1. words"_s << QString();
+    // 100,000 verses (789 KB as plain text) took 37 s through lists searched once per verse; the console
+    // shows 14 verses and 6 choruses, so such a song is refused with the reason.
+    QTest::newRow("100,000 verses of plain text")
+        << u"long.txt"_s << "Long\n\n" + repeated("la la\nla\n\n", 100000) << int(Format::PlainText) << QString()
+        << u"it has more than 14 verses, more than the console can show"_s;
+    QTest::newRow("100,000 ChordPro verses")
+        << u"long.cho"_s << "{title: Long}\n" + repeated("[G]la la\n\n", 100000) << int(Format::ChordPro) << QString()
+        << u"it has more than 14 verses, more than the console can show"_s;
+    QTest::newRow("100,000 OpenSong parts")
+        << u"Long"_s
+        << "<song><title>Long</title><lyrics>" + repeated("[V]\n la\n", 1) +
+            [] {
+                QByteArray parts;
+                for (int i = 0; i < 100000; ++i)
+                    parts += "[V" + QByteArray::number(i) + "]\n la\n";
+                return parts;
+            }()
+            + "</lyrics></song>"
+        << int(Format::OpenSong) << QString() << u"it has 100001 verses, more than the 14 the console can show"_s;
+    QTest::newRow("100,000 OpenLyrics choruses") << u"a.xml"_s << openLyrics({}, [] {
+        QByteArray parts;
+        for (int i = 0; i < 100000; ++i)
+            parts += "<verse name=\"c" + QByteArray::number(i) + "\"><lines>la</lines></verse>";
+        return parts;
+    }()) << int(Format::OpenLyrics) << QString() << u"it has 100000 choruses, more than the 6 the console can show"_s;
+    QTest::newRow("fifteen verses") << u"sheet.txt"_s << "Fifteen\n\n" + repeated("la\n\n", 15)
+                                    << int(Format::PlainText) << QString()
+                                    << u"it has more than 14 verses, more than the console can show"_s;
+    QTest::newRow("seven choruses")
+        << u"sheet.txt"_s
+        << QByteArray("Seven\n\nverse\n\nChorus 1\na\n\nChorus 2\nb\n\nChorus 3\nc\n\nChorus 4\nd\n\n"
+                      "Chorus 5\ne\n\nChorus 6\nf\n\nChorus 7\ng\n")
+        << int(Format::PlainText) << QString() << u"it has more than 6 choruses, more than the console can show"_s;
+    QTest::newRow("fourteen verses and six choruses fit")
+        << u"sheet.txt"_s
+        << "Full\n\n" + repeated("la\n\n", 14)
+            + "Chorus 1\na\n\nChorus 2\nb\n\nChorus 3\nc\n\nChorus 4\nd\n\nChorus 5\ne\n\nChorus 6\nf\n"
+        << int(Format::PlainText)
+        << u"1. la||2. la||3. la||4. la||5. la||6. la||7. la||8. la||9. la||10. la||11. la||12. la||13. la||14. la||"
+           "Chorus #1: a||Chorus #2: b||Chorus #3: c||Chorus #4: d||Chorus #5: e||Chorus #6: f"_s
+        << QString();
     QTest::newRow("the program's own import form is left to its reader")
         << u"song.txt"_s << QByteArray("Song\r\n[1,0,0,G]\r\n1. A\r\nB\r\n") << int(Format::Versalum) << QString()
         << QString();
@@ -445,6 +525,68 @@ void tst_ForeignSongFormats::oneReportNamesEveryFailedFile()
         "first element is <html>)\r\nphoto.jpg: it is not a text file"_s);
     QCOMPARE(QDir(inbox + u"Failed"_s).entryList(QDir::Files),
         (QStringList {u"huge.txt"_s, u"lonely.txt"_s, u"page.xml"_s, u"photo.jpg"_s}));
+}
+
+// A song in the program's own form with more verses than the console shows is refused like any other.
+void tst_ForeignSongFormats::ownFormBeyondTheConsoleIsRefused()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    const QString inbox = lib.folders.newSongsFolder();
+    QByteArray verses = "Many Verses\r\n[0,0,0,-]\r\n";
+    for (int v = 1; v <= 15; ++v)
+        verses += QByteArray::number(v) + ". words\r\n\r\n";
+    writeFile(inbox + u"many.txt"_s, verses);
+    writeFile(inbox + u"fourteen.txt"_s, verses.left(verses.indexOf("15. ")));
+    QVERIFY(lib.book->ImportSong());
+    const ImportReport& report = lib.book->LastImport;
+    QCOMPARE(report.added, 1);
+    QCOMPARE(report.failed.size(), size_t(1));
+    QCOMPARE(report.failed[0].file, u"many.txt"_s);
+    QCOMPARE(report.failed[0].reason, u"it has more than 14 verses, more than the console can show"_s);
+}
+
+// A file being read when the program died (reading.dta names it) is set aside in New/Failed at the
+// next start, named in the report, and the other files come in; a marker naming a file outside the
+// inbox (the song manager's Import) moves nothing.
+void tst_ForeignSongFormats::fileThatStoppedTheProgramIsSetAside()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
+    const QString inbox = lib.folders.newSongsFolder();
+    const QByteArray hang = repeated("{a" + QByteArray(300, ' ') + "}x\r\n", 30);
+    writeFile(inbox + u"hang.txt"_s, hang);
+    writeFile(inbox + u"good.txt"_s, "Good Song\r\n[0,0,0,-]\r\n1. words\r\n");
+    writeFile(lib.book->importReadingFile(), (inbox + u"hang.txt"_s).toUtf8());
+
+    QVERIFY(lib.book->ImportSong());
+    QVERIFY(!QFile::exists(lib.book->importReadingFile()));
+    const ImportReport& report = lib.book->LastImport;
+    QCOMPARE(report.added, 1);
+    QCOMPARE(report.failed.size(), size_t(1));
+    QCOMPARE(report.failed[0].file, u"hang.txt"_s);
+    QCOMPARE(report.failed[0].reason, u"the program stopped while reading it"_s);
+    QCOMPARE(report.failedFolder, u"New/Failed"_s);
+    QCOMPARE(readFile(inbox + u"Failed/hang.txt"_s), hang);
+
+    // Alone in the inbox it is still reported.
+    writeFile(inbox + u"again.txt"_s, hang);
+    writeFile(lib.book->importReadingFile(), (inbox + u"again.txt"_s).toUtf8());
+    QVERIFY(!lib.book->ImportSong());
+    QCOMPARE(lib.book->LastImport.failed.size(), size_t(1));
+    QCOMPARE(lib.book->LastImport.failed[0].file, u"again.txt"_s);
+    QVERIFY(QFile::exists(inbox + u"Failed/again.txt"_s));
+
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.path() + u"/mine.txt"_s;
+    writeFile(outside, hang);
+    writeFile(lib.book->importReadingFile(), outside.toUtf8());
+    QVERIFY(!lib.book->ImportSong());
+    QVERIFY(lib.book->LastImport.failed.empty());
+    QVERIFY(QFile::exists(outside));
+    QVERIFY(!QFile::exists(lib.book->importReadingFile()));
 }
 
 // Hundreds of bad files still give a message that fits on the screen.

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +19,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QTextCursor>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -318,8 +321,48 @@ void forCalendar::importEvents()
     const QString path = chooseImportFile ? chooseImportFile() : QString();
     if (path.isEmpty())
         return;
-    if (m_calendar.importEvents(path))
+    m_calendar.setReadingWait([this](const std::function<bool()>& done, const std::function<void()>& cancel) {
+        waitForReading(done, cancel);
+    });
+    const bool imported = m_calendar.importEvents(path);
+    m_calendar.setReadingWait({});
+    if (imported)
         LoadList();
+}
+
+void forCalendar::waitForReading(const std::function<bool()>& done, const std::function<void()>& cancel)
+{
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, &loop, [&loop, &done] {
+        if (done())
+            loop.quit();
+    });
+    poll.start();
+    // Most files are read at once: no window flashes, and the operator's clicks wait meanwhile.
+    QTimer moment;
+    moment.setSingleShot(true);
+    connect(&moment, &QTimer::timeout, &loop, &QEventLoop::quit);
+    moment.start(300);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    moment.stop();
+    if (done())
+        return;
+    QProgressDialog progress(u"Reading the calendar file ..."_s, u"Cancel"_s, 0, 0, this);
+    progress.setObjectName(u"dlgReading"_s);
+    progress.setWindowTitle(u"Import Events"_s);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    // The window stays until the reading has stopped, which takes a moment after "Cancel".
+    disconnect(&progress, &QProgressDialog::canceled, &progress, &QProgressDialog::cancel);
+    connect(&progress, &QProgressDialog::canceled, &loop, [&progress, &cancel] {
+        cancel();
+        progress.setLabelText(u"Stopping ..."_s);
+    });
+    progress.show();
+    loop.exec();
 }
 
 void forCalendar::showPeriodicPage()

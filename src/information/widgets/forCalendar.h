@@ -91,6 +91,9 @@ private:
     void discardChanges();
     void removeEvents();
     void importEvents();
+    // Keeps the window answering while an iCalendar file is read: after a moment a progress window
+    // with "Cancel" shows until the reading is done.
+    void waitForReading(const std::function<bool()>& done, const std::function<void()>& cancel);
     void showPeriodicPage();
     int selectedEvent() const;
 
