@@ -8,7 +8,8 @@
 // 2,500 idle connections from 125 addresses (reconnecting those closed, at most 1,000 a second), sends a POST
 // declaring 1 GB (each at most 64 MB before the next) and runs 8 ping floods (reading the pongs, reconnecting
 // when cut off) for 10 seconds. Measures the window thread's longest stall (a 10 ms heartbeat), the process's
-// memory (VmRSS at the end, VmHWM) and a stage client's latency for a change every 100 ms.
+// memory (VmRSS at the end, VmHWM) and a stage client's latency for a change every 100 ms. baseline_stall_ms is
+// the same heartbeat's longest stall with nobody connected: what the machine itself adds.
 // Goals: stall <= 50 ms, memory <= 150 MB, stage latency <= 100 ms.
 #include "base/ErrorReport.h"
 #include "base/SettingsStore.h"
@@ -325,6 +326,7 @@ AttackFigures attack(quint16 port)
         long long sent = 0;
         bool upgraded = false;
         bool greeted = false; // the request line went out (once the connection is made)
+        Clock::time_point opened {};
         std::string in;
     };
     std::vector<Conn> conns;
@@ -358,9 +360,12 @@ AttackFigures attack(quint16 port)
     const auto start = Clock::now();
     auto second = start;
     long long reconnectsThisSecond = 0;
+    // The idle ones share 1,000 reconnections a second; the POST and the floods come back every 20 ms at most.
     const auto open = [&](Conn& c) {
-        if (reconnectsThisSecond >= 1000)
+        const auto now = Clock::now();
+        if (c.kind == 0 ? reconnectsThisSecond >= 1000 : now - c.opened < std::chrono::milliseconds(20))
             return;
+        c.opened = now;
         c.fd = connectFrom(c.from, port);
         c.sent = 0;
         c.upgraded = false;
@@ -512,6 +517,23 @@ void BM_HostileLoad(benchmark::State& state)
         server.publish(QJsonDocument(stage.view(shown).toJson()).toJson(QJsonDocument::Compact));
     });
     const double rssBefore = statusMegabytes("VmRSS:");
+    // The machine's own noise: the same heartbeat for 3 seconds with nobody connected.
+    qint64 baselineGapUs = 0;
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
+            const qint64 now = clock.nsecsElapsed() / 1000;
+            baselineGapUs = std::max(baselineGapUs, now - last);
+            last = now;
+        });
+        tick.start();
+        waitUntil([] { return false; }, 3000);
+    }
 
     // The attacker starts before any thread of this process does.
     int figuresPipe[2];
@@ -597,6 +619,7 @@ void BM_HostileLoad(benchmark::State& state)
     state.counters["floods_cut"] = double(figures.floodsCut);
     state.counters["server_refused"] = server.refusedCount();
     state.counters["longest_stall_ms"] = double(longestGapUs) / 1000.0 - 10.0;
+    state.counters["baseline_stall_ms"] = double(baselineGapUs) / 1000.0 - 10.0;
     state.counters["rss_before_MB"] = rssBefore;
     state.counters["rss_MB"] = statusMegabytes("VmRSS:");
     state.counters["hwm_MB"] = statusMegabytes("VmHWM:");

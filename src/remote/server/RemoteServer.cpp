@@ -174,8 +174,13 @@ private:
 };
 
 // Sees each connection before anything reads from it: the caps and the handle reserve are applied here.
+// Qt accepts in a loop for as long as connections are waiting; a client that reconnects as fast as it is
+// refused would keep the window thread in that loop, so accepting pauses briefly after a burst.
 class RemoteGate : public QTcpServer {
 public:
+    static constexpr int BurstAccepts = 32;
+    static constexpr int BurstPauseMs = 10;
+
     RemoteGate(RemoteServer& server, QObject* parent)
         : QTcpServer(parent)
         , m_server(server)
@@ -185,12 +190,29 @@ public:
 protected:
     void incomingConnection(qintptr descriptor) override
     {
+        if (m_burst++ == 0)
+            QTimer::singleShot(0, this, [this] {
+                if (!m_paused)
+                    m_burst = 0;
+            });
+        if (m_burst >= BurstAccepts && !m_paused) {
+            m_paused = true;
+            setMaxPendingConnections(0); // Qt's accept loop stops at its next turn
+            QTimer::singleShot(BurstPauseMs, this, [this] {
+                m_paused = false;
+                m_burst = 0;
+                setMaxPendingConnections(30);
+                resumeAccepting();
+            });
+        }
         if (QTcpSocket* socket = m_server.admit(this, descriptor))
             addPendingConnection(socket);
     }
 
 private:
     RemoteServer& m_server;
+    int m_burst = 0;
+    bool m_paused = false;
 };
 
 RemoteServer::RemoteServer(RemoteSecurity& security, RemoteControl& control, QObject* parent)
@@ -299,19 +321,16 @@ void RemoteServer::dropEndedSessions()
 
 QTcpSocket* RemoteServer::admit(QTcpServer* gate, qintptr descriptor)
 {
-    if (descriptor >= m_handleCeiling) {
+    // Refused on the bare handle where possible: no socket object is made for a connection turned away.
+    sockaddr_storage peerAddress {};
+    socklen_t peerLength = sizeof peerAddress;
+    if (descriptor >= m_handleCeiling
+        || ::getpeername(int(descriptor), reinterpret_cast<sockaddr*>(&peerAddress), &peerLength) != 0) {
         ::close(int(descriptor));
         ++m_refused;
         return nullptr;
     }
-    auto* socket = new QTcpSocket(gate);
-    if (!socket->setSocketDescriptor(descriptor)) {
-        delete socket;
-        ::close(int(descriptor));
-        ++m_refused;
-        return nullptr;
-    }
-    QHostAddress peer = socket->peerAddress();
+    QHostAddress peer(reinterpret_cast<const sockaddr*>(&peerAddress));
     bool v4 = false;
     const quint32 mapped = peer.toIPv4Address(&v4);
     if (v4)
@@ -321,8 +340,14 @@ QTcpSocket* RemoteServer::admit(QTcpServer* gate, qintptr descriptor)
     const auto fromAddress = std::count_if(
         m_connections.cbegin(), m_connections.cend(), [&address](const Connection& c) { return c.address == address; });
     if (fromAddress >= limits.connectionsPerAddress || (m_connections.size() >= limits.connections && !evictIdle())) {
-        socket->abort();
+        ::close(int(descriptor));
+        ++m_refused;
+        return nullptr;
+    }
+    auto* socket = new QTcpSocket(gate);
+    if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
+        ::close(int(descriptor));
         ++m_refused;
         return nullptr;
     }
