@@ -304,6 +304,12 @@ void tst_RemoteStress::badFrames()
 // follow it.
 void tst_RemoteStress::slowReaderIsDropped()
 {
+    // No pings here: the cap alone must drop it.
+    RemoteServer::Options options;
+    options.address = QHostAddress::LocalHost;
+    options.limits = m_limits;
+    options.limits.pingMs = 60000;
+    QVERIFY(m_server->start(options));
     RawFeed sleeper;
     QVERIFY(sleeper.open(m_server->port()));
     sleeper.socket->setReadBufferSize(1); // reads nothing more
