@@ -39,7 +39,8 @@ std::variant<RemoteCommand, RemoteReply> parseRemoteCommand(const QByteArray& bo
     } else if (name == u"black") {
         command.action = RemoteCommand::Action::Black;
     } else if (name == u"part") {
-        static const QRegularExpression partForm(u"^(V(1[0-4]|[1-9])|C[1-6])$"_s);
+        // Anchored to the whole text: "$" alone would let a trailing newline through.
+        static const QRegularExpression partForm(QRegularExpression::anchoredPattern(u"V(1[0-4]|[1-9])|C[1-6]"_s));
         const QJsonValue part = json.value(u"part"_s);
         const auto match = partForm.match(part.toString());
         if (!part.isString() || !match.hasMatch())

@@ -68,32 +68,75 @@ void RemoteSecurity::setStoredPin(const QString& saltHex, const QString& hashHex
     m_sessions.clear();
 }
 
+std::chrono::seconds RemoteSecurity::lockoutFor(int lockouts)
+{
+    auto time = LockoutTime;
+    for (int i = 1; i < lockouts && time < LongestLockout; ++i)
+        time *= 2;
+    return std::min(time, LongestLockout);
+}
+
 int RemoteSecurity::lockoutSeconds(const QString& address) const
 {
+    const auto t = now();
+    auto until = m_global.lockedUntil;
     const auto it = m_failures.constFind(address);
-    if (it == m_failures.cend() || it->lockedUntil <= now())
+    if (it != m_failures.cend())
+        until = std::max(until, it->lockedUntil);
+    if (until <= t)
         return 0;
-    const auto left = std::chrono::ceil<std::chrono::seconds>(it->lockedUntil - now());
-    return int(left.count());
+    return int(std::chrono::ceil<std::chrono::seconds>(until - t).count());
+}
+
+RemoteSecurity::PinResult RemoteSecurity::beginPin(const QString& address, QByteArray* salt) const
+{
+    if (m_hash.isEmpty() || m_salt.isEmpty())
+        return PinResult::NoPin;
+    if (lockoutSeconds(address) > 0)
+        return PinResult::LockedOut;
+    if (salt)
+        *salt = m_salt;
+    return PinResult::Wrong;
+}
+
+RemoteSecurity::PinResult RemoteSecurity::finishPin(
+    const QString& address, const QByteArray& salt, const QByteArray& hash)
+{
+    if (m_hash.isEmpty() || m_salt.isEmpty())
+        return PinResult::NoPin;
+    // Checked again: another attempt may have locked the address while this one was being hashed.
+    if (lockoutSeconds(address) > 0)
+        return PinResult::LockedOut;
+    const auto t = now();
+    Failures& failures = m_failures[address];
+    if (failures.count >= MaxFailures)
+        failures.count = 0; // the lockout is over: a fresh start, but the next one lasts longer
+    if (salt == m_salt && equalConstantTime(hash, m_hash)) {
+        m_failures.remove(address);
+        m_global = {};
+        return PinResult::Accepted;
+    }
+    ++m_failureTotal;
+    if (++failures.count >= MaxFailures)
+        failures.lockedUntil = t + lockoutFor(++failures.lockouts);
+    if (t - m_globalWindowStart >= GlobalWindow || m_global.count >= MaxGlobalFailures)
+        m_globalWindowStart = t, m_global.count = 0;
+    if (++m_global.count >= MaxGlobalFailures)
+        m_global.lockedUntil = t + lockoutFor(++m_global.lockouts);
+    // Forget addresses that are neither locked nor counting, so that many addresses cannot fill the table.
+    if (m_failures.size() > 4096)
+        for (auto it = m_failures.begin(); it != m_failures.end();)
+            it = it->lockedUntil <= t && it->lockouts == 0 ? m_failures.erase(it) : std::next(it);
+    return PinResult::Wrong;
 }
 
 RemoteSecurity::PinResult RemoteSecurity::checkPin(const QString& address, const QString& pin)
 {
-    if (m_hash.isEmpty() || m_salt.isEmpty())
-        return PinResult::NoPin;
-    Failures& failures = m_failures[address];
-    const auto t = now();
-    if (failures.lockedUntil > t)
-        return PinResult::LockedOut;
-    if (failures.count >= MaxFailures)
-        failures = {}; // the minute is over: a fresh start
-    if (equalConstantTime(hashPin(pin, m_salt), m_hash)) {
-        m_failures.remove(address);
-        return PinResult::Accepted;
-    }
-    if (++failures.count >= MaxFailures)
-        failures.lockedUntil = t + LockoutTime;
-    return PinResult::Wrong;
+    QByteArray salt;
+    const PinResult first = beginPin(address, &salt);
+    if (first != PinResult::Wrong)
+        return first;
+    return finishPin(address, salt, hashPin(pin, salt));
 }
 
 QByteArray RemoteSecurity::tokenKey(const QByteArray& token)

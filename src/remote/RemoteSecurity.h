@@ -14,6 +14,12 @@ public:
 
     static constexpr int MaxFailures = 5;
     static constexpr std::chrono::seconds LockoutTime {60};
+    // Each further lockout of the same address lasts twice as long, up to an hour.
+    static constexpr std::chrono::seconds LongestLockout {3600};
+    // Wrong PINs from all addresses together: this many within the window lock every address out, so that
+    // many addresses cannot share out the guessing; that lockout grows the same way.
+    static constexpr int MaxGlobalFailures = 20;
+    static constexpr std::chrono::seconds GlobalWindow {600};
     static constexpr std::chrono::hours SessionIdleTime {12};
     static constexpr int MaxSessions = 64;
 
@@ -32,6 +38,13 @@ public:
     // A PIN typed on the remote, from one address. Every attempt during a lockout is refused, the right
     // PIN included.
     PinResult checkPin(const QString& address, const QString& pin);
+    // The same in two steps, so that the slow hash can run on another thread: beginPin answers LockedOut
+    // or NoPin at once, or Wrong meaning "go on" with the salt to hash with; finishPin takes the hash made
+    // with that salt and keeps the count. A PIN changed in between makes the attempt wrong.
+    PinResult beginPin(const QString& address, QByteArray* salt) const;
+    PinResult finishPin(const QString& address, const QByteArray& salt, const QByteArray& hash);
+    // Wrong PINs since the start, from every address: what the console tells the operator.
+    int failureCount() const { return m_failureTotal; }
     // Seconds until the address may try again; 0 when it is not locked out.
     int lockoutSeconds(const QString& address) const;
 
@@ -46,8 +59,10 @@ public:
 private:
     struct Failures {
         int count = 0;
+        int lockouts = 0; // lockouts so far: each doubles the next
         std::chrono::steady_clock::time_point lockedUntil {};
     };
+    static std::chrono::seconds lockoutFor(int lockouts);
     std::chrono::steady_clock::time_point now() const;
     static QByteArray tokenKey(const QByteArray& token);
 
@@ -55,6 +70,9 @@ private:
     QByteArray m_salt;
     QByteArray m_hash;
     QHash<QString, Failures> m_failures;
+    Failures m_global; // count: wrong PINs in the current window
+    std::chrono::steady_clock::time_point m_globalWindowStart {};
+    int m_failureTotal = 0;
     // Keyed by the token's digest: the lookup never compares the secret itself.
     QHash<QByteArray, std::chrono::steady_clock::time_point> m_sessions;
 };

@@ -138,6 +138,34 @@ void tst_RemoteLink::stageFollowsTheProjection()
     phone.close();
     QTRY_VERIFY(indicator->isHidden());
 
+    // A wrong PIN is told on the console, from where, without a box in the way.
+    QCOMPARE(httpRequest(net, "POST", QUrl(QString::fromLatin1(origin) + u"/api/login"_s), R"({"pin":"0000"})",
+                 {{"Origin", origin}})
+                 .status,
+        401);
+    QTRY_VERIFY(!indicator->isHidden());
+    QCOMPARE(indicator->text(), u"Wrong PIN"_s);
+    QVERIFY(indicator->toolTip().contains(u"127.0.0.1"_s));
+
+    // A new PIN cuts the phone off at once; switching the stage view off cuts the stage off.
+    const HttpAnswer again = httpRequest(
+        net, "POST", QUrl(QString::fromLatin1(origin) + u"/api/login"_s), R"({"pin":"1357"})", {{"Origin", origin}});
+    QCOMPARE(again.status, 200);
+    QWebSocket second(QString::fromLatin1(origin));
+    QSignalSpy secondClosed(&second, &QWebSocket::disconnected);
+    request.setRawHeader("Cookie", again.setCookie.split(';').first());
+    second.open(request);
+    QTRY_COMPARE(link.server().remoteClients(), 1);
+    settings.setPin(u"2468"_s);
+    QCOMPARE(link.applySettings(settings), QString());
+    QCOMPARE(link.server().remoteClients(), 0);
+    QVERIFY(secondClosed.wait(3000));
+    QSignalSpy stageClosed(&stage, &QWebSocket::disconnected);
+    settings.stageView = false;
+    QCOMPARE(link.applySettings(settings), QString());
+    QCOMPARE(link.server().stageClients(), 0);
+    QVERIFY(stageClosed.wait(3000));
+
     // Switched off: the server closes.
     settings.enabled = false;
     QCOMPARE(link.applySettings(settings), QString());

@@ -114,6 +114,16 @@ void tst_RemoteCore::pinAttempts_data()
         u"a:1"_s, u"+60"_s, u"a:1"_s, u"a:4711"_s} << u"WWWWWWA"_s;
     QTest::newRow("another address is not locked")
         << QStringList {u"a:1"_s, u"a:1"_s, u"a:1"_s, u"a:1"_s, u"a:1"_s, u"b:4711"_s} << u"WWWWWA"_s;
+    const QStringList fiveWrong {u"a:1"_s, u"a:1"_s, u"a:1"_s, u"a:1"_s, u"a:1"_s};
+    QTest::newRow("each further lockout lasts twice as long")
+        << fiveWrong + QStringList {u"+60"_s} + fiveWrong + QStringList {u"+119"_s, u"a:4711"_s, u"+1"_s, u"a:4711"_s}
+        << u"WWWWWWWWWWLA"_s;
+    QStringList spread;
+    for (int i = 0; i < RemoteSecurity::MaxGlobalFailures; ++i)
+        spread.append(u"h%1:1"_s.arg(i));
+    QTest::newRow("wrong PINs from many addresses lock every address")
+        << spread + QStringList {u"z:4711"_s, u"+60"_s, u"z:4711"_s}
+        << QString(RemoteSecurity::MaxGlobalFailures, u'W') + u"LA"_s;
     QTest::newRow("a right PIN clears the count")
         << QStringList {u"a:1"_s, u"a:1"_s, u"a:1"_s, u"a:1"_s, u"a:4711"_s, u"a:1"_s, u"a:4711"_s} << u"WWWWAWA"_s;
 }
@@ -201,6 +211,8 @@ void tst_RemoteCore::commands_data()
     QTest::newRow("chorus 7") << QByteArray(R"({"action":"part","part":"C7"})") << 400 << QString();
     QTest::newRow("verse 0") << QByteArray(R"({"action":"part","part":"V0"})") << 400 << QString();
     QTest::newRow("part as a number") << QByteArray(R"({"action":"part","part":3})") << 400 << QString();
+    QTest::newRow("trailing newline") << QByteArray(R"({"action":"part","part":"V1\n"})") << 400 << QString();
+    QTest::newRow("leading space") << QByteArray(R"({"action":"part","part":" C1"})") << 400 << QString();
     QTest::newRow("lower-case part") << QByteArray(R"({"action":"part","part":"v1"})") << 400 << QString();
     QTest::newRow("reference") << QByteArray(R"({"action":"reference","reference":"  John 3:16 "})") << 200
                                << u"John 3:16"_s;

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkInterface>
+#include <QTime>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +46,7 @@ RemoteLink::RemoteLink(SettingsStore& settings, ProjectionDispatcher& dispatcher
     , m_server(std::make_unique<RemoteServer>(m_security, *this))
 {
     connect(m_server.get(), &RemoteServer::clientsChanged, this, &RemoteLink::showClients);
+    connect(m_server.get(), &RemoteServer::pinRefused, this, &RemoteLink::pinRefused);
 }
 
 RemoteLink::~RemoteLink()
@@ -88,8 +91,12 @@ QString RemoteLink::follow(const RemoteSettings& settings)
 {
     const bool restart = !m_server->isListening() || settings.port != m_current.port
         || settings.listenAddress != m_current.listenAddress;
-    if (settings.pinHash != m_current.pinHash || settings.pinSalt != m_current.pinSalt)
+    // A new PIN ends every session, and the phones holding one are cut off at once; so are the stage
+    // screens when the stage view is switched off.
+    if (settings.pinHash != m_current.pinHash || settings.pinSalt != m_current.pinSalt) {
         m_security.setStoredPin(settings.pinSalt, settings.pinHash);
+        m_server->dropEndedSessions();
+    }
     m_current = settings;
     m_server->setStageView(settings.stageView);
     if (!settings.enabled) {
@@ -119,6 +126,10 @@ void RemoteLink::openSettings()
         m_window->activateWindow();
         return;
     }
+    // The operator has seen the wrong PINs now: the console's note goes.
+    m_wrongPins = 0;
+    const QString note = std::exchange(m_pinNote, QString());
+    showClients(m_server->remoteClients(), m_server->stageClients());
     forRemote::Services services;
     services.settings = RemoteSettings::read(m_settings);
     services.addresses = machineAddresses();
@@ -126,6 +137,8 @@ void RemoteLink::openSettings()
     services.status = [this] { return statusText(); };
     m_window = new forRemote(std::move(services), m_console);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!note.isEmpty())
+        m_window->lblError->setText(note);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -143,12 +156,31 @@ QString RemoteLink::statusText() const
 void RemoteLink::showClients(int remotes, int)
 {
     if (m_indicator) {
-        m_indicator->setText(remotes == 1 ? u"Remote"_s : u"Remotes: %1"_s.arg(remotes));
-        m_indicator->setToolTip(statusText());
-        m_indicator->setVisible(remotes > 0);
+        QString text = remotes == 0 ? QString() : remotes == 1 ? u"Remote"_s : u"Remotes: %1"_s.arg(remotes);
+        if (m_wrongPins > 0)
+            text += (text.isEmpty() ? QString() : u" · "_s) + u"Wrong PIN"_s;
+        m_indicator->setText(text);
+        m_indicator->setToolTip(m_pinNote.isEmpty() ? statusText() : statusText() + u'\n' + m_pinNote);
+        m_indicator->setStyleSheet(m_wrongPins > 0
+                ? u"QLabel { background: #b35900; color: white; border-radius: 4px; font-weight: bold; }"_s
+                : u"QLabel { background: #1f6feb; color: white; border-radius: 4px; font-weight: bold; }"_s);
+        m_indicator->setVisible(!text.isEmpty());
     }
     if (m_window)
         m_window->refreshStatus();
+}
+
+// Someone is trying PINs on the remote: the operator learns of it on the console, without a box in the way.
+void RemoteLink::pinRefused(const QString& address, int lockedSeconds)
+{
+    ++m_wrongPins;
+    m_pinNote = (m_wrongPins == 1 ? u"A wrong PIN was typed on the remote from %2 at %3."_s
+                                  : u"%1 wrong PINs were typed on the remote, the last from %2 at %3."_s)
+                    .arg(m_wrongPins)
+                    .arg(address, QTime::currentTime().toString(u"HH:mm"_s));
+    if (lockedSeconds > 0)
+        m_pinNote += u" It is locked out for %1 seconds."_s.arg(lockedSeconds);
+    showClients(m_server->remoteClients(), m_server->stageClients());
 }
 
 void RemoteLink::projectionChanged(const ProjectionShown& shown)

@@ -59,6 +59,7 @@ private:
     QString follow(const RemoteSettings& settings);
     void projectionChanged(const ProjectionShown& shown);
     void showClients(int remotes, int stages);
+    void pinRefused(const QString& address, int lockedSeconds);
     QString statusText() const;
     bool clickSongButton(const QString& name);
     RemoteReply next();
@@ -77,6 +78,9 @@ private:
     RemoteSettings m_current;
     ServiceSteps m_service;
     int m_observer = 0;
+    // Wrong PINs since the operator last opened the Remote window, and the last one in words.
+    int m_wrongPins = 0;
+    QString m_pinNote;
     // The song parts shown, oldest first, of the song on the screen: Previous goes back along it.
     struct ShownPart {
         int song;

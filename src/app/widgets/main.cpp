@@ -9,7 +9,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +35,19 @@ void answerMessagesUnattended(QApplication& app)
     });
     timer->start(50);
 }
+// The usual soft limit of 1,024 open files is soon reached by a network client opening connections to the
+// remote; the hard limit is what the system allows this program, and the remote keeps a reserve below it.
+void raiseOpenFileLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    const rlim_t wanted = std::min<rlim_t>(limit.rlim_max, 65536);
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = wanted;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,6 +63,7 @@ int main(int argc, char** argv)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    raiseOpenFileLimit();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Versalum"_s);
     QApplication::setOrganizationName(u"Orvanel"_s);

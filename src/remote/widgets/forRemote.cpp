@@ -46,6 +46,13 @@ forRemote::forRemote(Services services, QWidget* parent)
     lblAddresses = named(new QLabel(this), u"lblAddresses"_s);
     lblAddresses->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblAddresses->setWordWrap(true);
+    // Browsers on phones would refuse a certificate this computer made for itself, so the remote is plain HTTP:
+    // the operator should know that it is meant for a network where nobody listens in.
+    lblPlainHttp = named(new QLabel(u"The connection is plain HTTP, not encrypted: use the remote only on the "
+                                    "church's own network, where the PIN and the texts cannot be overheard."_s,
+                             this),
+        u"lblPlainHttp"_s);
+    lblPlainHttp->setWordWrap(true);
     lblStatus = named(new QLabel(this), u"lblStatus"_s);
     lblError = named(new QLabel(this), u"lblError"_s);
     lblError->setWordWrap(true);
@@ -67,6 +74,7 @@ forRemote::forRemote(Services services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(lblAddresses);
+    layout->addWidget(lblPlainHttp);
     layout->addWidget(lblStatus);
     layout->addWidget(lblError);
     layout->addLayout(buttons);

@@ -35,6 +35,7 @@ public:
     QCheckBox* chkStage;
     QLineEdit* txtPin;
     QLabel* lblAddresses;
+    QLabel* lblPlainHttp;
     QLabel* lblStatus;
     QLabel* lblError;
     QPushButton* cmdSave;
