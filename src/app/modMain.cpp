@@ -11,7 +11,9 @@
 #include "base/Twips.h"
 #include "base/VbConvert.h"
 #include "base/modFileOps.h"
+#include "songs/ShippedLibraryMerge.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -132,6 +134,16 @@ int modMain::copyDefault(const QString& source, const QString& target)
     }
 }
 
+int modMain::copyDefaultIfMissing(const QString& source, const QString& target)
+{
+    try {
+        return Copy_If_Missing(source, target);
+    } catch (const std::exception& error) {
+        m_messages.report(u"Copy_If_Missing"_s, u"modFileOps"_s, error, 0);
+        return 0;
+    }
+}
+
 void modMain::completeBookFile()
 {
     const QString path = m_folders.SongBookFolder + m_folders.FileNames[12];
@@ -201,9 +213,9 @@ modMain::Outcome modMain::InitialRun()
         line = 80;
         const QString& program = m_folders.ProgramFolder;
         const auto& names = m_folders.FileNames;
-        copyDefault(program + names[11], m_folders.SongBookFolder + names[11]);
+        copyDefaultIfMissing(program + names[11], m_folders.SongBookFolder + names[11]);
         copyDefault(program + names[5], m_folders.CommonSongFolder + names[5] + u".zip"_s);
-        copyDefault(program + names[12], m_folders.SongBookFolder + names[12]);
+        copyDefaultIfMissing(program + names[12], m_folders.SongBookFolder + names[12]);
 
         line = 90;
         completeBookFile();
@@ -255,7 +267,8 @@ bool modMain::rollOutOrRestore(const QString& fileName, const QString& dataFolde
 {
     const QString source = m_folders.ProgramFolder + fileName;
     const QString target = dataFolder + fileName;
-    if (copyDefault(source, target) != -1)
+    // The church's library and hymnal names: a newer program never takes them back.
+    if (copyDefaultIfMissing(source, target) != -1)
         return true;
     if (!File_Exists(target))
         return false;
@@ -263,6 +276,32 @@ bool modMain::rollOutOrRestore(const QString& fileName, const QString& dataFolde
     // must not stop a program whose data is complete.
     replaceFile(target, source);
     return true;
+}
+
+void modMain::mergeShippedLibrary()
+{
+    try {
+        const QStringList added = ShippedLibraryMerge::run(m_folders, m_snapshots);
+        if (!added.isEmpty())
+            m_messages.inform(ShippedLibraryMerge::message(added));
+    } catch (const std::exception& error) {
+        // The church's library is as it was; the merge is tried again at the next start.
+        m_messages.report(u"mergeShippedLibrary"_s, Module, error, 0);
+    }
+}
+
+void modMain::rollOutThemes()
+{
+    // Each colour theme is a file of its own: one the operator changed or made is kept, a shipped one the
+    // data folder lacks (a new one of a newer program, too) is added.
+    const QStringList themes = QDir(m_folders.ProgramFolder).entryList({u"*.pal"_s}, QDir::Files, QDir::Name);
+    for (const QString& theme : themes) {
+        try {
+            Copy_If_Missing(m_folders.ProgramFolder + theme, m_folders.ProgramDataFolder + theme);
+        } catch (const std::exception&) {
+            // the built-in themes are a convenience; a failed copy leaves the console's own colours
+        }
+    }
 }
 
 modMain::Outcome modMain::MainContinue()
@@ -294,6 +333,9 @@ modMain::Outcome modMain::MainContinue()
         if (!rollOutOrRestore(names[12], m_folders.SongBookFolder))
             return fileMissing(names[12]);
 
+        line = 55;
+        mergeShippedLibrary();
+
         line = 60;
         if (copyDefault(program + names[7], m_folders.ProgramDataFolder + names[7]) == -1)
             return fileMissing(names[7]);
@@ -303,14 +345,7 @@ modMain::Outcome modMain::MainContinue()
             return fileMissing(names[14]);
 
         line = 80;
-        for (const QString& theme : {u"Dark Monochrome$.pal"_s, u"Light Monochrome$.pal"_s, u"Default Colors$.pal"_s,
-                 u"Medium Monochrome$.pal"_s, u"Windows$.pal"_s}) {
-            try {
-                Copy_If_File_Not_Exists(program + theme, m_folders.ProgramDataFolder + theme);
-            } catch (const std::exception&) {
-                // the built-in themes are a convenience; a failed copy leaves the console's own colours
-            }
-        }
+        rollOutThemes();
     } catch (const std::exception& error) {
         m_messages.report(u"MainContinue"_s, Module, error, line);
         return Outcome::Ended;

@@ -8,6 +8,7 @@
 class DataFolders;
 class ProgramLauncher;
 class SettingsStore;
+class SnapshotPort;
 class StartupHost;
 class UserMessages;
 class VersalumError;
@@ -25,6 +26,8 @@ public:
     modMain(SettingsStore& settings, DataFolders& folders, UserMessages& messages, ProgramLauncher& launcher,
         ScreenSettings& screens);
     void setHost(StartupHost* host) { m_host = host; }
+    // Where a merge of a newer program's songs takes its snapshot first; none in tests.
+    void setSnapshots(SnapshotPort* port) { m_snapshots = port; }
 
     // The running program file and the user's desktop folder; main sets them, tests point them elsewhere.
     QString ProgramFile;
@@ -76,18 +79,27 @@ private:
     int readNumber(const QString& section, const QString& key, int defaultValue) const;
     // One message for the settings that could not be used since the last one.
     void reportBadSettings();
-    // Copies a default file, reporting an unexpected failure; -1 when the source is missing.
+    // Copies a default file that only the program writes when the data folder's copy is missing or older,
+    // reporting an unexpected failure; -1 when the source is missing.
     int copyDefault(const QString& source, const QString& target);
+    // The same for a file the operator changes: copied only when missing, never replaced.
+    int copyDefaultIfMissing(const QString& source, const QString& target);
     // The "book.dta" rule of the first run: a file with only two books gains the third.
     void completeBookFile();
     Outcome fileMissing(const QString& fileName);
     void applyZipRules(const QString& programFolder);
-    // Copies one default file; when the program folder lacks it the data folder's copy is put back there.
+    // Copies one default library file when the data folder lacks it; when the program folder lacks it the
+    // data folder's copy is put back there.
     bool rollOutOrRestore(const QString& fileName, const QString& dataFolder);
+    // Adds the songs of a newer shipped index to the church's own, saying once what it added.
+    void mergeShippedLibrary();
+    // Copies the shipped colour themes the data folder lacks.
+    void rollOutThemes();
 
     SettingsStore& m_settings;
     DataFolders& m_folders;
     UserMessages& m_messages;
     ProgramLauncher& m_launcher;
     StartupHost* m_host = nullptr;
+    SnapshotPort* m_snapshots = nullptr;
 };

@@ -11,6 +11,7 @@ enum class SnapshotAction {
     PeriodicEvents,
     ThemeDelete,
     Restore,
+    ShippedMerge,
 };
 
 // What a big change calls at its start. The change goes on whatever happens here: a snapshot that cannot be

@@ -52,6 +52,7 @@ constexpr ActionName ActionNames[] = {
     {SnapshotAction::PeriodicEvents, u"periodic-events", u"adding periodic events"},
     {SnapshotAction::ThemeDelete, u"theme-delete", u"deleting a theme"},
     {SnapshotAction::Restore, u"restore", u"restoring a snapshot"},
+    {SnapshotAction::ShippedMerge, u"shipped-merge", u"adding the hymns of a program update"},
 };
 
 const QRegularExpression& namePattern()

@@ -157,6 +157,21 @@ int Copy_If_File_Not_Exists(const QString& source, const QString& target)
     return 0;
 }
 
+int Copy_If_Missing(const QString& source, const QString& target)
+{
+    const QFileInfo info(source);
+    if (!info.exists() || info.isDir() || !File_Exists(source))
+        return -1;
+    if (target.isEmpty())
+        return -2;
+    if (FileExist(target))
+        return 1;
+    QString reason;
+    if (!replaceFile(source, target, &reason))
+        throw writeError(target, reason);
+    return 0;
+}
+
 bool Kill_File_Exists(const QString& path, bool)
 {
     if (!FileExist(path) || QFileInfo(path).isDir())

@@ -26,6 +26,11 @@ bool Files_Exist(const QString& pattern);
 // Callers test only for -1. Throws on an unexpected failure after the source was found.
 int Copy_If_File_Not_Exists(const QString& source, const QString& target);
 
+// For files the operator changes (the song library, book names, themes, events): -1 when the source is
+// missing; 0 when the target was missing and has been copied; 1 when the target exists and was left as it
+// is, however old. Throws on a failed copy.
+int Copy_If_Missing(const QString& source, const QString& target);
+
 // Deletes the file when it exists; true when it did.
 bool Kill_File_Exists(const QString& path, bool flag = false);
 

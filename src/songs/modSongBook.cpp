@@ -545,7 +545,7 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
             if (QFileInfo::exists(file))
                 continue;
             const QString name = QFileInfo(file).fileName();
-            if (Copy_If_File_Not_Exists(m_folders.ProgramFolder + name, file) == -1)
+            if (Copy_If_Missing(m_folders.ProgramFolder + name, file) == -1)
                 throw VersalumError(ErrorNumber::FileNotFound, fileMissingText(name));
             RebuildDatabase = true;
         }

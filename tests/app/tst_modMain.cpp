@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "app/StartupHost.h"
 #include "app/modMain.h"
+#include "backup/SnapshotPort.h"
 #include "base/DataFolders.h"
 #include "base/Progress.h"
 #include "base/SettingsStore.h"
@@ -73,6 +74,19 @@ public:
     }
 };
 
+class RecordingSnapshots : public SnapshotPort {
+public:
+    std::vector<SnapshotAction> taken;
+    void before(SnapshotAction action) override { taken.push_back(action); }
+};
+
+void setAge(const QString& path, qint64 secondsAgo)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+}
+
 // A program folder with every default file, a temporary documents folder and settings file.
 struct Fixture {
     TempDocuments documents;
@@ -128,6 +142,7 @@ private slots:
     void missingDefaultFile();
     void songFileIsPutBack();
     void newerDefaultFileIsRolledOut();
+    void upgradeKeepsWhatTheChurchMade();
     void bibleFailureStops_data();
     void bibleFailureStops();
     void unconvertibleSettingIsReported();
@@ -415,6 +430,74 @@ void tst_modMain::newerDefaultFileIsRolledOut()
     QCOMPARE(f.main.Main(), modMain::Outcome::Running);
     QCOMPARE(readFile(target), QByteArray("new"));
     Q_UNUSED(source);
+}
+
+// A package upgrade gives every default file a newer time than the church's copies: the files only the
+// program writes are replaced, what the operator made is kept, and the new shipped songs and themes join it.
+void tst_modMain::upgradeKeepsWhatTheChurchMade()
+{
+    Fixture f;
+    RecordingSnapshots snapshots;
+    f.main.setSnapshots(&snapshots);
+    f.setFirstRun(false);
+    f.layOut();
+    const QString program = f.programFolder();
+    writeFile(program + u"songV2.dta"_s,
+        "Amazing Grace\t[1,0,0,G]\r\nHoly, Holy, Holy\t[2,0,0,D]\r\nRock Of Ages\t[3,0,0,-]\r\n");
+    writeFile(program + u"book.dta"_s, "Church Hymnal\r\nGreen Hymnal\r\nBlue Hymnal\r\n");
+    writeFile(program + u"Default Colors$.pal"_s, "0\r\n1\r\n");
+    QCOMPARE(f.main.Main(), modMain::Outcome::Running);
+    QVERIFY(f.messages.texts().isEmpty());
+
+    // What the church made, as the windows and the import write it.
+    const QString library = f.data(u"Song Book V2/"_s), data = f.data(u"Versalum/"_s);
+    const QByteArray index = "Amazing Grace\t[1,12,0,G]\r\nHoly, Holy, Holy\t[2,0,0,E]\r\nOur Anthem\t[4,0,0,A]\r\n";
+    const std::vector<std::pair<QString, QByteArray>> made {
+        {library + u"songV2.dta"_s, index},
+        {library + u"book.dta"_s, "St. Mark's Hymnal\r\nGreen Hymnal\r\nBlue Hymnal\r\n"},
+        {data + u"verses.vrs"_s, "John 3:16|For God so loved the world\r\n"},
+        {data + u"Easter.vrs"_s, "Luke 24:6|He is not here, but is risen\r\n"},
+        {data + u"calendar.dta"_s, "12/24/2026\r\n7:00 PM Candlelight Service\r\n"},
+        {data + u"Default Colors$.pal"_s, "5\r\n6\r\n"},
+        {data + u"Our Colours.pal"_s, "7\r\n8\r\n"},
+        {data + u"tips.txt"_s, "old tips"},
+    };
+    for (const auto& [path, bytes] : made) {
+        writeFile(path, bytes);
+        setAge(path, 86400);
+    }
+
+    // The new version: every default newer, a new hymn whose number 4 the church's anthem holds, one whose
+    // title differs only in letter case from the church's, a new colour theme.
+    writeFile(program + u"songV2.dta"_s,
+        "Amazing Grace\t[1,0,0,G]\r\nHoly, Holy, Holy\t[2,0,0,D]\r\nRock Of Ages\t[3,0,0,-]\r\n"
+        "Great Is Thy Faithfulness\t[4,7,0,D]\r\nOUR ANTHEM\t[9,0,0,C]\r\nBe Thou My Vision\t[5,0,0,Eb]\r\n");
+    writeFile(program + u"book.dta"_s, "Church Hymnal 2nd Edition\r\nGreen Hymnal\r\nBlue Hymnal\r\n");
+    writeFile(program + u"verses.vrs"_s, "Psalms 100:4|Enter into his gates\r\n");
+    writeFile(program + u"Default Colors$.pal"_s, "0\r\n2\r\n");
+    writeFile(program + u"Harvest$.pal"_s, "3\r\n4\r\n");
+    writeFile(program + u"tips.txt"_s, "new tips");
+
+    QCOMPARE(f.main.Main(), modMain::Outcome::Running);
+    for (const auto& [path, bytes] : made) {
+        if (path.endsWith(u"songV2.dta"_s) || path.endsWith(u"tips.txt"_s))
+            continue;
+        QVERIFY2(readFile(path) == bytes, qPrintable(path));
+    }
+    // Rock Of Ages was removed by the church after the first merge and stays away.
+    QCOMPARE(readFile(library + u"songV2.dta"_s),
+        index + "Great Is Thy Faithfulness\t[0,7,0,D]\r\nBe Thou My Vision\t[5,0,0,Eb]\r\n");
+    QCOMPARE(readFile(data + u"Harvest$.pal"_s), QByteArray("3\r\n4\r\n"));
+    QCOMPARE(readFile(data + u"tips.txt"_s), QByteArray("new tips"));
+    QCOMPARE(f.messages.texts(),
+        QStringList {u"2 new hymns from the program's update were added to your library:\r\n"
+                     u"Great Is Thy Faithfulness\r\nBe Thou My Vision"_s});
+    QCOMPARE(snapshots.taken, std::vector<SnapshotAction> {SnapshotAction::ShippedMerge});
+
+    // Said once: the next start merges nothing.
+    QCOMPARE(f.main.Main(), modMain::Outcome::Running);
+    QCOMPARE(f.messages.texts().size(), 1);
+    QCOMPARE(snapshots.taken.size(), size_t(1));
 }
 
 void tst_modMain::bibleFailureStops_data()

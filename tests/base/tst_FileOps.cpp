@@ -29,6 +29,7 @@ private slots:
     void copyNewer_data();
     void copyNewer();
     void copyIfFileNotExists();
+    void copyIfMissing();
     void killFileExists();
     void dataFoldersAreLaidOut();
 };
@@ -142,6 +143,24 @@ void tst_FileOps::copyIfFileNotExists()
     setTime(source, QFileInfo(target).lastModified().addSecs(5));
     QVERIFY(Copy_If_File_Not_Exists(source, target) != -1);
     QCOMPARE(readFile(target), QByteArray("changed"));
+}
+
+void tst_FileOps::copyIfMissing()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(u"book.dta"_s), target = dir.filePath(u"data/book.dta"_s);
+    QDir().mkpath(dir.filePath(u"data"_s));
+    QCOMPARE(Copy_If_Missing(source, target), -1);
+    writeFile(source, "Church Hymnal\r\n");
+    QCOMPARE(Copy_If_Missing(source, u""_s), -2);
+    QCOMPARE(Copy_If_Missing(source, target), 0);
+    QCOMPARE(readFile(target), QByteArray("Church Hymnal\r\n"));
+    // The operator's copy stays even when the program's is a day newer, as after a package upgrade.
+    writeFile(target, "Our Hymnal\r\n");
+    setTime(target, QDateTime::currentDateTime().addDays(-1));
+    writeFile(source, "New Hymnal\r\n");
+    QCOMPARE(Copy_If_Missing(source, target), 1);
+    QCOMPARE(readFile(target), QByteArray("Our Hymnal\r\n"));
 }
 
 void tst_FileOps::killFileExists()

@@ -57,6 +57,7 @@ VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
     main.DesktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     main.setHost(this);
     m_backup = std::make_unique<BackupWindows>(folders, messages, songs, calendar);
+    main.setSnapshots(m_backup->port());
 }
 
 VersalumApp::~VersalumApp()
