@@ -109,10 +109,14 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 {
     FileFaults::checkWrite(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const int systemError = errno;
+    // The buffer is flushed here: commit() ignores a failed flush (a full disk) and would put a cut-short
+    // file in the place of the whole one.
+    bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    const int systemError = errno;
+    if (!ok)
+        file.cancelWriting();
+    if (!file.commit() || !ok)
         throw writeError(path, FileFaults::reasonFor(systemError, file.error(), file.errorString()));
-    }
 }
 
 void write(const QString& path, const QStringList& lines)

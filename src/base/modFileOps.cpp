@@ -129,6 +129,12 @@ bool replaceFile(const QString& source, const QString& target, QString* reason)
         if (out.write(chunk) != chunk.size())
             return failed();
     }
+    // commit() ignores a failed flush (a full disk) and would put a cut-short copy in place.
+    if (!out.flush()) {
+        failed();
+        out.cancelWriting();
+        return false;
+    }
     if (!out.commit())
         return failed();
     // The copy carries the source's time, so the next start sees it as current, not newer.

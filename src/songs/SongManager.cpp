@@ -270,8 +270,10 @@ SongManager::SaveResult SongManager::saveRename(int record, const QString& selec
     snapshotBefore(m_book.snapshots, SnapshotAction::SongRename);
     SongRecord& song = m_book.SongRecords[record];
     const QString oldPath = song.filePath();
+    const QString oldTitle = song.title();
     QString newPath;
     QByteArray oldBytes;
+    bool journalled = false;
     try {
         newPath = m_folders.CommonSongFolder + m_book.songFileNameFor(T, oldPath);
         oldBytes = TextLines::readBytes(oldPath);
@@ -282,9 +284,18 @@ SongManager::SaveResult SongManager::saveRename(int record, const QString& selec
         const QString text = lines.join(CrLf) + CrLf;
         bool representable = true;
         const QByteArray bytes = Cp1252::encode(text, &representable);
+        // The journal first: a stop at any later write is finished or undone by the next load, so the
+        // song is never there twice (old and new file) nor lost.
+        SongRecord renamed = song;
+        renamed.setTitle(T);
+        m_book.beginRename({oldPath, newPath, oldTitle,
+            modSongBook::indexLineFor(renamed, renamed.key().isEmpty() ? u"-"_s : renamed.key())});
+        journalled = true;
         // A file kept in UTF-8 by another editor stays UTF-8 rather than losing its letters.
         TextLines::writeBytes(newPath, representable ? bytes : text.toUtf8());
     } catch (const VersalumError& e) {
+        if (journalled)
+            m_book.endRename();
         failed(u"The song could not be renamed:"_s, e);
         return result;
     }
@@ -299,19 +310,27 @@ SongManager::SaveResult SongManager::saveRename(int record, const QString& selec
         m_book.saveLibraryFiles();
     } catch (const VersalumError& e) {
         before.restore(m_book);
+        // Undone: the journal goes. Otherwise it stays, and the next load settles the song on one title.
+        bool undone = true;
         try {
             if (newPath != oldPath)
-                QFile::remove(newPath);
+                undone = QFile::remove(newPath) || !QFileInfo::exists(newPath);
             else
                 TextLines::writeBytes(oldPath, oldBytes);
         } catch (const VersalumError&) {
+            undone = false;
         }
+        if (undone)
+            m_book.endRename();
         failed(u"The song could not be renamed:"_s, e);
         return result;
     }
     // Only now, with the library pointing at the new file, the old one goes: never two copies or none.
+    // An old file that will not go keeps the journal: the next load removes it rather than import it again.
     if (newPath != oldPath && !QFile::remove(oldPath) && QFileInfo::exists(oldPath))
         m_messages.inform(u"The old song file could not be removed:"_s + CrLf + oldPath);
+    else
+        m_book.endRename();
     m_book.CurrentSong = record;
     m_book.CurrentIndexLine = line;
     m_book.RebuildDatabase = true;
@@ -390,7 +409,14 @@ SongManager::SaveResult SongManager::saveSong(Mode mode, int record, const Entry
         inboxName = fileName;
         for (int n = 2; QFileInfo::exists(inbox + inboxName); ++n) // never over a file waiting there
             inboxName = fileName.chopped(4) + u" ("_s + QString::number(n) + u").txt"_s;
-        TextLines::writeBytes(inbox + inboxName, bytes);
+        // With its number line: should the program stop after the library is written but before the song
+        // file, the next start imports this file and the song comes back with its numbers and key.
+        const bool plainKey = !key.contains(u',') && !key.contains(u']');
+        const QString numberLine
+            = u"[%1,%2,%3,%4]"_s.arg(numbers[0]).arg(numbers[1]).arg(numbers[2]).arg(plainKey ? key : u"-"_s);
+        const qsizetype titleEnd = bytes.indexOf("\r\n");
+        TextLines::writeBytes(
+            inbox + inboxName, bytes.left(titleEnd + 2) + Cp1252::encode(numberLine + CrLf) + bytes.mid(titleEnd + 2));
     } catch (const VersalumError& e) {
         failed(u"The song could not be saved:"_s, e);
         return result;
@@ -507,8 +533,7 @@ int SongManager::ImportFiles(const QStringList& paths, Progress& progress)
         m_messages.inform(u"There were no songs added to the song book."_s);
         return 0;
     }
-    if (paths.size() > 1)
-        snapshotBefore(m_book.snapshots, SnapshotAction::SongImport);
+    // The import takes its snapshot itself, once it knows what the files replace.
     const ImportReport report = m_book.ImportFiles(paths, progress);
     // A failed file already in the inbox is set aside with the others by the next import.
     const QString inbox = QDir(m_folders.newSongsFolder()).absolutePath();

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -240,6 +241,31 @@ void syncFolder(const QString& folder)
 #endif
 }
 
+// The lines of an import file: LF (today's editors), CR LF and a lone CR all end a line.
+QStringList importLines(const QByteArray& bytes)
+{
+    QString text = decodeSongBytes(bytes);
+    text.replace(u"\r\n"_s, u"\r"_s).replace(u'\n', u'\r');
+    return TextLines::splitText(text);
+}
+
+// Moves a file within one disk by a rename: its bytes are never rewritten, and it needs no free space.
+// Throws VersalumError when it cannot be moved; the file is then where it was, untouched.
+void moveAside(const QString& source, const QString& target)
+{
+    FileFaults::checkWrite(target);
+    // Not QFile::rename: where a rename fails it falls back to copying the bytes.
+    if (QFileInfo::exists(target))
+        throw writeError(target, u"It cannot be moved there: a file of that name exists."_s);
+#if defined(Q_OS_UNIX)
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+        throw writeError(target, FileFaults::reasonFor(errno));
+#else
+    if (!QDir().rename(source, target))
+        throw writeError(target, u"It cannot be moved there."_s);
+#endif
+}
+
 qint64 monotonicMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -342,6 +368,64 @@ std::optional<ImportReport::Failure> modSongBook::setAsideUnfinishedRead(const Q
     if (!QFile::rename(file.absoluteFilePath(), failed + freeName(failed, file.fileName())))
         return std::nullopt;
     return ImportReport::Failure {file.fileName(), u"the program stopped while reading it"_s};
+}
+
+QString modSongBook::renameJournalFile() const
+{
+    return m_folders.SongBookFolder + u"renaming.dta"_s;
+}
+
+void modSongBook::beginRename(const RenameJournal& rename) const
+{
+    TextLines::writeBytes(renameJournalFile(),
+        QStringList {rename.oldPath, rename.newPath, rename.oldTitle, rename.newIndexLine}.join(u'\n').toUtf8());
+}
+
+void modSongBook::endRename() const
+{
+    QFile::remove(renameJournalFile());
+}
+
+// A rename stopped part-way: the new song file is written whole before the library changes, so when it
+// holds the new title the rename is finished (the index line renamed, the old file removed, the records
+// rebuilt); otherwise the library was not touched yet and the rename is dropped. Every step can run again.
+void modSongBook::finishRename()
+{
+    if (!QFileInfo::exists(renameJournalFile()))
+        return;
+    const QStringList fields = QString::fromUtf8(TextLines::readBytes(renameJournalFile())).split(u'\n');
+    if (fields.size() == 4) {
+        const RenameJournal rename {fields[0], fields[1], fields[2], fields[3]};
+        const QString newTitle = titlePart(rename.newIndexLine).toUpper();
+        bool forward = false;
+        if (QFileInfo::exists(rename.newPath)) {
+            const QStringList lines = songLines(TextLines::readBytes(rename.newPath));
+            forward = !lines.isEmpty() && VbConvert::rtrim(StoredTitle::encode(lines[0])).toUpper() == newTitle;
+        }
+        if (forward) {
+            const QString oldTitle = StoredTitle::encode(rename.oldTitle).toUpper();
+            QStringList index = TextLines::read(songIndexFile());
+            const bool renamed = std::any_of(index.cbegin(), index.cend(),
+                [&](const QString& line) { return titlePart(line).toUpper() == newTitle; });
+            bool changed = false;
+            for (qsizetype i = index.size() - 1; i >= 0; --i) {
+                if (titlePart(index[i]).toUpper() != oldTitle)
+                    continue;
+                if (renamed)
+                    index.removeAt(i);
+                else
+                    index[i] = rename.newIndexLine;
+                changed = true;
+                break;
+            }
+            if (changed)
+                TextLines::write(songIndexFile(), index);
+            if (rename.oldPath != rename.newPath)
+                QFile::remove(rename.oldPath);
+            RebuildDatabase = true;
+        }
+    }
+    endRename();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -485,11 +569,31 @@ QString modSongBook::missingSongsText(const QStringList& titles)
     return text + CrLf + u"The program will continue without the missing song(s)."_s;
 }
 
+QSet<QString> modSongBook::inboxTitles() const
+{
+    QSet<QString> titles;
+    const QString inbox = m_folders.newSongsFolder();
+    for (const QString& name : QDir(inbox).entryList(QDir::Files)) {
+        try {
+            titles.insert(VbConvert::rtrim(StoredTitle::encode(readImport(inbox, name, false).title)).toUpper());
+        } catch (const std::exception&) {
+            // a file the import will refuse brings no song back
+        }
+    }
+    return titles;
+}
+
 void modSongBook::moveIntoInbox(const QString& source, const QString& name) const
 {
     const QString inbox = m_folders.newSongsFolder();
     CreateDirectoryStruct(inbox);
     const QString target = inbox + freeName(inbox, name);
+    try {
+        moveAside(source, target);
+        return;
+    } catch (const VersalumError&) {
+        // another disk (the net drive): copied, and the source removed only once the copy is whole
+    }
     if (!replaceFile(source, target))
         throw pathFileAccessError(target);
     QFile::remove(source);
@@ -500,6 +604,7 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
     const QString common = m_folders.CommonSongFolder;
     m_firstLines.clear();
     LibraryUnchanged = false;
+    finishRename();
     const Prefetched prefetched = takePrefetched();
     // Nothing changed since the last full check: its records are trusted without opening every song.
     if (!RebuildDatabase && !QFileInfo::exists(importJournalFile()) && QFileInfo::exists(fingerprintFile())) {
@@ -523,6 +628,9 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
     // Titles the packed songs hold among those found missing: their index lines are never dropped.
     QSet<QString> archiveHeld;
     bool restoreTried = false;
+    // Titles whose text waits in the inbox (a save stopped between the library and the song file): the
+    // import at the end of the load brings them back, so they are not reported missing.
+    std::optional<QSet<QString>> waiting;
     for (;;) {
         // An empty song folder is filled from the packed songs.
         if (songFileNames().isEmpty()) {
@@ -597,13 +705,20 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
                 continue;
             }
         }
+        if (!waiting)
+            waiting = inboxTitles();
+        bool dropped = false;
         for (const MatchEntry& entry : m_matchTable) {
-            if (entry.indexTitle != NoTitle && entry.fileName == NoFile && !archiveHeld.contains(entry.indexTitle))
-                missing.append(titleCase(StoredTitle::decode(entry.indexTitle)));
+            if (entry.indexTitle != NoTitle && entry.fileName == NoFile && !archiveHeld.contains(entry.indexTitle)) {
+                dropped = true;
+                if (!waiting->contains(entry.indexTitle))
+                    missing.append(titleCase(StoredTitle::decode(entry.indexTitle)));
+            }
         }
-        if (missing.isEmpty())
+        if (!dropped)
             break;
-        m_messages.inform(missingSongsText(missing));
+        if (!missing.isEmpty())
+            m_messages.inform(missingSongsText(missing));
         QStringList kept;
         for (const MatchEntry& entry : m_matchTable) {
             if (entry.indexTitle != NoTitle && (entry.fileName != NoFile || archiveHeld.contains(entry.indexTitle)))
@@ -1118,7 +1233,8 @@ modSongBook::ImportItem modSongBook::readImport(const QString& folder, const QSt
     QString body;
     const ForeignSongs::Format format
         = ownForm ? ForeignSongs::Format::Versalum : ForeignSongs::detect(bytes, fileName);
-    if (format != ForeignSongs::Format::Versalum) {
+    item.foreign = format != ForeignSongs::Format::Versalum;
+    if (item.foreign) {
         const ForeignSongs::Converted song = ForeignSongs::convert(ForeignSongs::read(bytes, format), BookNames);
         title = song.title;
         item.numbers = song.numbers;
@@ -1126,7 +1242,7 @@ modSongBook::ImportItem modSongBook::readImport(const QString& folder, const QSt
         for (const QString& line : song.body)
             body += line + CrLf;
     } else {
-        const QStringList lines = songLines(bytes);
+        const QStringList lines = importLines(bytes);
         if (lines.size() < 3)
             throw VersalumError(ErrorNumber::InputPastEnd,
                 lines.isEmpty()
@@ -1211,14 +1327,18 @@ void modSongBook::planSongFiles(std::vector<ImportItem>& items, QStringList& cre
         if (isNew)
             created.append(item.songFile);
         planned.insert(item.songFile, storedTitle(item.bytes));
-        if (!titles.contains(lowerTitle)) {
+        const int existing = titles.value(lowerTitle, 0);
+        if (existing == 0) {
             item.record = ++record;
             titles.insert(lowerTitle, record);
+        } else if (existing <= SongCount && QFileInfo::exists(SongRecords[size_t(existing)].filePath())) {
+            // A song whose stored text this file overwrites: named in the report, kept in a snapshot.
+            item.replacedTitle = SongRecords[size_t(existing)].title();
         }
     }
 }
 
-void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress)
+void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress, bool snapshot)
 {
     using Outcome = ImportItem::Outcome;
     const int count = int(items.size());
@@ -1244,6 +1364,11 @@ void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress
     const int firstRecord = SongCount;
     QStringList created;
     planSongFiles(items, created);
+    // Before anything is written: a song whose text an import replaces is one Restore away.
+    const bool replaces = std::any_of(
+        items.cbegin(), items.cend(), [](const ImportItem& item) { return !item.replacedTitle.isEmpty(); });
+    if (snapshot && (count > 1 || replaces))
+        snapshotBefore(snapshots, SnapshotAction::SongImport);
 
     // 2. The song files. The names of new ones go first into the journal: a crash before the commit
     // leaves them without an index line, and the next load deletes them instead of importing them twice.
@@ -1378,7 +1503,11 @@ ImportReport modSongBook::reportOf(const std::vector<ImportItem>& items) const
     ImportReport report;
     for (const ImportItem& item : items) {
         switch (item.outcome) {
-        case ImportItem::Outcome::Imported: ++(item.record > 0 ? report.added : report.replaced); break;
+        case ImportItem::Outcome::Imported:
+            ++(item.record > 0 ? report.added : report.replaced);
+            if (!item.replacedTitle.isEmpty())
+                report.replacedTitles.append(item.replacedTitle);
+            break;
         case ImportItem::Outcome::Failed: report.failed.push_back({item.fileName, item.reason}); break;
         case ImportItem::Outcome::Waiting: ++report.waiting; break;
         }
@@ -1393,7 +1522,8 @@ bool modSongBook::ReadImportSong(const QString& folder, const QString& fileName,
     items[0].fileName = fileName;
     items[0].ownForm = ownForm;
     NoProgress none;
-    importFiles(items, none);
+    // The song manager's own save of one song: the operator's edit, no snapshot.
+    importFiles(items, none, !ownForm);
     LastImport = reportOf(items);
     return items[0].outcome == ImportItem::Outcome::Imported;
 }
@@ -1409,9 +1539,13 @@ ImportReport modSongBook::ImportFiles(const QStringList& paths, Progress& progre
         items[size_t(i)].fileName = info.fileName();
     }
     importFiles(items, progress);
-    // A file from outside is removed only once it is in the library: one that fails stays where it was.
+    // A file in the program's own import form is moved in: removed once it is in the library (one that
+    // fails stays where it was). Another program's file is the church's export and holds what the
+    // library does not keep (chords, metadata): it is only copied. Whatever sits in the inbox goes, or
+    // the next start would import it again.
+    const QString inbox = QDir(m_folders.newSongsFolder()).absolutePath() + u'/';
     for (const ImportItem& item : items) {
-        if (item.outcome == ImportItem::Outcome::Imported)
+        if (item.outcome == ImportItem::Outcome::Imported && (!item.foreign || item.folder == inbox))
             QFile::remove(item.folder + item.fileName);
     }
     LastImport = reportOf(items);
@@ -1453,8 +1587,6 @@ bool modSongBook::ImportSong(Progress& progress)
         RebuildDatabase = false;
         return false;
     }
-    if (files.size() > 1)
-        snapshotBefore(snapshots, SnapshotAction::SongImport);
     NewSongCount = 0;
     ReplacedSongCount = 0;
     std::vector<ImportItem> items(size_t(files.size()));
@@ -1465,12 +1597,12 @@ bool modSongBook::ImportSong(Progress& progress)
     importFiles(items, progress);
     for (const ImportItem& item : items) {
         if (item.outcome == ImportItem::Outcome::Failed) {
-            // A file that cannot be imported is kept aside for the operator instead of being lost.
+            // A file that cannot be imported is set aside for the operator by a rename, never rewritten: on a
+            // full disk a copy could leave an empty file. One that cannot be moved stays where it was.
             const QString failed = inbox + u"Failed/"_s;
             try {
                 CreateDirectoryStruct(failed);
-                if (replaceFile(inbox + item.fileName, failed + freeName(failed, item.fileName)))
-                    QFile::remove(inbox + item.fileName);
+                moveAside(inbox + item.fileName, failed + freeName(failed, item.fileName));
             } catch (const VersalumError&) {
             }
         }

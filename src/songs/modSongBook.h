@@ -166,6 +166,16 @@ public:
     QString fingerprintFile() const; // the state of the last full library check
     QString importJournalFile() const; // song files an unfinished import created
     QString importReadingFile() const; // the inbox file an import is reading (reading.dta)
+    SettingsStore& settings() const { return m_settings; }
+    // A song's rename, journalled before its first write so that a stop part-way is finished or undone
+    // by the next load: exactly one of the two titles is then in the library and on disk.
+    struct RenameJournal {
+        QString oldPath, newPath, oldTitle;
+        QString newIndexLine;
+    };
+    QString renameJournalFile() const;
+    void beginRename(const RenameJournal& rename) const; // throws VersalumError
+    void endRename() const;
 
 private:
     // The titles in today's lines of the companion usage log, read from the file once a day.
@@ -217,6 +227,8 @@ private:
     QString shownKey(bool consoleBox) const;
     bool saveKey(const QString& key);
     void moveIntoInbox(const QString& source, const QString& name) const;
+    QSet<QString> inboxTitles() const;
+    void finishRename();
 
     // One inbox file on its way into the library.
     struct ImportItem {
@@ -224,16 +236,19 @@ private:
         QString fileName; // in the folder
         QString reason; // why it failed
         bool ownForm = false; // never another program's format
+        bool foreign = false; // read as another program's format: the operator's file is only copied
         enum class Outcome { Failed, Imported, Waiting } outcome = Outcome::Waiting;
         QString title; // T
         QString songFile; // F
         QByteArray bytes; // the stored song file
         int record = 0; // the record it adds, 0 when its title is already in the library
+        QString replacedTitle; // the library song whose stored text it replaces
         std::array<int, 3> numbers {}; // book 3 only from other programs' files
         QString key;
     };
     ImportItem readImport(const QString& folder, const QString& fileName, bool ownForm) const;
-    void importFiles(std::vector<ImportItem>& items, Progress& progress);
+    // snapshot: a snapshot is taken first when the batch holds several files or replaces a song's text.
+    void importFiles(std::vector<ImportItem>& items, Progress& progress, bool snapshot = true);
     ImportReport reportOf(const std::vector<ImportItem>& items) const;
     void markReading(const QString& path) const;
     std::optional<ImportReport::Failure> setAsideUnfinishedRead(const QString& inbox);

@@ -1,14 +1,25 @@
 // The real program, killed at chosen moments of its first unpacking of the shipped songs and of an
-// import, then started again: every song is there once, with its numbers and key.
+// import, then started again: every song is there once, with its numbers and key. The song manager's
+// rename and new-song save are killed the same way in a drill process (this test run again), and the
+// program's next start must settle them.
 #include "TestSupport.h"
+#include "base/DataFolders.h"
+#include "base/FileFaults.h"
+#include "base/Progress.h"
+#include "base/SettingsStore.h"
 #include "base/TextLines.h"
+#include "songs/SongManager.h"
 #include "songs/SongRecord.h"
+#include "songs/modSongBook.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -30,10 +41,24 @@ struct Home {
     QString data(const QString& relative) const { return path(u"docs/Orvanel/"_s + relative); }
 
     // Runs the program to the end of its start-up, or until the drill kills it. true: it was killed.
-    bool run(const QString& killAt = {}) const
+    // output: what it wrote, the messages it answered among it.
+    bool run(const QString& killAt = {}, QByteArray* output = nullptr) const
+    {
+        return start(QStringLiteral(VERSALUM_EXECUTABLE), {u"FAST"_s}, killAt, {}, output);
+    }
+    // Runs the song manager's drill (`rename` or `new`) on this home, killed at the given write.
+    bool drill(const QString& action, const QString& killAt) const
+    {
+        return start(QCoreApplication::applicationFilePath(), {}, killAt, action, nullptr);
+    }
+
+    bool start(const QString& executable, const QStringList& arguments, const QString& killAt,
+        const QString& drillAction, QByteArray* output) const
     {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!drillAction.isEmpty())
+            env.insert(u"VERSALUM_SONG_DRILL"_s, drillAction);
         env.insert(u"HOME"_s, dir.path());
         env.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
         env.insert(u"XDG_RUNTIME_DIR"_s, path(u"run"_s));
@@ -44,7 +69,7 @@ struct Home {
             env.insert(u"VERSALUM_KILL_AT_WRITE"_s, killAt);
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral(VERSALUM_EXECUTABLE), {u"FAST"_s});
+        program.start(executable, arguments);
         if (!program.waitForStarted() || !program.waitForFinished(StartTimeoutMs)) {
             program.kill();
             program.waitForFinished();
@@ -52,6 +77,8 @@ struct Home {
             qWarning("the program did not finish its start-up:\n%s", program.readAll().right(4000).constData());
             return false;
         }
+        if (output)
+            *output = program.readAll();
         return program.exitStatus() == QProcess::CrashExit;
     }
 };
@@ -108,6 +135,61 @@ QString programFolder()
     return QFileInfo(QStringLiteral(VERSALUM_EXECUTABLE)).absolutePath() + u'/';
 }
 
+// The drill process: the library of the home in the environment, loaded as the program loads it, then one
+// change of the song manager, killed (SIGKILL) before the chosen write under the chosen folder.
+int songDrill(const QString& action)
+{
+    DataFolders folders;
+    folders.ProgramFolder = programFolder();
+    folders.layOut();
+    folders.SetFileNames();
+    SettingsStore settings(qEnvironmentVariable("XDG_CONFIG_HOME") + u"/drill.ini"_s);
+    RecordingMessages messages;
+    modSongBook book(folders, settings, messages);
+    NoProgress none;
+    if (book.ReadSongLibrary(none) != modSongBook::LoadResult::Loaded)
+        return 2;
+    const QString drill = qEnvironmentVariable("VERSALUM_KILL_AT_WRITE");
+    const qsizetype colon = drill.indexOf(u':');
+    const int at = drill.left(colon).toInt();
+    const QString folder = drill.mid(colon + 1);
+    auto count = std::make_shared<int>(0);
+    FileFaults::setWriteRule([=](const QString& path) {
+        if (path.startsWith(folder) && ++*count == at)
+            std::raise(SIGKILL);
+        return FileFaults::Fault::None;
+    });
+    SongManager manager(book, folders, messages);
+    SongManager::SaveResult result;
+    if (action == u"rename"_s) {
+        int record = 0;
+        for (int i = 1; i <= book.SongCount && record == 0; ++i)
+            record = book.SongRecords[size_t(i)].title() == u"Amazing Grace"_s ? i : 0;
+        result
+            = manager.Save(SongManager::Mode::Rename, record, u"Amazing Grace"_s, {u"Renamed Grace"_s, {}, {}, {}, {}});
+    } else {
+        result = manager.Save(SongManager::Mode::New, 0, {},
+            {u"Kill Test Song"_s, {u"41"_s, {}, {}}, u"D"_s, u"1. One line\nand another"_s, {}});
+    }
+    return result.saved ? 0 : 3;
+}
+
+// How often a title is in the index, the records and among the song files.
+std::array<int, 3> presence(const Home& home, const QString& title)
+{
+    std::array<int, 3> n {};
+    n[0] = int(brackets(TextLines::read(home.data(u"Song Book V2/songV2.dta"_s))).count(title));
+    const QByteArray records = readFile(home.data(u"Song Book V2/songdatabase.dta"_s));
+    for (qsizetype at = 0; at + SongRecord::Size <= records.size(); at += SongRecord::Size)
+        n[1] += SongRecord::fromBytes(records.constData() + at).title() == title;
+    const QString common = home.data(u"Common Song Files V2/"_s);
+    for (const QString& name : QDir(common).entryList({u"*.txt"_s}, QDir::Files)) {
+        const QStringList lines = TextLines::read(common + name);
+        n[2] += !lines.isEmpty() && lines.first().trimmed() == title;
+    }
+    return n;
+}
+
 } // namespace
 
 class tst_KillRestart : public QObject {
@@ -118,6 +200,8 @@ private slots:
     void killedDuringFirstUnpack();
     void killedDuringImport_data();
     void killedDuringImport();
+    void killedDuringSongManagerSave_data();
+    void killedDuringSongManagerSave();
 
 private:
     QMultiHash<QString, QString> m_shipped;
@@ -179,5 +263,57 @@ void tst_KillRestart::killedDuringImport()
     QVERIFY2(killed || write > 20, "the drill did not reach its moment");
 }
 
-QTEST_GUILESS_MAIN(tst_KillRestart)
+void tst_KillRestart::killedDuringSongManagerSave_data()
+{
+    // The count of writes into the data folders before the kill, through every write of the change.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("write");
+    for (int write = 1; write <= 5; ++write)
+        QTest::addRow("rename, at write %d", write) << u"rename"_s << write;
+    for (int write = 1; write <= 6; ++write)
+        QTest::addRow("new song, at write %d", write) << u"new"_s << write;
+}
+
+// Killed anywhere in a rename, exactly one of the two titles is in the library and on disk after the next
+// start, with the hymn's numbers and key; killed anywhere in a new song's save, the next start raises no
+// alarm about it, and the song is there once with its numbers or not at all.
+void tst_KillRestart::killedDuringSongManagerSave()
+{
+    QFETCH(QString, action);
+    QFETCH(int, write);
+    Home home;
+    QVERIFY(!home.run());
+    const bool killed = home.drill(action, u"%1:%2"_s.arg(write).arg(home.path(u"docs/"_s)));
+    QByteArray output;
+    QVERIFY(!home.run({}, &output));
+    QVERIFY2(!output.contains("not on the hard drive"), output.constData());
+    QMultiHash<QString, QString> expected = m_shipped;
+    const std::array<int, 3> once {1, 1, 1}, none {0, 0, 0};
+    if (action == u"rename"_s) {
+        const QString bracket = expected.value(u"Amazing Grace"_s);
+        expected.remove(u"Amazing Grace"_s);
+        const bool renamed = presence(home, u"Renamed Grace"_s) == once;
+        QVERIFY(presence(home, renamed ? u"Amazing Grace"_s : u"Renamed Grace"_s) == none);
+        expected.insert(renamed ? u"Renamed Grace"_s : u"Amazing Grace"_s, bracket);
+        QVERIFY2(killed || write > 4, "the drill did not reach its moment");
+    } else {
+        const std::array<int, 3> n = presence(home, u"Kill Test Song"_s);
+        QVERIFY(n == once || n == none);
+        if (n == once)
+            expected.insert(u"Kill Test Song"_s, u"[41,0,0,D]"_s);
+        QVERIFY2(killed || write > 5, "the drill did not reach its moment");
+    }
+    verifyLibrary(home, expected);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString drill = qEnvironmentVariable("VERSALUM_SONG_DRILL");
+    if (!drill.isEmpty())
+        return songDrill(drill);
+    tst_KillRestart test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_KillRestart.moc"

@@ -4,14 +4,18 @@
 // first on purpose, since its entries point at record numbers.)
 #include "../songs/SongFixture.h"
 #include "base/FileFaults.h"
+#include "base/modFileOps.h"
 #include "console/InterfaceColors.h"
 #include "console/InterfaceThemes.h"
 #include "information/modCalendar.h"
 #include "information/modVerses.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +97,20 @@ const std::vector<SavePath>& savePaths()
     return paths;
 }
 
+// A disk that takes only the first bytes of a file, then fails as a full one does: the system's own
+// refusal (a file size limit), not the seam's, so what the writers do with a cut-short write shows.
+struct CutShortWrites {
+    rlimit old {};
+    explicit CutShortWrites(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        const rlimit small {bytes, old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~CutShortWrites() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+
 } // namespace
 
 class tst_WriteFaults : public QObject {
@@ -102,6 +120,9 @@ private slots:
     void oldFileIntactAndNamed_data();
     void oldFileIntactAndNamed();
     void realReadOnlyFolderIsNamed();
+    void cutShortWriteKeepsTheOldFile();
+    void fullDiskImportKeepsEverySource_data();
+    void fullDiskImportKeepsEverySource();
 };
 
 void tst_WriteFaults::oldFileIntactAndNamed_data()
@@ -155,6 +176,75 @@ void tst_WriteFaults::realReadOnlyFolderIsNamed()
         QCOMPARE(e.number(), int(ErrorNumber::PathFileAccess));
         QCOMPARE(e.file(), path);
         QVERIFY2(e.reason().startsWith(u"It cannot be written: "_s), qPrintable(e.reason()));
+    }
+}
+
+// A write the disk cuts short is a failure: the old file stays whole, no short copy takes its place.
+void tst_WriteFaults::cutShortWriteKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString file = writeFile(dir.filePath(u"songdatabase.dta"_s), QByteArray(272, 'r'));
+    const QString source = writeFile(dir.filePath(u"source.txt"_s), QByteArray(4000, 's'));
+    QString thrown, reason;
+    bool copied = true;
+    {
+        const CutShortWrites limit(1000);
+        try {
+            TextLines::writeBytes(file, QByteArray(3000, 'n'));
+        } catch (const VersalumError& e) {
+            thrown = e.description();
+        }
+        copied = modFileOps::replaceFile(source, dir.filePath(u"copy.txt"_s), &reason);
+    }
+    QVERIFY2(thrown.contains(file), qPrintable(thrown));
+    QCOMPARE(readFile(file), QByteArray(272, 'r'));
+    QVERIFY(!copied);
+    QVERIFY(!QFile::exists(dir.filePath(u"copy.txt"_s)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
+}
+
+void tst_WriteFaults::fullDiskImportKeepsEverySource_data()
+{
+    QTest::addColumn<bool>("real");
+    QTest::newRow("the song folder full (seam)") << false;
+    QTest::newRow("writes cut short by the system") << true;
+}
+
+// The disk fills during an inbox import: whatever could not be imported is still there, byte for byte,
+// in New/ or set aside in New/Failed/ — moved by a rename, never rewritten.
+void tst_WriteFaults::fullDiskImportKeepsEverySource()
+{
+    QFETCH(bool, real);
+    Env env;
+    SongLibraryFixture& lib = env.lib;
+    const QString inbox = lib.folders.newSongsFolder();
+    QHash<QString, QByteArray> sources;
+    for (int i = 1; i <= 4; ++i) {
+        const QString name = u"gen_%1.txt"_s.arg(i, 4, 10, QChar(u'0'));
+        const QByteArray bytes
+            = "Full Disk Song " + QByteArray::number(i) + "\r\n1. " + QByteArray(600, 'a') + "\r\nsecond line\r\n";
+        writeFile(inbox + name, bytes);
+        sources.insert(name, bytes);
+    }
+    NoProgress none;
+    if (real) {
+        const CutShortWrites limit(300);
+        lib.book->ImportSong(none);
+    } else {
+        const QString common = lib.common();
+        FileFaults::setWriteRule([common](const QString& path) {
+            return path.startsWith(common) ? FileFaults::Fault::DiskFull : FileFaults::Fault::None;
+        });
+        lib.book->ImportSong(none);
+        FileFaults::setWriteRule({});
+    }
+    QCOMPARE(lib.book->LastImport.added, 0);
+    QCOMPARE(int(lib.book->LastImport.failed.size()), 1);
+    for (auto it = sources.constBegin(); it != sources.constEnd(); ++it) {
+        const QString failed = inbox + u"Failed/"_s + it.key();
+        const QString kept = QFile::exists(inbox + it.key()) ? inbox + it.key() : failed;
+        QVERIFY2(QFile::exists(kept), qPrintable(it.key()));
+        QCOMPARE(readFile(kept), it.value());
     }
 }
 

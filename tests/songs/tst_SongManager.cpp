@@ -1,4 +1,6 @@
 #include "SongFixture.h"
+#include "backup/SnapshotPort.h"
+#include "base/FileFaults.h"
 #include "songs/SongManager.h"
 
 #include <QDir>
@@ -47,6 +49,56 @@ struct ManagerFixture : SongLibraryFixture {
     }
 };
 
+// Records each snapshot with the bytes a song file held at that moment.
+struct SnapshotSpy : SnapshotPort {
+    QString watched;
+    std::vector<std::pair<SnapshotAction, QByteArray>> taken;
+    void before(SnapshotAction action) override
+    {
+        taken.emplace_back(action, QFile::exists(watched) ? readFile(watched) : QByteArray());
+    }
+};
+
+// Thrown from the write seam: the program stops at that write as a kill would, nothing after it runs.
+struct Stopped { };
+void stopAtWrite(int at)
+{
+    auto count = std::make_shared<int>(0);
+    FileFaults::setWriteRule([=](const QString&) {
+        if (++*count == at)
+            throw Stopped();
+        return FileFaults::Fault::None;
+    });
+}
+
+// The next start after a stop: a fresh library over the same files, loaded, the inbox imported.
+// Returns the messages the start showed.
+QStringList restart(SongLibraryFixture& lib)
+{
+    FileFaults::setWriteRule({});
+    lib.messages.shown.clear();
+    lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
+    NoProgress none;
+    if (lib.load() == modSongBook::LoadResult::Loaded)
+        lib.book->ImportSong(none);
+    return lib.messages.texts();
+}
+
+// How often a title is in the index, the records and among the song files' first lines.
+std::array<int, 3> presence(const SongLibraryFixture& lib, const QString& title)
+{
+    std::array<int, 3> n {};
+    for (const QString& line : lib.indexLines())
+        n[0] += line.section(u'\t', 0, 0) == title;
+    for (int i = 1; i <= lib.book->SongCount; ++i)
+        n[1] += lib.book->SongRecords[i].title() == title;
+    for (const QString& name : QDir(lib.common()).entryList({u"*.txt"_s}, QDir::Files)) {
+        const QStringList lines = TextLines::read(lib.common() + name);
+        n[2] += !lines.isEmpty() && lines.first() == title;
+    }
+    return n;
+}
+
 SongManager::Entry entry(const QString& title, const QString& verses, const QString& chorus = {},
     std::array<QString, 3> numbers = {}, const QString& key = {})
 {
@@ -75,6 +127,15 @@ private slots:
     void importFiles();
     void failedWriteChangesNothing_data();
     void failedWriteChangesNothing();
+    void importMovesOwnFilesCopiesOthers_data();
+    void importMovesOwnFilesCopiesOthers();
+    void importReadsEveryLineEnd_data();
+    void importReadsEveryLineEnd();
+    void replacedSongsAreNamedAndKept();
+    void renameStoppedAtAnyWrite_data();
+    void renameStoppedAtAnyWrite();
+    void newSongStoppedAtAnyWrite_data();
+    void newSongStoppedAtAnyWrite();
     void helpSamplesFollowTheRules();
 };
 
@@ -336,9 +397,10 @@ void tst_SongManager::importFiles()
     QCOMPARE(lib.manager.ImportFiles({a, bad, inNew, replaced}, none), 2);
     // One report for the batch: counts, then the file that failed with its reason.
     QCOMPARE(lib.messages.texts(),
-        QStringList {u"2 songs have been added to the song book.\r\n1 song was replaced by the imported copy.\r\n\r\n"
-                     "1 file could not be imported:\r\nbad.txt: it holds fewer than three lines: a title and at "
-                     "least two lines of words are needed"_s});
+        QStringList {
+            u"2 songs have been added to the song book.\r\nIt Is Well was replaced by the imported copy.\r\n\r\n"
+            "1 file could not be imported:\r\nbad.txt: it holds fewer than three lines: a title and at "
+            "least two lines of words are needed"_s});
     QVERIFY(!QFile::exists(a) && !QFile::exists(inNew) && !QFile::exists(replaced)); // moved in
     QVERIFY(QFile::exists(bad)); // a file that failed stays where it was
     QCOMPARE(lib.book->SongCount, 5);
@@ -390,6 +452,217 @@ void tst_SongManager::failedWriteChangesNothing()
     QCOMPARE(readFile(lib.book->songDataFile()), data);
     QVERIFY(lib.inbox().isEmpty());
     QVERIFY(!QFile::exists(lib.common() + u"typed_song.txt"_s));
+}
+
+void tst_SongManager::importMovesOwnFilesCopiesOthers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("own import form") << u"own.txt"_s << QByteArray("Own Song\r\n[3,0,0,G]\r\n1. One\r\nTwo\r\n")
+                                     << u"Own Song"_s << true;
+    QTest::newRow("OpenLyrics") << u"lyrics.xml"_s
+                                << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                              "<song xmlns=\"http://openlyrics.info/namespace/2009/song\" "
+                                              "version=\"0.8\"><properties><titles><title>Xml Song</title></titles>"
+                                              "</properties><lyrics><verse name=\"v1\"><lines>One<br/>Two</lines>"
+                                              "</verse></lyrics></song>\n")
+                                << u"Xml Song"_s << false;
+    QTest::newRow("ChordPro") << u"chords.cho"_s << QByteArray("{title: Chord Song}\n[G]One line\n[C]two line\n")
+                              << u"Chord Song"_s << false;
+    QTest::newRow("OpenSong, no extension")
+        << u"Open Song"_s
+        << QByteArray("<?xml version=\"1.0\"?>\n<song><title>Open Song</title><lyrics>[V1]\n One\n Two</lyrics></song>")
+        << u"Open Song"_s << false;
+    QTest::newRow("text sheet") << u"sheet.txt"_s << QByteArray("Sheet Song\n\nVerse 1\nOne line\nTwo line\n")
+                                << u"Sheet Song"_s << false;
+}
+
+// The program's own import files are moved in; another program's file is the church's export (chords,
+// metadata the library does not keep): it is copied and stays as it was.
+void tst_SongManager::importMovesOwnFilesCopiesOthers()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, title);
+    QFETCH(bool, moved);
+    ManagerFixture lib;
+    QTemporaryDir outside;
+    const QString path = writeFile(outside.path() + u'/' + name, bytes);
+    NoProgress none;
+    QCOMPARE(lib.manager.ImportFiles({path}, none), 1);
+    QVERIFY2(lib.recordOf(title) > 0, qPrintable(lib.messages.texts().join(u'|')));
+    QCOMPARE(QFile::exists(path), !moved);
+    if (!moved)
+        QCOMPARE(readFile(path), bytes);
+    // A file chosen from the inbox itself goes in either case, or the next start would import it again.
+    const QString inInbox = writeFile(lib.folders.newSongsFolder() + name, bytes);
+    QCOMPARE(lib.manager.ImportFiles({inInbox}, none), 0);
+    QVERIFY(!QFile::exists(inInbox));
+    lib.verifyReloads();
+}
+
+void tst_SongManager::importReadsEveryLineEnd_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("CR") << QByteArray("\r");
+}
+
+// Today's editors write LF: the import reads any line end, and the stored file is CR LF all the same.
+void tst_SongManager::importReadsEveryLineEnd()
+{
+    QFETCH(QByteArray, lineEnd);
+    ManagerFixture lib;
+    QTemporaryDir outside;
+    const QByteArrayList lines {"Line Song", "[7,0,0,D]", "1. First line", "   second line  ", "", "Chorus: Sing"};
+    const QString path = writeFile(outside.path() + u"/line.txt"_s, lines.join(lineEnd) + lineEnd);
+    NoProgress none;
+    QCOMPARE(lib.manager.ImportFiles({path}, none), 1);
+    const int record = lib.recordOf(u"Line Song"_s);
+    QVERIFY2(record > 0, qPrintable(lib.messages.texts().join(u'|')));
+    QCOMPARE(lib.book->SongRecords[record].BookNumber(1), qint16(7));
+    QCOMPARE(lib.book->SongRecords[record].key(), u"D"_s);
+    QCOMPARE(readFile(lib.book->SongRecords[record].filePath()),
+        QByteArray("Line Song\r\n1. First line\r\nsecond line\r\n\r\nChorus: Sing\r\n"));
+}
+
+// An import over an existing title: a snapshot holds the old text before it is overwritten, and the
+// report names the song; from the song manager and from the inbox at start alike.
+void tst_SongManager::replacedSongsAreNamedAndKept()
+{
+    ManagerFixture lib;
+    SnapshotSpy spy;
+    lib.book->snapshots = &spy;
+    const QByteArray hymn = readFile(lib.common() + u"amazing_grace.txt"_s);
+    spy.watched = lib.common() + u"amazing_grace.txt"_s;
+    QTemporaryDir outside;
+    NoProgress none;
+
+    // A new song alone takes no snapshot.
+    QCOMPARE(lib.manager.ImportFiles({writeFile(outside.path() + u"/n.txt"_s, "New One\r\n1. A\r\nB\r\n")}, none), 1);
+    QVERIFY(spy.taken.empty());
+
+    lib.messages.shown.clear();
+    const QString shortCopy = writeFile(outside.path() + u"/g.txt"_s, "amazing grace\r\n1. Only verse\r\nhere\r\n");
+    QCOMPARE(lib.manager.ImportFiles({shortCopy}, none), 0);
+    QCOMPARE(spy.taken.size(), size_t(1));
+    QCOMPARE(spy.taken[0].first, SnapshotAction::SongImport);
+    QCOMPARE(spy.taken[0].second, hymn);
+    QCOMPARE(lib.messages.texts(),
+        QStringList {
+            u"0 songs have been added to the song book.\r\nAmazing Grace was replaced by the imported copy."_s});
+    QVERIFY(readFile(lib.common() + u"amazing_grace.txt"_s).contains("Only verse"));
+
+    // The inbox at start: one replacement is told, not passed over as a routine import.
+    spy.watched = lib.common() + u"holy_holy_holy.txt"_s;
+    writeFile(lib.folders.newSongsFolder() + u"holy.txt"_s, "Holy Holy Holy\n1. One line\nonly\n");
+    QVERIFY(lib.book->ImportSong(none));
+    QCOMPARE(spy.taken.size(), size_t(2));
+    QVERIFY(spy.taken[1].second.contains("Early in the morning"));
+    QVERIFY(lib.book->LastImport.worthTelling());
+    QCOMPARE(lib.book->LastImport.replacedTitles, QStringList {u"Holy Holy Holy"_s});
+
+    // Many are cut short politely.
+    ImportReport many;
+    many.replaced = 11;
+    for (int i = 1; i <= 10; ++i)
+        many.replacedTitles.append(u"Song %1"_s.arg(i));
+    const QStringList text = many.text().split(u"\r\n"_s);
+    QCOMPARE(text.size(), 10);
+    QCOMPARE(text[1], u"Song 1 was replaced by the imported copy."_s);
+    QCOMPARE(text.last(), u"... and 3 more songs were replaced."_s);
+}
+
+void tst_SongManager::renameStoppedAtAnyWrite_data()
+{
+    QTest::addColumn<int>("write"); // 0: stopped after the last write, before the old file was removed
+    for (int write = 0; write <= 5; ++write)
+        QTest::addRow("at write %d", write) << write;
+}
+
+// A rename stopped at any write leaves exactly one of the two titles, in the index, the records and on
+// disk, with the song's numbers and key.
+void tst_SongManager::renameStoppedAtAnyWrite()
+{
+    QFETCH(int, write);
+    ManagerFixture lib;
+    const QByteArray grace = readFile(lib.common() + u"amazing_grace.txt"_s);
+    if (write > 0)
+        stopAtWrite(write);
+    bool stopped = false;
+    try {
+        lib.save(Mode::Rename, u"Amazing Grace"_s, entry(u"renamed grace"_s, {}));
+    } catch (const Stopped&) {
+        stopped = true;
+    }
+    FileFaults::setWriteRule({});
+    if (write == 0) {
+        // The state of a stop between the library's last write and the old file's removal.
+        lib.book->beginRename({lib.common() + u"amazing_grace.txt"_s, lib.common() + u"renamed_grace.txt"_s,
+            u"Amazing Grace"_s, u"Renamed Grace\t[12,5,0,G]"_s});
+        writeFile(lib.common() + u"amazing_grace.txt"_s, grace);
+    } else if (!stopped) {
+        QVERIFY2(write > 4, "the rename wrote fewer files than the drill expects");
+        return;
+    }
+    QCOMPARE(restart(lib), QStringList());
+    const std::array<int, 3> before = presence(lib, u"Amazing Grace"_s);
+    const std::array<int, 3> after = presence(lib, u"Renamed Grace"_s);
+    const std::array<int, 3> once {1, 1, 1}, none {0, 0, 0};
+    QVERIFY2((before == once && after == none) || (before == none && after == once),
+        qPrintable(u"old %1 %2 %3, new %4 %5 %6"_s.arg(before[0])
+                       .arg(before[1])
+                       .arg(before[2])
+                       .arg(after[0])
+                       .arg(after[1])
+                       .arg(after[2])));
+    const int record = lib.recordOf(after == once ? u"Renamed Grace"_s : u"Amazing Grace"_s);
+    QCOMPARE(lib.book->SongRecords[record].BookNumber(1), qint16(12));
+    QCOMPARE(lib.book->SongRecords[record].key(), u"G"_s);
+    QVERIFY(!QFile::exists(lib.book->renameJournalFile()));
+    QCOMPARE(lib.book->SongCount, 3);
+    lib.verifyReloads();
+}
+
+void tst_SongManager::newSongStoppedAtAnyWrite_data()
+{
+    QTest::addColumn<int>("write");
+    for (int write = 1; write <= 7; ++write)
+        QTest::addRow("at write %d", write) << write;
+}
+
+// A new song's save stopped at any write: no false "not on the hard drive" at the next start, and the
+// song, where it comes back, comes back once with its numbers and key.
+void tst_SongManager::newSongStoppedAtAnyWrite()
+{
+    QFETCH(int, write);
+    ManagerFixture lib;
+    stopAtWrite(write);
+    bool stopped = false;
+    try {
+        lib.save(
+            Mode::New, {}, entry(u"Kill Test Song"_s, u"1. One line\nand another"_s, {}, {u"41"_s, {}, {}}, u"d"_s));
+    } catch (const Stopped&) {
+        stopped = true;
+    }
+    if (!stopped) {
+        FileFaults::setWriteRule({});
+        QVERIFY2(write > 4, "the save wrote fewer files than the drill expects");
+        return;
+    }
+    QCOMPARE(restart(lib), QStringList());
+    const std::array<int, 3> n = presence(lib, u"Kill Test Song"_s);
+    QVERIFY(n == (std::array<int, 3> {0, 0, 0}) || n == (std::array<int, 3> {1, 1, 1}));
+    if (n[0] == 1) {
+        const SongRecord& r = lib.book->SongRecords[lib.recordOf(u"Kill Test Song"_s)];
+        QCOMPARE(r.BookNumber(1), qint16(41));
+        QCOMPARE(r.key(), u"D"_s);
+    }
+    QCOMPARE(presence(lib, u"Amazing Grace"_s), (std::array<int, 3> {1, 1, 1}));
+    lib.verifyReloads();
 }
 
 void tst_SongManager::helpSamplesFollowTheRules()

@@ -3,8 +3,10 @@
 #include "songs/widgets/forSongBookInfo.h"
 #include "songs/widgets/forUpdate.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -38,6 +40,7 @@ private slots:
     void hymnalNames_data();
     void hymnalNames();
     void managerTypesAndSavesASong();
+    void importDialogFiltersAndFolder();
 };
 
 void tst_SongWindows::hymnalBookBoxes()
@@ -149,4 +152,29 @@ void tst_SongWindows::managerTypesAndSavesASong()
 }
 
 QTEST_MAIN(tst_SongWindows)
+// Every song format is offered at once (OpenSong files have no extension), and the dialog opens where the
+// last import came from.
+void tst_SongWindows::importDialogFiltersAndFolder()
+{
+    QVERIFY(forUpdate::importFilter().startsWith(u"All song files (*);;"_s));
+    for (const QString& pattern : {u"*.txt"_s, u"*.xml"_s, u"*.cho"_s, u"*.chopro"_s, u"*.crd"_s, u"*.pro"_s})
+        QVERIFY2(forUpdate::importFilter().contains(pattern), qPrintable(pattern));
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    lib.load();
+    QTemporaryDir exports;
+    const QString chosen = writeFile(exports.path() + u"/one.txt"_s, "Exported Song\r\n1. A\r\nB\r\n");
+    {
+        forUpdate manager(*lib.book, lib.folders, lib.messages);
+        manager.Form_Load(0, QApplication::font(), {0, 0});
+        manager.chooseImportFiles = [&](QWidget*) { return QStringList {chosen}; };
+        manager.findChild<QAction*>(u"mnuImport"_s)->trigger();
+        QCOMPARE(lib.messages.texts(), QStringList {u"1 song has been added to the song book."_s});
+    }
+    forUpdate again(*lib.book, lib.folders, lib.messages);
+    QCOMPARE(again.importFolder(), QDir(exports.path()).absolutePath());
+    QDir(exports.path()).removeRecursively();
+    QVERIFY(again.importFolder() != QDir(exports.path()).absolutePath()); // a folder gone is not offered
+}
+
 #include "tst_SongWindows.moc"

@@ -4,6 +4,7 @@
 
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
+#include "base/SettingKeys.h"
 #include "base/VbConvert.h"
 #include "songs/SongText.h"
 #include "songs/modSongBook.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -28,6 +31,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString Module = u"forUpdate"_s;
+// The folder the Import dialog showed last: a church keeps its exports in one place.
+const SettingKey<QString> LastImportFolder {SettingsSection::Computer, u"Last Import Folder"_s, QString()};
 
 QString boxText(const QString& fileText)
 {
@@ -51,9 +56,8 @@ forUpdate::forUpdate(modSongBook& book, DataFolders& folders, UserMessages& mess
 {
     setObjectName(u"forUpdate"_s);
     setAttribute(Qt::WA_DeleteOnClose);
-    chooseImportFiles = [](QWidget* owner) {
-        return QFileDialog::getOpenFileNames(owner, u"Select the song(s) to import"_s, QString(),
-            u"Text (*.txt);;Song files (*.txt *.xml *.cho *.chopro *.chordpro *.crd *.pro *.song);;All files (*)"_s);
+    chooseImportFiles = [this](QWidget* owner) {
+        return QFileDialog::getOpenFileNames(owner, u"Select the song(s) to import"_s, importFolder(), importFilter());
     };
     buildControls();
 }
@@ -386,11 +390,31 @@ void forUpdate::mnuDelete_Click()
     updateCaption();
 }
 
+QString forUpdate::importFilter()
+{
+    // OpenSong files carry no extension at all, so "All song files" has to offer every file; the content
+    // says what each one is. The narrower filters follow for a folder full of other things.
+    return u"All song files (*);;"
+           u"Versalum import files (*.txt);;"
+           u"OpenLyrics (*.xml);;"
+           u"ChordPro (*.cho *.chopro *.chordpro *.crd *.pro);;"
+           u"Text lyric sheets (*.txt)"_s;
+}
+
+QString forUpdate::importFolder() const
+{
+    const QString last = LastImportFolder.read(m_book.settings());
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 void forUpdate::mnuImport_Click()
 {
     const QStringList files = chooseImportFiles ? chooseImportFiles(this) : QStringList();
     if (files.isEmpty())
         return; // cancelled
+    LastImportFolder.write(m_book.settings(), QFileInfo(files.first()).absolutePath());
     NoProgress none;
     m_manager.ImportFiles(files, none);
     fillTitles(selectedRecord());

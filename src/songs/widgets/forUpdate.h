@@ -37,6 +37,10 @@ public:
 
     // The Import command's file dialog; tests replace it. An empty list: cancelled.
     std::function<QStringList(QWidget*)> chooseImportFiles;
+    // The dialog's filters, "All song files" first.
+    static QString importFilter();
+    // Where the dialog opens: the folder of the last import while it exists, else the documents folder.
+    QString importFolder() const;
 
     int ManagerMode = -1; // 0 new, 1 modify, 2 rename, -1 not editing
     bool editing() const { return ManagerMode >= 0; }
