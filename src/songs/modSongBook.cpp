@@ -223,23 +223,6 @@ void writeUnsynced(const QString& path, const QByteArray& bytes, bool newFile = 
 #endif
 }
 
-// Makes every file written in the folder durable: once before an import commits the library.
-void syncFolder(const QString& folder)
-{
-#if defined(Q_OS_LINUX)
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool ok = fd >= 0 && ::syncfs(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (!ok)
-        throw VersalumError(75, u"Path/File access error: "_s + folder);
-#elif defined(Q_OS_UNIX)
-    ::sync();
-#else
-    Q_UNUSED(folder); // each file was saved and synced on its own
-#endif
-}
-
 qint64 monotonicMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -468,7 +451,10 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
             return LoadResult::Loaded;
         }
     }
-    snapshotBefore(snapshots, SnapshotAction::LibraryRebuild);
+    // A reload the program asked for reads back its own change, whose snapshot was taken before it: only a
+    // library changed behind the program's back is kept first.
+    if (!RebuildDatabase)
+        snapshotBefore(snapshots, SnapshotAction::LibraryRebuild);
     // Song files an import wrote before it stopped short of its commit; their inbox files are still there.
     QSet<QString> unfinishedImport;
     if (QFileInfo::exists(importJournalFile())) {
@@ -1219,7 +1205,9 @@ void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress
         }
     };
     try {
-        syncFolder(common);
+        // Durable once, before the library commits them.
+        if (!syncFolder(common))
+            throw VersalumError(75, u"Path/File access error: "_s + common);
     } catch (const VersalumError& e) {
         m_messages.report(u"ReadImportSong"_s, Module, e);
         keepInInbox();
@@ -1386,7 +1374,7 @@ bool modSongBook::ImportSong(Progress& progress)
         return false;
     }
     if (files.size() > 1)
-        snapshotBefore(snapshots, SnapshotAction::SongImport);
+        snapshotBefore(snapshots, SnapshotAction::SongImport, QString::number(files.size()) + u" songs"_s);
     NewSongCount = 0;
     ReplacedSongCount = 0;
     std::vector<ImportItem> items(size_t(files.size()));
