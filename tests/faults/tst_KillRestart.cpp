@@ -277,7 +277,8 @@ void tst_KillRestart::killedDuringRestore()
     for (const QString& file : {u"Song Book V2/songV2.dta"_s, u"Song Book V2/songdatabase.dta"_s,
              u"Song Book V2/book.dta"_s, u"Versalum/favorites.txt"_s, u"Versalum/favorites.bak"_s})
         snapshotFiles += QFileInfo::exists(home.data(file)) ? 1 : 0;
-    Snapshots store(home.folders());
+    const DataFolders folders = home.folders(); // the store keeps a reference
+    Snapshots store(folders);
     const Snapshots::Result taken = store.take(SnapshotAction::SongDelete, u"the test's"_s);
     QCOMPARE(taken.outcome, Snapshots::Outcome::Written);
     const QHash<QString, QByteArray> snapshot = songState(home);
