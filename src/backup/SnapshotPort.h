@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The changes that rewrite many data files at once; each takes a snapshot of what it may touch first.
 enum class SnapshotAction {
     SongImport,
@@ -19,12 +21,14 @@ enum class SnapshotAction {
 class SnapshotPort {
 public:
     virtual ~SnapshotPort() = default;
-    virtual void before(SnapshotAction action) = 0;
+    // detail: what the action is about, in the operator's words ("40 songs", "\"Amazing Grace\""); the Restore
+    // list shows it after the action's name. Empty: the action's name alone.
+    virtual void before(SnapshotAction action, const QString& detail) = 0;
 };
 
 // The hook's one line; nothing happens where no snapshots are wired (tests, tools).
-inline void snapshotBefore(SnapshotPort* port, SnapshotAction action)
+inline void snapshotBefore(SnapshotPort* port, SnapshotAction action, const QString& detail = {})
 {
     if (port)
-        port->before(action);
+        port->before(action, detail);
 }

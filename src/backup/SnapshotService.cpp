@@ -17,10 +17,10 @@ SnapshotService::~SnapshotService()
     m_writer.waitForDone();
 }
 
-void SnapshotService::before(SnapshotAction action)
+void SnapshotService::before(SnapshotAction action, const QString& detail)
 {
     auto captured = std::make_shared<Snapshots::Capture>();
-    const Snapshots::Result result = m_store.capture(action, *captured);
+    const Snapshots::Result result = m_store.capture(action, *captured, detail);
     switch (result.outcome) {
     case Snapshots::Outcome::Ready:
         m_writer.start([this, captured] {

@@ -19,7 +19,7 @@ public:
     SnapshotService(Snapshots& store, UserMessages& messages, QObject* parent = nullptr);
     ~SnapshotService() override;
 
-    void before(SnapshotAction action) override;
+    void before(SnapshotAction action, const QString& detail) override;
     // Until every snapshot taken is on disk (listing, restoring, closing); tells of failed writes.
     void waitForWrites();
     Snapshots& store() { return m_store; }

@@ -2,6 +2,7 @@
 
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
+#include "base/FileFaults.h"
 #include "base/Progress.h"
 #include "base/TextLines.h"
 #include "base/modFileOps.h"
@@ -15,15 +16,11 @@
 #include <QSet>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <numeric>
 #include <optional>
 #include <zip.h>
-
-#if defined(Q_OS_LINUX)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -41,19 +38,27 @@ struct ActionName {
     SnapshotAction action;
     const char16_t* name;
     const char16_t* description;
+    const char16_t* withDetail; // %1: what the action was about
 };
 constexpr ActionName ActionNames[] = {
-    {SnapshotAction::SongImport, u"song-import", u"importing songs"},
-    {SnapshotAction::SongRename, u"song-rename", u"renaming a song"},
-    {SnapshotAction::SongDelete, u"song-delete", u"deleting a song"},
-    {SnapshotAction::LibraryRebuild, u"library-rebuild", u"rebuilding the song library"},
-    {SnapshotAction::HymnalSettings, u"hymnal-settings", u"saving the hymnal settings"},
-    {SnapshotAction::CalendarImport, u"calendar-import", u"importing calendar events"},
-    {SnapshotAction::PeriodicEvents, u"periodic-events", u"adding periodic events"},
-    {SnapshotAction::ThemeDelete, u"theme-delete", u"deleting a theme"},
-    {SnapshotAction::Restore, u"restore", u"restoring a snapshot"},
-    {SnapshotAction::ShippedMerge, u"shipped-merge", u"adding the hymns of a program update"},
+    {SnapshotAction::SongImport, u"song-import", u"importing songs", u"importing %1"},
+    {SnapshotAction::SongRename, u"song-rename", u"renaming a song", u"renaming %1"},
+    {SnapshotAction::SongDelete, u"song-delete", u"deleting a song", u"deleting %1"},
+    {SnapshotAction::LibraryRebuild, u"library-rebuild", u"rebuilding the song library",
+        u"rebuilding the song library (%1)"},
+    {SnapshotAction::HymnalSettings, u"hymnal-settings", u"saving the hymnal settings",
+        u"saving the hymnal settings: %1"},
+    {SnapshotAction::CalendarImport, u"calendar-import", u"importing calendar events",
+        u"importing the calendar events of %1"},
+    {SnapshotAction::PeriodicEvents, u"periodic-events", u"adding periodic events", u"adding %1"},
+    {SnapshotAction::ThemeDelete, u"theme-delete", u"deleting a theme", u"deleting the theme %1"},
+    {SnapshotAction::Restore, u"restore", u"restoring a snapshot", u"restoring %1"},
+    {SnapshotAction::ShippedMerge, u"shipped-merge", u"adding the hymns of a program update",
+        u"adding the hymns of a program update: %1"},
 };
+// A detail longer than this is cut: it is one line of the Restore list.
+constexpr qsizetype MaxDetail = 200;
+const QString JournalHeader = u"Versalum restore"_s;
 
 const QRegularExpression& namePattern()
 {
@@ -187,18 +192,15 @@ QString partsText(SnapshotParts parts)
     return words.join(u',');
 }
 
-// Makes the written files durable before they replace the old ones.
-void syncFolder(const QString& folder)
+QByteArray sha1(const QByteArray& bytes)
 {
-#if defined(Q_OS_LINUX)
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::syncfs(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(folder);
-#endif
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+QString oneLine(QString text)
+{
+    text = text.simplified();
+    return text.size() > MaxDetail ? text.left(MaxDetail - 1) + u'\u2026' : text;
 }
 
 std::filesystem::path fsPath(const QString& path)
@@ -211,6 +213,8 @@ std::filesystem::path fsPath(const QString& path)
 struct Snapshots::Contents {
     SnapshotParts parts;
     QByteArray hash;
+    QString action;
+    QString detail;
     std::vector<File> files;
 };
 
@@ -252,12 +256,12 @@ QString Snapshots::nameOf(SnapshotAction action)
     return QString();
 }
 
-QString Snapshots::describe(const QString& action)
+QString Snapshots::describe(const QString& action, const QString& detail)
 {
     for (const ActionName& a : ActionNames)
         if (action == QString::fromUtf16(a.name))
-            return QString::fromUtf16(a.description);
-    return action;
+            return detail.isEmpty() ? QString::fromUtf16(a.description) : QString::fromUtf16(a.withDetail).arg(detail);
+    return detail.isEmpty() ? action : action + u' ' + detail;
 }
 
 QList<Snapshots::Place> Snapshots::places() const
@@ -299,15 +303,16 @@ std::vector<Snapshots::File> Snapshots::presentFiles(SnapshotParts parts) const
     return files;
 }
 
-Snapshots::Result Snapshots::capture(SnapshotAction action, Capture& out)
+Snapshots::Result Snapshots::capture(SnapshotAction action, Capture& out, const QString& detail)
 {
-    return capture(action, partsOf(action), out);
+    return capture(action, partsOf(action), out, detail);
 }
 
-Snapshots::Result Snapshots::capture(SnapshotAction action, SnapshotParts parts, Capture& out)
+Snapshots::Result Snapshots::capture(SnapshotAction action, SnapshotParts parts, Capture& out, const QString& detail)
 {
     out = Capture();
     out.action = action;
+    out.detail = oneLine(detail);
     out.parts = parts;
     out.taken = m_clock();
     out.files = presentFiles(parts);
@@ -322,7 +327,7 @@ Snapshots::Result Snapshots::capture(SnapshotAction action, SnapshotParts parts,
     Result result;
     if (out.files.empty())
         return result; // Nothing
-    const QString what = describe(nameOf(action));
+    const QString what = describe(nameOf(action), out.detail);
 
     qint64 total = 0;
     for (const File& file : out.files)
@@ -384,36 +389,30 @@ Snapshots::Result Snapshots::capture(SnapshotAction action, SnapshotParts parts,
     }
     {
         // The next capture compares with this one even before it is written.
-        QMutexLocker lock(&m_hashLock);
-        m_lastHash.insert(int(out.parts), out.hash);
+        QMutexLocker lock(&m_pendingLock);
+        m_pending.append({int(out.parts), out.hash});
     }
     result.outcome = Outcome::Ready;
     return result;
 }
 
-QByteArray Snapshots::newestHash(SnapshotParts parts)
+// What is on disk decides, never a remembered hash: a snapshot removed by retention or by the operator is
+// no reason to skip the next one.
+QByteArray Snapshots::newestHash(SnapshotParts parts) const
 {
     {
-        QMutexLocker lock(&m_hashLock);
-        const auto known = m_lastHash.constFind(int(parts));
-        if (known != m_lastHash.constEnd())
-            return known.value();
+        QMutexLocker lock(&m_pendingLock);
+        for (auto it = m_pending.crbegin(); it != m_pending.crend(); ++it)
+            if (it->first == int(parts))
+                return it->second;
     }
-    QByteArray newest;
-    {
-        QMutexLocker lock(&m_folderLock);
-        for (const Dated& zip : datedZips()) {
-            const SnapshotInfo info = infoOf(zip.fileName, zip.taken, zip.action);
-            if (!info.damaged && info.parts == parts) {
-                newest = info.hash;
-                break;
-            }
-        }
+    QMutexLocker lock(&m_folderLock);
+    for (const Dated& zip : datedZips()) {
+        const SnapshotInfo info = infoOf(zip.fileName, zip.taken, zip.action);
+        if (!info.damaged && info.parts == parts)
+            return info.hash;
     }
-    QMutexLocker lock(&m_hashLock);
-    if (!m_lastHash.contains(int(parts)))
-        m_lastHash.insert(int(parts), newest);
-    return m_lastHash.value(int(parts));
+    return {};
 }
 
 QString Snapshots::freeName(const QDateTime& taken, const QString& action) const
@@ -428,12 +427,18 @@ QString Snapshots::freeName(const QDateTime& taken, const QString& action) const
 Snapshots::Result Snapshots::write(const Capture& capture)
 {
     Result result;
-    const QString what = describe(nameOf(capture.action));
-    const auto failed = [&](const QString& reason) {
+    const QString what = describe(nameOf(capture.action), capture.detail);
+    struct Written {
+        Snapshots* store;
+        const Capture& capture;
+        // Once written or failed, the zip on disk (or none) is what the next capture compares with.
+        ~Written()
         {
-            QMutexLocker lock(&m_hashLock);
-            m_lastHash.remove(int(capture.parts));
+            QMutexLocker lock(&store->m_pendingLock);
+            store->m_pending.removeOne(qMakePair(int(capture.parts), capture.hash));
         }
+    } pending {this, capture};
+    const auto failed = [&](const QString& reason) {
         result.outcome = Outcome::Failed;
         result.message = u"The snapshot before "_s + what + u" could not be written to "_s
             + QDir::toNativeSeparators(folder()) + u":\r\n"_s + reason + u"\r\n\r\nThe change went on without it."_s;
@@ -469,13 +474,13 @@ Snapshots::Result Snapshots::write(const Capture& capture)
         zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
         zip_file_set_mtime(archive, zip_uint64_t(index), time_t(file.modified.toSecsSinceEpoch()), 0);
     }
-    const QByteArray comment
-        = (QStringList {CommentHeader, u"action="_s + nameOf(capture.action), u"parts="_s + partsText(capture.parts),
-               u"files="_s + QString::number(capture.files.size()), u"songs="_s + QString::number(capture.songs),
-               u"favourites="_s + QString::number(capture.favourites), u"events="_s + QString::number(capture.events),
-               u"themes="_s + QString::number(capture.themes), u"hash="_s + QString::fromLatin1(capture.hash)}
-                .join(u'\n'))
-              .toUtf8();
+    QStringList fields {CommentHeader, u"action="_s + nameOf(capture.action), u"parts="_s + partsText(capture.parts),
+        u"files="_s + QString::number(capture.files.size()), u"songs="_s + QString::number(capture.songs),
+        u"favourites="_s + QString::number(capture.favourites), u"events="_s + QString::number(capture.events),
+        u"themes="_s + QString::number(capture.themes), u"hash="_s + QString::fromLatin1(capture.hash)};
+    if (!capture.detail.isEmpty())
+        fields << u"detail="_s + oneLine(capture.detail);
+    const QByteArray comment = fields.join(u'\n').toUtf8();
     zip_set_archive_comment(archive, comment.constData(), zip_uint16_t(comment.size()));
     if (zip_close(archive) != 0) {
         const QString reason = QString::fromLocal8Bit(zip_strerror(archive));
@@ -493,10 +498,10 @@ Snapshots::Result Snapshots::write(const Capture& capture)
     return result;
 }
 
-Snapshots::Result Snapshots::take(SnapshotAction action)
+Snapshots::Result Snapshots::take(SnapshotAction action, const QString& detail)
 {
     Capture captured;
-    const Result result = capture(action, captured);
+    const Result result = capture(action, captured, detail);
     return result.outcome == Outcome::Ready ? write(captured) : result;
 }
 
@@ -526,13 +531,50 @@ SnapshotInfo Snapshots::infoOf(const QString& fileName, const QDateTime& taken, 
     info.events = fields.value(u"events"_s).toInt();
     info.themes = fields.value(u"themes"_s).toInt();
     info.hash = fields.value(u"hash"_s).toLatin1();
+    info.detail = fields.value(u"detail"_s);
     const zip_int64_t entries = zip_get_num_entries(archive, 0);
     if (entries != fields.value(u"files"_s).toLongLong()) {
         info.damaged = true;
         info.problem
             = u"it holds "_s + QString::number(entries) + u" files instead of "_s + fields.value(u"files"_s) + u"."_s;
+        return info;
+    }
+    // The names are in the zip's directory: checking them here costs no inflating, and a snapshot that would
+    // write outside the data folders is never offered.
+    const QList<Place> known = places();
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString problem = name ? entryProblem(QString::fromUtf8(name), info.parts, known)
+                                     : zipProblem(zip_error_code_zip(zip_get_error(archive)));
+        if (!problem.isEmpty()) {
+            info.damaged = true;
+            info.problem = problem;
+            break;
+        }
     }
     return info;
+}
+
+QString Snapshots::entryProblem(const QString& entry, SnapshotParts parts, const QList<Place>& known) const
+{
+    if (entry.startsWith(u'/') || entry.startsWith(u'\\') || (entry.size() > 1 && entry[1] == u':'))
+        return u"it holds a file with an absolute path: "_s + entry;
+    static const QRegularExpression separators(u"[/\\\\]"_s);
+    if (entry.split(separators).contains(u".."_s))
+        return u"it holds a file that would be written outside the data folders: "_s + entry;
+    const qsizetype slash = entry.indexOf(u'/');
+    const QString tag = entry.left(slash);
+    const QString name = entry.mid(slash + 1);
+    QString target;
+    for (const Place& place : known)
+        if (slash > 0 && place.tag == tag)
+            target = place.folder;
+    // Only files of the data folders come back, and only into them.
+    const std::optional<SnapshotPart> part
+        = target.isEmpty() || !plainName(name) ? std::nullopt : kindOf(whereOf(target, m_folders), name);
+    if (!part || !parts.testFlag(*part))
+        return u"it holds a file that does not belong in a snapshot: "_s + entry;
+    return {};
 }
 
 QList<Snapshots::Dated> Snapshots::datedZips() const
@@ -559,7 +601,8 @@ QList<SnapshotInfo> Snapshots::list() const
     return list;
 }
 
-std::vector<bool> Snapshots::kept(const std::vector<QDateTime>& taken, const QDateTime& now)
+std::vector<bool> Snapshots::kept(
+    const std::vector<QDateTime>& taken, const QDateTime& now, const std::vector<SnapshotParts>& parts)
 {
     std::vector<size_t> order(taken.size());
     std::iota(order.begin(), order.end(), size_t(0));
@@ -577,6 +620,14 @@ std::vector<bool> Snapshots::kept(const std::vector<QDateTime>& taken, const QDa
             days.insert(day);
         }
     }
+    // A day of calendar imports must not push out the only copy of the songs.
+    if (parts.size() == taken.size())
+        for (const PartName& kind : PartNames)
+            for (const size_t i : order)
+                if (parts[i].testFlag(kind.part)) {
+                    keep[i] = true;
+                    break;
+                }
     return keep;
 }
 
@@ -596,7 +647,16 @@ void Snapshots::pruneLocked()
     std::vector<QDateTime> taken;
     for (const Dated& zip : zips)
         taken.push_back(zip.taken);
-    const std::vector<bool> keep = kept(taken, m_clock());
+    // The kinds each holds, from the archive comments: a damaged one holds none.
+    std::vector<SnapshotParts> parts;
+    for (const Dated& zip : zips) {
+        int code = 0;
+        zip_t* archive
+            = zip_open(QFile::encodeName(folder() + zip.fileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        ZipCloser closer {archive};
+        parts.push_back(archive ? partsFromText(commentFields(archive).value(u"parts"_s)) : SnapshotParts());
+    }
+    const std::vector<bool> keep = kept(taken, m_clock(), parts);
     for (size_t i = 0; i < keep.size(); ++i)
         if (!keep[i])
             dir.remove(zips[qsizetype(i)].fileName);
@@ -618,6 +678,9 @@ bool Snapshots::readContents(const QString& path, Contents& contents, QString& p
     }
     contents.parts = partsFromText(fields.value(u"parts"_s));
     contents.hash = fields.value(u"hash"_s).toLatin1();
+    contents.action = fields.value(u"action"_s);
+    contents.detail = fields.value(u"detail"_s);
+    const QList<Place> known = places();
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count != fields.value(u"files"_s).toLongLong()) {
         problem = u"it holds "_s + QString::number(count) + u" files instead of "_s + fields.value(u"files"_s) + u"."_s;
@@ -633,17 +696,12 @@ bool Snapshots::readContents(const QString& path, Contents& contents, QString& p
             return false;
         }
         const QString entry = QString::fromUtf8(st.name);
-        const qsizetype slash = entry.indexOf(u'/');
-        const QString tag = entry.left(slash);
-        const QString name = entry.mid(slash + 1);
-        const QString target = slash > 0 ? folderOfTag(tag) : QString();
-        // Only files of the data folders come back, and only into them.
-        const std::optional<SnapshotPart> part
-            = target.isEmpty() || !plainName(name) ? std::nullopt : kindOf(whereOf(target, m_folders), name);
-        if (!part || !contents.parts.testFlag(*part)) {
-            problem = u"it holds a file that does not belong in a snapshot: "_s + entry;
+        problem = entryProblem(entry, contents.parts, known);
+        if (!problem.isEmpty())
             return false;
-        }
+        const qsizetype slash = entry.indexOf(u'/');
+        const QString target = folderOfTag(entry.left(slash));
+        const QString name = entry.mid(slash + 1);
         total += st.size;
         if (st.size > MaxEntryBytes || total > MaxTotalBytes) {
             problem = u"its files are far larger than the program's data files."_s;
@@ -677,6 +735,63 @@ bool Snapshots::readContents(const QString& path, Contents& contents, QString& p
     return true;
 }
 
+QString Snapshots::journalFile() const
+{
+    return folder() + JournalName;
+}
+
+QString Snapshots::stagedPath(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.path() + u"/."_s + info.fileName() + u".restoring"_s;
+}
+
+bool Snapshots::isDataFile(const QString& path) const
+{
+    const QFileInfo info(path);
+    const QString folder = info.path() + u'/';
+    for (const Place& place : places())
+        if (place.folder == folder)
+            return plainName(info.fileName()) && kindOf(whereOf(place.folder, m_folders), info.fileName());
+    return false;
+}
+
+QStringList Snapshots::applyStaged(const std::vector<std::pair<QString, QString>>& staged, const QStringList& removed)
+{
+    QStringList notReplaced;
+    QSet<QString> folders;
+    for (const auto& [temp, target] : staged) {
+        folders.insert(QFileInfo(target).path());
+        if (!QFileInfo::exists(temp))
+            continue; // put in place before the program stopped
+        std::error_code error;
+        try {
+            FileFaults::checkWrite(target);
+            std::filesystem::rename(fsPath(temp), fsPath(target), error);
+        } catch (const VersalumError&) {
+            error = std::make_error_code(std::errc::io_error);
+        }
+        if (error) {
+            QFile::remove(temp);
+            notReplaced << QDir::toNativeSeparators(target);
+        }
+    }
+    // Files of these kinds made since then go: they were not there at the time (the new snapshot keeps them).
+    for (const QString& path : removed) {
+        folders.insert(QFileInfo(path).path());
+        try {
+            FileFaults::checkWrite(path);
+            QFile::remove(path);
+        } catch (const VersalumError&) {
+        }
+        if (QFileInfo::exists(path))
+            notReplaced << QDir::toNativeSeparators(path);
+    }
+    for (const QString& folder : folders)
+        modFileOps::syncFolder(folder);
+    return notReplaced;
+}
+
 Snapshots::RestoreResult Snapshots::restore(const QString& fileName, Progress& progress)
 {
     RestoreResult result;
@@ -694,7 +809,8 @@ Snapshots::RestoreResult Snapshots::restore(const QString& fileName, Progress& p
 
     // The present files first, so the restore itself can be undone.
     Capture present;
-    Result saved = capture(SnapshotAction::Restore, contents.parts, present);
+    Result saved = capture(SnapshotAction::Restore, contents.parts, present,
+        u"the snapshot before "_s + describe(contents.action, contents.detail));
     if (saved.outcome == Outcome::Ready)
         saved = write(present);
     if (saved.outcome == Outcome::LowSpace || saved.outcome == Outcome::Failed) {
@@ -711,57 +827,67 @@ Snapshots::RestoreResult Snapshots::restore(const QString& fileName, Progress& p
     progress.setRange(0, 2 * steps);
     // Every file is written beside its target before any target changes.
     std::vector<std::pair<QString, QString>> staged; // temporary, target
+    QStringList journal {JournalHeader, u"snapshot="_s + fileName, u"kept="_s + saved.fileName};
     QSet<QString> folders;
     const auto unstage = [&staged] {
         for (const auto& s : staged)
             QFile::remove(s.first);
     };
+    const auto nothingChanged = [&](const QString& path, const QString& reason) {
+        unstage();
+        result.message = u"The snapshot could not be restored: "_s + QDir::toNativeSeparators(path) + u"\r\n"_s + reason
+            + u"\r\n\r\nNothing was changed."_s;
+        return result;
+    };
     for (const File& file : contents.files) {
         const QFileInfo target(file.path);
-        const QString temp = target.path() + u"/."_s + target.fileName() + u".restoring"_s;
+        const QString temp = stagedPath(file.path);
+        try {
+            FileFaults::checkWrite(file.path);
+        } catch (const VersalumError& e) {
+            return nothingChanged(file.path, e.reason());
+        }
         QFile out(temp);
         const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate)
             && out.write(file.bytes) == file.bytes.size() && out.flush();
+        const QString reason = FileFaults::reasonFor(errno, out.error(), out.errorString());
         if (written && file.modified.isValid())
             out.setFileTime(file.modified, QFileDevice::FileModificationTime);
-        const QString error = out.errorString();
         out.close();
         if (!written) {
             QFile::remove(temp);
-            unstage();
-            result.message = u"The snapshot could not be restored: "_s + QDir::toNativeSeparators(file.path)
-                + u" could not be written ("_s + error + u")."_s + u"\r\n\r\nNothing was changed."_s;
-            return result;
+            return nothingChanged(file.path, reason);
         }
         staged.emplace_back(temp, file.path);
+        journal << u"put="_s + QString::fromLatin1(sha1(file.bytes)) + u'\t' + QString::number(file.bytes.size())
+                + u'\t' + temp + u'\t' + file.path;
         folders.insert(target.path());
         progress.setValue(int(staged.size()), target.fileName());
     }
     for (const QString& folder : folders)
-        syncFolder(folder);
+        if (!modFileOps::syncFolder(folder))
+            return nothingChanged(folder, FileFaults::reasonFor(errno));
 
-    QStringList notReplaced;
-    for (size_t i = 0; i < staged.size(); ++i) {
-        std::error_code error;
-        std::filesystem::rename(fsPath(staged[i].first), fsPath(staged[i].second), error);
-        if (error) {
-            QFile::remove(staged[i].first);
-            notReplaced << QDir::toNativeSeparators(staged[i].second);
-        }
-        progress.setValue(steps + int(i) + 1, QFileInfo(staged[i].second).fileName());
-    }
-    result.changed = true;
-    // Files of these kinds made since then go: they were not there at the time (the new snapshot keeps them).
     QSet<QString> restored;
     for (const File& file : contents.files)
         restored.insert(file.entry);
+    QStringList removed;
     for (const File& file : presentFiles(contents.parts))
-        if (!restored.contains(file.entry))
-            QFile::remove(file.path);
-    {
-        QMutexLocker lock(&m_hashLock);
-        m_lastHash.insert(int(contents.parts), contents.hash);
+        if (!restored.contains(file.entry)) {
+            removed << file.path;
+            journal << u"remove="_s + file.path;
+        }
+    // From here on a crash is finished at the next start: the journal names every staged file.
+    try {
+        TextLines::writeBytes(journalFile(), journal.join(u'\n').toUtf8() + '\n');
+    } catch (const VersalumError& e) {
+        return nothingChanged(journalFile(), e.reason());
     }
+
+    const QStringList notReplaced = applyStaged(staged, removed);
+    progress.setValue(2 * steps, QString());
+    result.changed = true;
+    QFile::remove(journalFile());
     if (!notReplaced.isEmpty()) {
         result.message = u"Some files could not be put back:\r\n"_s + notReplaced.join(u"\r\n"_s) + keptText;
         return result;
@@ -769,4 +895,96 @@ Snapshots::RestoreResult Snapshots::restore(const QString& fileName, Progress& p
     result.complete = true;
     result.message = u"The snapshot was restored."_s + keptText;
     return result;
+}
+
+Snapshots::Recovery Snapshots::finishInterruptedRestore()
+{
+    Recovery recovery;
+    QString snapshot;
+    QString keptName;
+    std::vector<std::pair<QString, QString>> staged;
+    QStringList removed;
+    QStringList broken; // staged files cut short or missing while their target is not yet the snapshot's
+    int done = 0; // already in place
+    bool journalGood = false;
+    if (QFileInfo::exists(journalFile())) {
+        recovery.found = true;
+        QByteArray bytes;
+        try {
+            bytes = TextLines::readBytes(journalFile());
+        } catch (const VersalumError&) {
+        }
+        const QStringList lines = QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
+        journalGood = lines.value(0) == JournalHeader;
+        for (const QString& line : lines.mid(1)) {
+            const qsizetype equals = line.indexOf(u'=');
+            const QString key = line.left(equals);
+            const QString value = line.mid(equals + 1);
+            if (key == u"snapshot"_s) {
+                snapshot = value;
+            } else if (key == u"kept"_s) {
+                keptName = value;
+            } else if (key == u"remove"_s && isDataFile(value)) {
+                removed << value;
+            } else if (key == u"put"_s) {
+                const QStringList f = value.split(u'\t');
+                // Only the program's own staged names beside data files: the journal decides nothing else.
+                if (f.size() != 4 || f[2] != stagedPath(f[3]) || !isDataFile(f[3])) {
+                    journalGood = false;
+                    continue;
+                }
+                const QByteArray hash = f[0].toLatin1();
+                const qint64 size = f[1].toLongLong();
+                const auto holds = [&](const QString& path) {
+                    QFile file(path);
+                    return file.open(QIODevice::ReadOnly) && file.size() == size && sha1(file.readAll()) == hash;
+                };
+                const bool stagedThere = QFileInfo::exists(f[2]);
+                if (stagedThere && holds(f[2]))
+                    staged.emplace_back(f[2], f[3]);
+                else if (!stagedThere && holds(f[3]))
+                    ++done; // renamed before the program stopped
+                else
+                    broken << QDir::toNativeSeparators(f[3]);
+            }
+        }
+        if (!journalGood)
+            broken << QDir::toNativeSeparators(journalFile());
+    }
+
+    QString message;
+    const QString which = snapshot.isEmpty() ? QString() : u" \""_s + snapshot + u'"';
+    if (recovery.found && (broken.isEmpty() || done > 0)) {
+        // Part of the snapshot is in place: the rest follows, so no folder stays half of each.
+        const QStringList notReplaced = applyStaged(staged, removed) + broken;
+        recovery.finished = notReplaced.isEmpty();
+        message = u"The program stopped in the middle of restoring the snapshot"_s + which + u". "_s;
+        if (recovery.finished)
+            message += u"The restore has now been finished: the files are as the snapshot holds them."_s;
+        else
+            message += u"The restore has now been finished as far as it could be; these files could not be put back:"_s
+                + u"\r\n"_s + notReplaced.join(u"\r\n"_s);
+        if (!keptName.isEmpty())
+            message += u"\r\n\r\nThe files as they were before it are kept in the snapshot \""_s + keptName + u"\"."_s;
+    } else if (recovery.found) {
+        message = u"The program stopped in the middle of restoring the snapshot"_s + which
+            + u", before any file was replaced. The restore was undone: the files are as they were before it."_s;
+    }
+    if (recovery.found)
+        QFile::remove(journalFile());
+
+    // Staged files nothing names any more: a restore cut off while writing them, before its journal.
+    bool leftovers = false;
+    for (const Place& place : places()) {
+        QDir dir(place.folder);
+        for (const QString& name : dir.entryList({u".*.restoring"_s}, QDir::Files | QDir::Hidden | QDir::System))
+            leftovers = dir.remove(name) || leftovers;
+    }
+    if (!recovery.found && leftovers) {
+        recovery.found = true;
+        message = u"The program stopped in the middle of restoring a snapshot, before any file was replaced. "_s
+            + u"The restore was undone: the files are as they were before it."_s;
+    }
+    recovery.message = message;
+    return recovery;
 }

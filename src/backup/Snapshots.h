@@ -26,6 +26,7 @@ struct SnapshotInfo {
     QString fileName;
     QDateTime taken;
     QString action; // the action's name part of the file name
+    QString detail; // what the action was about; empty in snapshots of older versions
     SnapshotParts parts;
     int songs = 0;
     int favourites = 0;
@@ -57,8 +58,9 @@ public:
 
     static SnapshotParts partsOf(SnapshotAction action);
     static QString nameOf(SnapshotAction action); // the file name's action part
-    // "importing songs" for the name part "song-import"; the name part itself when unknown.
-    static QString describe(const QString& action);
+    // "importing songs" for the name part "song-import", "deleting "Amazing Grace"" with its detail; the name
+    // part itself when unknown.
+    static QString describe(const QString& action, const QString& detail = {});
 
     struct File {
         QString entry; // "<data folder's name>/<file name>"
@@ -70,6 +72,7 @@ public:
     };
     struct Capture {
         SnapshotAction action = SnapshotAction::Restore;
+        QString detail;
         SnapshotParts parts;
         QDateTime taken;
         std::vector<File> files;
@@ -94,16 +97,21 @@ public:
     };
 
     // Reads the files the action may touch into memory; the action may change them as soon as this returns.
-    Result capture(SnapshotAction action, Capture& out);
-    Result capture(SnapshotAction action, SnapshotParts parts, Capture& out);
+    // Unchanged when the newest snapshot of the same kinds in the Backups folder (or one still being written)
+    // holds the same bytes.
+    Result capture(SnapshotAction action, Capture& out, const QString& detail = {});
+    Result capture(SnapshotAction action, SnapshotParts parts, Capture& out, const QString& detail = {});
     // Writes the zip (through a temporary name, so a half-written one is never listed), then applies retention.
     Result write(const Capture& capture);
-    Result take(SnapshotAction action);
+    Result take(SnapshotAction action, const QString& detail = {});
 
-    // Newest first; damaged zips are listed with their problem.
+    // Newest first; damaged zips (also those with a file that could land outside the data folders) are listed
+    // with their problem.
     QList<SnapshotInfo> list() const;
-    // Which snapshots stay: the newest KeepLatest, and the newest of each of the last KeepDays days.
-    static std::vector<bool> kept(const std::vector<QDateTime>& taken, const QDateTime& now);
+    // Which snapshots stay: the newest KeepLatest, the newest of each of the last KeepDays days, and the newest
+    // that holds each kind of data (parts, when given, by the same index as taken).
+    static std::vector<bool> kept(
+        const std::vector<QDateTime>& taken, const QDateTime& now, const std::vector<SnapshotParts>& parts = {});
     void prune();
 
     struct RestoreResult {
@@ -117,7 +125,21 @@ public:
     // Checks the whole zip, saves the present files in a new snapshot, then puts every file back: all are
     // written beside their targets first and renamed into place only when every one was written. Files
     // of the restored kinds that the snapshot does not hold are removed.
+    // The staged files are named in a journal (JournalName in the Backups folder) before the first one is
+    // renamed into place, so a restore cut off by a crash is finished at the next start.
     RestoreResult restore(const QString& fileName, Progress& progress);
+
+    static inline const QString JournalName = QStringLiteral("restoring.dta");
+    QString journalFile() const;
+    // At start, before any data file is read: finishes a restore the journal names (or undoes it when its staged
+    // files are not all there and none was put in place yet) and removes the hidden ".restoring" files a cut-off
+    // restore left. message: what happened, for one message to the operator; empty when there was nothing.
+    struct Recovery {
+        bool found = false;
+        bool finished = false; // the snapshot's files are in place; false: the files are as before the restore
+        QString message;
+    };
+    Recovery finishInterruptedRestore();
 
 private:
     struct Place {
@@ -135,8 +157,16 @@ private:
     QString folderOfTag(const QString& tag) const;
     std::vector<File> presentFiles(SnapshotParts parts) const;
     bool readContents(const QString& path, Contents& contents, QString& problem) const;
+    // Why an entry of a snapshot of these kinds may not come back; empty for a data file of its kinds.
+    QString entryProblem(const QString& entry, SnapshotParts parts, const QList<Place>& known) const;
+    // The data file a path names, when it is one a snapshot may write or remove.
+    bool isDataFile(const QString& path) const;
+    static QString stagedPath(const QString& target);
+    // Renames the staged files into place and removes the files the snapshot did not hold; the files that
+    // could not be put back.
+    QStringList applyStaged(const std::vector<std::pair<QString, QString>>& staged, const QStringList& removed);
     SnapshotInfo infoOf(const QString& fileName, const QDateTime& taken, const QString& action) const;
-    QByteArray newestHash(SnapshotParts parts);
+    QByteArray newestHash(SnapshotParts parts) const;
     QString freeName(const QDateTime& taken, const QString& action) const;
     void pruneLocked();
 
@@ -144,6 +174,6 @@ private:
     FreeSpace m_freeSpace;
     Clock m_clock;
     mutable QMutex m_folderLock; // one writer or reader of the Backups folder at a time
-    QMutex m_hashLock;
-    QHash<int, QByteArray> m_lastHash; // by parts: the newest snapshot's hash
+    mutable QMutex m_pendingLock;
+    QList<QPair<int, QByteArray>> m_pending; // captured and not yet written, oldest first: parts and hash
 };

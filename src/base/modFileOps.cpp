@@ -241,4 +241,21 @@ QByteArray FileIdentity(const QString& path)
     return QByteArray(reinterpret_cast<const char*>(numbers), sizeof numbers);
 }
 
+bool syncFolder(const QString& folder)
+{
+#if defined(Q_OS_LINUX)
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+#elif defined(Q_OS_UNIX)
+    ::sync();
+    return true;
+#else
+    Q_UNUSED(folder); // each file was saved and synced on its own
+    return true;
+#endif
+}
+
 } // namespace modFileOps

@@ -49,4 +49,9 @@ bool replaceFile(const QString& source, const QString& target, QString* reason =
 // tell later whether anything replaced or touched it. Empty when it is missing.
 QByteArray FileIdentity(const QString& path);
 
+// Makes every file written in the folder's file system durable: one wait for a batch of files written
+// without their own (an import's song files, a restore's staged files) before they replace anything.
+// false when the folder cannot be opened or the system reports a failed write-back.
+bool syncFolder(const QString& folder);
+
 } // namespace modFileOps

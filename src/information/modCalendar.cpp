@@ -13,6 +13,7 @@
 #include "information/InfoFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <atomic>
@@ -299,7 +300,7 @@ bool modCalendar::removeEvents(const QList<int>& indices)
 
 bool modCalendar::importEvents(const QString& path)
 {
-    snapshotBefore(snapshots, SnapshotAction::CalendarImport);
+    snapshotBefore(snapshots, SnapshotAction::CalendarImport, u'"' + QFileInfo(path).fileName() + u'"');
     if (ICalendarImport::isICalendarFile(path))
         return importICalendar(path);
     QStringList fileLines;
@@ -415,7 +416,10 @@ bool modCalendar::importICalendar(const QString& path)
 
 void modCalendar::appendPeriodicEvents(const QStringList& lines)
 {
-    snapshotBefore(snapshots, SnapshotAction::PeriodicEvents);
+    snapshotBefore(snapshots, SnapshotAction::PeriodicEvents,
+        QString::number(std::count_if(lines.begin(), lines.end(), [](const QString& l) {
+            return !l.trimmed().isEmpty();
+        })) + u" periodic events"_s);
     try {
         // The block ends with an empty line, which the store skips.
         InfoFiles::appendOnNewLine(calendarPath(), lines + QStringList {QString()});

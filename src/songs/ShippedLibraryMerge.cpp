@@ -129,7 +129,8 @@ QStringList run(const DataFolders& folders, SnapshotPort* snapshots)
     const QByteArray userBytes = TextLines::readBytes(userFile);
     const Addition added = newSongs(TextLines::split(userBytes), TextLines::split(shippedBytes), lastMerged);
     if (!added.lines.isEmpty()) {
-        snapshotBefore(snapshots, SnapshotAction::ShippedMerge);
+        snapshotBefore(snapshots, SnapshotAction::ShippedMerge,
+            added.titles.size() == 1 ? u"1 hymn"_s : QString::number(added.titles.size()) + u" hymns"_s);
         QByteArray merged = userBytes;
         // A last line without its line end would otherwise run into the first new one.
         if (!merged.isEmpty() && !merged.endsWith('\n') && !merged.endsWith('\r'))

@@ -267,7 +267,8 @@ SongManager::SaveResult SongManager::saveRename(int record, const QString& selec
         refuse(u"There is already a song titled '"_s + T + u"'. Please choose another title."_s, Field::Title, result);
         return result;
     }
-    snapshotBefore(m_book.snapshots, SnapshotAction::SongRename);
+    snapshotBefore(
+        m_book.snapshots, SnapshotAction::SongRename, u'"' + VbConvert::trim(selectedTitle) + u"\" → \""_s + T + u'"');
     SongRecord& song = m_book.SongRecords[record];
     const QString oldPath = song.filePath();
     const QString oldTitle = song.title();
@@ -495,7 +496,7 @@ bool SongManager::DeleteSong(int record, const QString& title)
             u"Are you sure you want to delete '"_s + VbConvert::trim(title) + u"'?"_s, UserMessages::Buttons::YesNo)
         != UserMessages::Yes)
         return false;
-    snapshotBefore(m_book.snapshots, SnapshotAction::SongDelete);
+    snapshotBefore(m_book.snapshots, SnapshotAction::SongDelete, u'"' + VbConvert::trim(title) + u'"');
     const Snapshot before(m_book);
     const QString path = m_book.SongRecords[record].filePath();
     const int line = m_book.SongRecords[record].IndexLine();

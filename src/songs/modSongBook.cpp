@@ -224,23 +224,6 @@ void writeUnsynced(const QString& path, const QByteArray& bytes, bool newFile = 
 #endif
 }
 
-// Makes every file written in the folder durable: once before an import commits the library.
-void syncFolder(const QString& folder)
-{
-#if defined(Q_OS_LINUX)
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool ok = fd >= 0 && ::syncfs(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (!ok)
-        throw VersalumError(75, u"Path/File access error: "_s + folder);
-#elif defined(Q_OS_UNIX)
-    ::sync();
-#else
-    Q_UNUSED(folder); // each file was saved and synced on its own
-#endif
-}
-
 // The lines of an import file: LF (today's editors), CR LF and a lone CR all end a line.
 QStringList importLines(const QByteArray& bytes)
 {
@@ -615,7 +598,10 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
             return LoadResult::Loaded;
         }
     }
-    snapshotBefore(snapshots, SnapshotAction::LibraryRebuild);
+    // A reload the program asked for reads back its own change, whose snapshot was taken before it: only a
+    // library changed behind the program's back is kept first.
+    if (!RebuildDatabase)
+        snapshotBefore(snapshots, SnapshotAction::LibraryRebuild);
     // Song files an import wrote before it stopped short of its commit; their inbox files are still there.
     QSet<QString> unfinishedImport;
     if (QFileInfo::exists(importJournalFile())) {
@@ -1367,8 +1353,20 @@ void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress
     // Before anything is written: a song whose text an import replaces is one Restore away.
     const bool replaces = std::any_of(
         items.cbegin(), items.cend(), [](const ImportItem& item) { return !item.replacedTitle.isEmpty(); });
-    if (snapshot && (count > 1 || replaces))
-        snapshotBefore(snapshots, SnapshotAction::SongImport);
+    if (snapshot && (count > 1 || replaces)) {
+        // The Restore list names the import by its size and the songs whose text it replaced.
+        QString detail = count == 1 ? u"1 song"_s : QString::number(count) + u" songs"_s;
+        QStringList replaced;
+        for (const ImportItem& item : items)
+            if (!item.replacedTitle.isEmpty())
+                replaced << u'"' + VbConvert::trim(item.replacedTitle) + u'"';
+        constexpr qsizetype Named = 3;
+        if (!replaced.isEmpty())
+            detail += u", replacing "_s + replaced.mid(0, Named).join(u", "_s);
+        if (replaced.size() > Named)
+            detail += u" and %1 more"_s.arg(replaced.size() - Named);
+        snapshotBefore(snapshots, SnapshotAction::SongImport, detail);
+    }
 
     // 2. The song files. The names of new ones go first into the journal: a crash before the commit
     // leaves them without an index line, and the next load deletes them instead of importing them twice.
@@ -1404,7 +1402,9 @@ void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress
         }
     };
     try {
-        syncFolder(common);
+        // Durable once, before the library commits them.
+        if (!syncFolder(common))
+            throw VersalumError(75, u"Path/File access error: "_s + common);
     } catch (const VersalumError& e) {
         m_messages.report(u"ReadImportSong"_s, Module, e);
         keepInInbox();

@@ -77,7 +77,7 @@ public:
 class RecordingSnapshots : public SnapshotPort {
 public:
     std::vector<SnapshotAction> taken;
-    void before(SnapshotAction action) override { taken.push_back(action); }
+    void before(SnapshotAction action, const QString&) override { taken.push_back(action); }
 };
 
 void setAge(const QString& path, qint64 secondsAgo)

@@ -3,9 +3,11 @@
 #include "SnapshotFixture.h"
 #include "backup/SnapshotService.h"
 #include "backup/Snapshots.h"
+#include "base/FileFaults.h"
 #include "information/modCalendar.h"
 #include "songs/SongManager.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -17,10 +19,12 @@ namespace {
 
 struct RecordingPort : SnapshotPort {
     std::vector<SnapshotAction> actions;
+    QStringList details;
     std::function<void()> seen; // looks at the files at the moment of the call
-    void before(SnapshotAction action) override
+    void before(SnapshotAction action, const QString& detail) override
     {
         actions.push_back(action);
+        details << detail;
         if (seen)
             seen();
     }
@@ -36,17 +40,30 @@ QByteArray withDamagedData(QByteArray zip)
     return zip;
 }
 
-// A zip in the snapshot's form whose one file would land outside the data folders.
-void writeEscapingZip(const QString& path)
+// A zip in the snapshot's form whose one file is not a data file of its folder.
+void writeZipWithEntry(const QString& path, const QByteArray& entry)
 {
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     static const char text[] = "evil\r\n";
     zip_source_t* source = zip_source_buffer(archive, text, sizeof text - 1, 0);
-    zip_file_add(archive, "Versalum/../../evil.txt", source, 0);
+    zip_file_add(archive, entry.constData(), source, 0);
     const QByteArray comment = "Versalum snapshot\nparts=songs\nfiles=1\nsongs=1";
     zip_set_archive_comment(archive, comment.constData(), zip_uint16_t(comment.size()));
     zip_close(archive);
+}
+
+// Stands for the power cut: thrown by the write seam, caught by nothing in the program.
+struct PowerCut { };
+
+// Every file a restore may write or remove, and the hidden ones it stages: path -> bytes.
+QHash<QString, QByteArray> withHidden(const DataSet& d)
+{
+    QHash<QString, QByteArray> all;
+    for (const QString& folder : {d.common(), d.songBook(), d.data()})
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            all.insert(folder + name, readFile(folder + name));
+    return all;
 }
 
 } // namespace
@@ -68,6 +85,11 @@ private slots:
     void restoreNeedsRoomForThePresentFiles();
     void songHooksComeBeforeTheChange();
     void calendarHooksComeBeforeTheChange();
+    void eachKindKeepsItsNewest();
+    void detailIsKeptAndListed();
+    void restoreCutOffAtEveryWrite();
+    void cutOffRestoreWithDamagedStagedFile();
+    void journalNamingOtherFilesIsIgnored();
 };
 
 void tst_Snapshots::retention_data()
@@ -218,7 +240,11 @@ void tst_Snapshots::damagedSnapshot_data()
     QTest::newRow("cut short") << u"truncated"_s << true << u"not a zip archive"_s;
     QTest::newRow("a file's bytes changed") << u"flipped"_s << false << u"is damaged"_s;
     QTest::newRow("a zip of something else") << u"foreign"_s << true << u"not a snapshot of this program"_s;
-    QTest::newRow("a file outside the data folders") << u"escaping"_s << false << u"does not belong"_s;
+    // The names are checked when listing: such a snapshot is never offered.
+    QTest::newRow("a file outside the data folders")
+        << u"Versalum/../../evil.txt"_s << true << u"would be written outside the data folders"_s;
+    QTest::newRow("an absolute path") << u"/tmp/evil.txt"_s << true << u"absolute path"_s;
+    QTest::newRow("a file no snapshot keeps") << u"Versalum/keys.txt"_s << true << u"does not belong"_s;
 }
 
 void tst_Snapshots::damagedSnapshot()
@@ -237,9 +263,9 @@ void tst_Snapshots::damagedSnapshot()
         writeFile(path, good.left(good.size() / 2));
     else if (damage == u"flipped"_s)
         writeFile(path, withDamagedData(good));
-    else if (damage == u"escaping"_s)
-        writeEscapingZip(path);
-    else {
+    else if (damage.contains(u'/'))
+        writeZipWithEntry(path, damage.toUtf8());
+    else if (damage == u"foreign"_s) {
         QFile::remove(path);
         int error = 0;
         zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE, &error);
@@ -294,7 +320,7 @@ void tst_Snapshots::lowSpace()
         },
         [] { return Now; });
     SnapshotService service(store, d.messages);
-    service.before(SnapshotAction::SongImport);
+    service.before(SnapshotAction::SongImport, {});
     service.waitForWrites();
     QCOMPARE(d.snapshotNames().size(), taken ? 1 : 0);
     QVERIFY(askedFor.startsWith(d.folders.ProgramDataFolder));
@@ -353,19 +379,28 @@ void tst_Snapshots::songHooksComeBeforeTheChange()
         "Three Song\r\n1. The three verse\r\nof this song\r\n\r\nChorus: Praise\r\n");
     d.book->ImportSong();
     QCOMPARE(port.actions, std::vector<SnapshotAction> {SnapshotAction::SongImport});
+    QCOMPARE(port.details, QStringList {u"2 songs"_s});
     QCOMPARE(indexAtCall, afterOne);
     QVERIFY(afterOne != index);
 
-    // The rebuild at the next load, then the song manager's delete.
+    // A library changed behind the program's back is rebuilt at the next load, after a snapshot.
     NoProgress none;
-    d.book->RebuildDatabase = true;
-    QCOMPARE(d.book->ReadSongLibrary(none), modSongBook::LoadResult::Loaded);
+    writeFile(d.common() + u"it_is_well.txt"_s, "It Is Well\r\n1. Edited in another program\r\n");
+    QCOMPARE(d.load(), modSongBook::LoadResult::Loaded);
     QCOMPARE(port.actions.back(), SnapshotAction::LibraryRebuild);
-    const QStringList beforeDelete = d.indexLines();
+
+    // The song manager's rename and delete name their song; closing the manager reloads the library it
+    // changed itself, which takes no further snapshot.
     SongManager manager(*d.book, d.folders, d.messages);
-    QVERIFY(manager.DeleteSong(1, d.book->SongRecords[1].title()));
+    const QString title = d.book->SongRecords[1].title();
+    const QStringList beforeDelete = d.indexLines();
+    QVERIFY(manager.DeleteSong(1, title));
     QCOMPARE(port.actions.back(), SnapshotAction::SongDelete);
+    QCOMPARE(port.details.back(), u'"' + title.trimmed() + u'"');
     QCOMPARE(indexAtCall, beforeDelete);
+    const size_t taken = port.actions.size();
+    QVERIFY(manager.ReloadIfChanged(none));
+    QCOMPARE(port.actions.size(), taken);
 }
 
 void tst_Snapshots::calendarHooksComeBeforeTheChange()
@@ -387,6 +422,159 @@ void tst_Snapshots::calendarHooksComeBeforeTheChange()
     calendar.appendPeriodicEvents({u"12/27/2026|Choir"_s});
     QCOMPARE(port.actions.back(), SnapshotAction::PeriodicEvents);
     QCOMPARE(atCall, imported);
+}
+
+void tst_Snapshots::eachKindKeepsItsNewest()
+{
+    DataSet d;
+    int tick = 0;
+    Snapshots store(d.folders, {}, [&tick] { return Now.addSecs(tick++); });
+    const QString songs = store.take(SnapshotAction::SongDelete).fileName;
+    for (int i = 0; i < Snapshots::KeepLatest; ++i) {
+        writeFile(d.data() + u"calendar.dta"_s, u"12/%1/2026|Event\r\n"_s.arg(i + 1).toLatin1());
+        QCOMPARE(store.take(SnapshotAction::CalendarImport).outcome, Snapshots::Outcome::Written);
+    }
+    QStringList names = d.snapshotNames();
+    QCOMPARE(names.size(), Snapshots::KeepLatest + 1);
+    QVERIFY(names.contains(songs));
+    // The oldest calendar one went instead.
+    QVERIFY(!names.contains(Now.addSecs(1).toString(u"yyyy-MM-dd_HH-mm-ss"_s) + u"_calendar-import.zip"_s));
+
+    // Whatever removed it, the next delete keeps the songs again, although they have not changed.
+    QVERIFY(QFile::remove(d.backups() + songs));
+    QCOMPARE(store.take(SnapshotAction::SongDelete).outcome, Snapshots::Outcome::Written);
+    QCOMPARE(store.take(SnapshotAction::SongDelete).outcome, Snapshots::Outcome::Unchanged);
+}
+
+void tst_Snapshots::detailIsKeptAndListed()
+{
+    DataSet d;
+    int tick = 0;
+    Snapshots store(d.folders, {}, [&tick] { return Now.addSecs(tick++); });
+    QCOMPARE(store.take(SnapshotAction::SongRename, u"\"Amazing Grace\" \u2192 \"Grace\"\r\nsecond line"_s).outcome,
+        Snapshots::Outcome::Written);
+    const SnapshotInfo info = store.list().front();
+    QCOMPARE(info.detail, u"\"Amazing Grace\" \u2192 \"Grace\" second line"_s);
+    QCOMPARE(
+        Snapshots::describe(info.action, info.detail), u"renaming \"Amazing Grace\" \u2192 \"Grace\" second line"_s);
+    // A snapshot of an older version has none: the action alone, as before.
+    QCOMPARE(Snapshots::describe(u"song-delete"_s, {}), u"deleting a song"_s);
+
+    // A restore's own snapshot says what was restored.
+    writeFile(d.common() + u"amazing_grace.txt"_s, "Amazing Grace\r\n1. changed\r\n");
+    NoProgress none;
+    QVERIFY(store.restore(info.fileName, none).complete);
+    const SnapshotInfo restore = store.list().front();
+    QCOMPARE(Snapshots::describe(restore.action, restore.detail),
+        u"restoring the snapshot before renaming \"Amazing Grace\" \u2192 \"Grace\" second line"_s);
+}
+
+// A crash at every write of a restore, then the next start's recovery: the files are wholly the snapshot's
+// or wholly as before, never a mix, and nothing hidden stays behind.
+void tst_Snapshots::restoreCutOffAtEveryWrite()
+{
+    bool reachedTheEnd = false;
+    for (int cut = 1; !reachedTheEnd && cut < 100; ++cut) {
+        DataSet d;
+        int tick = 0;
+        Snapshots store(d.folders, {}, [&tick] { return Now.addSecs(tick++); });
+        const QString name = store.take(SnapshotAction::SongImport).fileName;
+        const QHash<QString, QByteArray> snapshot = d.files();
+        writeFile(d.common() + u"amazing_grace.txt"_s, "Amazing Grace\r\n1. changed\r\n");
+        writeFile(d.common() + u"new_song.txt"_s, "New Song\r\n1. new\r\n");
+        QFile::remove(d.common() + u"it_is_well.txt"_s);
+        const QHash<QString, QByteArray> before = d.files();
+
+        int writes = 0;
+        FileFaults::setWriteRule([&](const QString&) {
+            if (++writes == cut)
+                throw PowerCut();
+            return FileFaults::Fault::None;
+        });
+        NoProgress none;
+        try {
+            reachedTheEnd = store.restore(name, none).complete;
+        } catch (const PowerCut&) {
+        }
+        FileFaults::setWriteRule({});
+
+        Snapshots restarted(d.folders, {}, [&tick] { return Now.addSecs(tick++); });
+        const Snapshots::Recovery recovery = restarted.finishInterruptedRestore();
+        const QHash<QString, QByteArray> after = withHidden(d);
+        QVERIFY2(after == snapshot || after == before, qPrintable(u"cut at write %1"_s.arg(cut)));
+        QVERIFY(!QFileInfo::exists(store.journalFile()));
+        if (reachedTheEnd) {
+            QVERIFY(!recovery.found);
+            QCOMPARE(after, snapshot);
+        } else if (after == snapshot) {
+            QVERIFY2(recovery.finished, qPrintable(recovery.message));
+            QVERIFY2(recovery.message.contains(u"The restore has now been finished"_s), qPrintable(recovery.message));
+            QVERIFY(recovery.message.contains(name));
+        } else {
+            QVERIFY(!recovery.finished);
+            QVERIFY2(recovery.message.isEmpty() || recovery.message.contains(u"The restore was undone"_s),
+                qPrintable(recovery.message));
+        }
+        // Nothing more to do at the start after that.
+        QVERIFY(restarted.finishInterruptedRestore().message.isEmpty());
+    }
+    QVERIFY(reachedTheEnd);
+}
+
+void tst_Snapshots::cutOffRestoreWithDamagedStagedFile()
+{
+    DataSet d;
+    int tick = 0;
+    Snapshots store(d.folders, {}, [&tick] { return Now.addSecs(tick++); });
+    const QString name = store.take(SnapshotAction::SongImport).fileName;
+    writeFile(d.common() + u"amazing_grace.txt"_s, "Amazing Grace\r\n1. changed\r\n");
+    const QHash<QString, QByteArray> before = d.files();
+    // Cut off just after its journal: every file staged, none in place.
+    const QString journal = store.journalFile();
+    FileFaults::setWriteRule([&](const QString& path) {
+        if (QFileInfo::exists(journal) && path != journal)
+            throw PowerCut();
+        return FileFaults::Fault::None;
+    });
+    NoProgress none;
+    QVERIFY_THROWS_EXCEPTION(PowerCut, store.restore(name, none));
+    FileFaults::setWriteRule({});
+    const QString staged = d.common() + u".holy_holy_holy.txt.restoring"_s;
+    QVERIFY(QFileInfo::exists(staged));
+    writeFile(staged, "Holy Holy Holy\r\n1. cut sh");
+
+    const Snapshots::Recovery recovery = store.finishInterruptedRestore();
+    QVERIFY(recovery.found);
+    QVERIFY(!recovery.finished);
+    QVERIFY2(recovery.message.contains(u"before any file was replaced. The restore was undone"_s),
+        qPrintable(recovery.message));
+    QCOMPARE(withHidden(d), before);
+}
+
+// The journal is a file in the documents: it can only put back and remove data files, never others.
+void tst_Snapshots::journalNamingOtherFilesIsIgnored()
+{
+    DataSet d;
+    Snapshots store(d.folders, {}, [] { return Now; });
+    const QString outside = writeFile(d.docs.path() + u"mine.txt"_s, "mine\r\n");
+    const QString keys = d.data() + u"keys.txt"_s;
+    writeFile(d.data() + u".keys.txt.restoring"_s, "replaced\r\n");
+    writeFile(d.docs.path() + u".mine.txt.restoring"_s, "replaced\r\n");
+    QDir().mkpath(d.backups());
+    const QByteArray hash = QCryptographicHash::hash("replaced\r\n", QCryptographicHash::Sha1).toHex();
+    writeFile(store.journalFile(),
+        (u"Versalum restore\nsnapshot=x.zip\nkept=\nremove="_s + outside + u"\nremove="_s + keys + u"\nput="_s
+            + QString::fromLatin1(hash) + u"\t10\t"_s + d.data() + u".keys.txt.restoring\t"_s + keys + u"\nput="_s
+            + QString::fromLatin1(hash) + u"\t10\t"_s + d.docs.path() + u".mine.txt.restoring\t"_s + outside + u'\n')
+            .toUtf8());
+    const QHash<QString, QByteArray> before = d.files();
+    const Snapshots::Recovery recovery = store.finishInterruptedRestore();
+    QVERIFY(recovery.found);
+    QVERIFY(!recovery.finished);
+    QCOMPARE(readFile(outside), QByteArray("mine\r\n"));
+    QCOMPARE(d.files(), before);
+    QVERIFY(!QFileInfo::exists(d.data() + u".keys.txt.restoring"_s));
+    QVERIFY(!QFileInfo::exists(store.journalFile()));
 }
 
 QTEST_GUILESS_MAIN(tst_Snapshots)

@@ -21,7 +21,7 @@ void tst_forRestore::listsAndRestores()
     DataSet d;
     int tick = 0;
     Snapshots store(d.folders, {}, [&tick] { return Now.addSecs(tick++); });
-    QCOMPARE(store.take(SnapshotAction::SongImport).outcome, Snapshots::Outcome::Written);
+    QCOMPARE(store.take(SnapshotAction::SongImport, u"4 songs"_s).outcome, Snapshots::Outcome::Written);
     writeFile(d.backups() + u"2026-12-12_09-00-00_theme-delete.zip"_s, "not a zip");
     const QHash<QString, QByteArray> original = d.files();
     writeFile(d.common() + u"amazing_grace.txt"_s, "Amazing Grace\r\n1. lost words\r\n");
@@ -33,7 +33,7 @@ void tst_forRestore::listsAndRestores()
     w.Form_Load();
     QTreeWidget* list = w.lstSnapshots;
     QCOMPARE(list->topLevelItemCount(), 2);
-    QCOMPARE(list->topLevelItem(0)->text(1), u"importing songs"_s);
+    QCOMPARE(list->topLevelItem(0)->text(1), u"importing 4 songs"_s);
     QCOMPARE(list->topLevelItem(0)->text(2), u"4 songs with their hymnal numbers, 2 favourites"_s);
     QCOMPARE(list->topLevelItem(1)->text(1), u"deleting a theme"_s);
     QCOMPARE(list->topLevelItem(1)->text(2), u"Damaged: it is not a zip archive."_s);
@@ -60,7 +60,7 @@ void tst_forRestore::listsAndRestores()
     QCOMPARE(d.messages.shown.back().icon, UserMessages::Icon::Information);
     QVERIFY(d.messages.shown.back().text.startsWith(u"The snapshot was restored."_s));
     QCOMPARE(list->topLevelItemCount(), 3);
-    QCOMPARE(list->topLevelItem(0)->text(1), u"restoring a snapshot"_s);
+    QCOMPARE(list->topLevelItem(0)->text(1), u"restoring the snapshot before importing 4 songs"_s);
 }
 
 QTEST_MAIN(tst_forRestore)

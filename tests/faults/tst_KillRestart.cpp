@@ -1,8 +1,9 @@
 // The real program, killed at chosen moments of its first unpacking of the shipped songs and of an
 // import, then started again: every song is there once, with its numbers and key. The song manager's
 // rename and new-song save are killed the same way in a drill process (this test run again), and the
-// program's next start must settle them.
+// program's next start must settle them. A restore killed part-way is finished or undone by the next start.
 #include "TestSupport.h"
+#include "backup/Snapshots.h"
 #include "base/DataFolders.h"
 #include "base/FileFaults.h"
 #include "base/Progress.h"
@@ -13,6 +14,7 @@
 #include "songs/modSongBook.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -20,6 +22,8 @@
 #include <QTest>
 #include <csignal>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +45,18 @@ struct Home {
     QString data(const QString& relative) const { return path(u"docs/Orvanel/"_s + relative); }
 
     // Runs the program to the end of its start-up, or until the drill kills it. true: it was killed.
+    mutable QByteArray lastOutput; // of the last run: its messages among it
+
+    // The data folders as the program lays them out in this home.
+    DataFolders folders() const
+    {
+        DataFolders f;
+        f.SongBookFolder = data(u"Song Book V2/"_s);
+        f.ProgramDataFolder = data(u"Versalum/"_s);
+        f.CommonSongFolder = data(u"Common Song Files V2/"_s);
+        return f;
+    }
+
     // output: what it wrote, the messages it answered among it.
     bool run(const QString& killAt = {}, QByteArray* output = nullptr) const
     {
@@ -77,8 +93,9 @@ struct Home {
             qWarning("the program did not finish its start-up:\n%s", program.readAll().right(4000).constData());
             return false;
         }
+        lastOutput = program.readAll();
         if (output)
-            *output = program.readAll();
+            *output = lastOutput;
         return program.exitStatus() == QProcess::CrashExit;
     }
 };
@@ -174,6 +191,53 @@ int songDrill(const QString& action)
     return result.saved ? 0 : 3;
 }
 
+// The song files and the index: what a restore of the songs puts back.
+QHash<QString, QByteArray> songState(const Home& home)
+{
+    QHash<QString, QByteArray> state;
+    const QString common = home.data(u"Common Song Files V2/"_s);
+    for (const QString& name : QDir(common).entryList({u"*.txt"_s}, QDir::Files))
+        state.insert(name, readFile(common + name));
+    state.insert(u"songV2.dta"_s, readFile(home.data(u"Song Book V2/songV2.dta"_s)));
+    return state;
+}
+
+// Hidden staged files and the restore's journal anywhere in the documents.
+QStringList restoreLeftovers(const Home& home)
+{
+    QStringList found;
+    QDirIterator it(home.path(u"docs"_s), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(u".restoring"_s) || path.endsWith(u"/"_s + Snapshots::JournalName))
+            found << path;
+    }
+    return found;
+}
+
+// Runs the restore in a child process that kills itself just before its write number `at`, as the program
+// would be killed there. true: it was killed.
+bool restoreKilledAt(const Home& home, const QString& snapshot, int at)
+{
+    const DataFolders folders = home.folders();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int writes = 0;
+        FileFaults::setWriteRule([&](const QString&) {
+            if (++writes == at)
+                std::raise(SIGKILL);
+            return FileFaults::Fault::None;
+        });
+        Snapshots store(folders);
+        NoProgress none;
+        store.restore(snapshot, none);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 // How often a title is in the index, the records and among the song files.
 std::array<int, 3> presence(const Home& home, const QString& title)
 {
@@ -202,6 +266,8 @@ private slots:
     void killedDuringImport();
     void killedDuringSongManagerSave_data();
     void killedDuringSongManagerSave();
+    void killedDuringRestore_data();
+    void killedDuringRestore();
 
 private:
     QMultiHash<QString, QString> m_shipped;
@@ -304,6 +370,73 @@ void tst_KillRestart::killedDuringSongManagerSave()
         QVERIFY2(killed || write > 5, "the drill did not reach its moment");
     }
     verifyLibrary(home, expected);
+}
+
+void tst_KillRestart::killedDuringRestore_data()
+{
+    // Where the kill falls among the restore's writes: each file staged beside its target, the journal, each
+    // staged file renamed into place, then the imported songs the snapshot did not hold removed.
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<bool>("restored"); // after the restart: the snapshot's songs, or those of before
+    QTest::newRow("one file staged") << u"stage:2"_s << false;
+    QTest::newRow("half the files staged") << u"stage:half"_s << false;
+    QTest::newRow("last file staged") << u"stage:last"_s << false;
+    QTest::newRow("journal") << u"journal"_s << false;
+    QTest::newRow("first rename") << u"rename:1"_s << true;
+    QTest::newRow("half the renames") << u"rename:half"_s << true;
+    QTest::newRow("last rename") << u"rename:last"_s << true;
+    QTest::newRow("first removal") << u"remove:1"_s << true;
+    QTest::newRow("last removal") << u"remove:last"_s << true;
+}
+
+void tst_KillRestart::killedDuringRestore()
+{
+    QFETCH(QString, moment);
+    QFETCH(bool, restored);
+    Home home;
+    QVERIFY(!home.run());
+    // The snapshot of the shipped library, then three songs imported since.
+    int snapshotFiles = int(QDir(home.data(u"Common Song Files V2/"_s)).entryList({u"*.txt"_s}, QDir::Files).size());
+    for (const QString& file : {u"Song Book V2/songV2.dta"_s, u"Song Book V2/songdatabase.dta"_s,
+             u"Song Book V2/book.dta"_s, u"Versalum/favorites.txt"_s, u"Versalum/favorites.bak"_s})
+        snapshotFiles += QFileInfo::exists(home.data(file)) ? 1 : 0;
+    const DataFolders folders = home.folders(); // the store keeps a reference
+    Snapshots store(folders);
+    const Snapshots::Result taken = store.take(SnapshotAction::SongDelete, u"the test's"_s);
+    QCOMPARE(taken.outcome, Snapshots::Outcome::Written);
+    const QHash<QString, QByteArray> snapshot = songState(home);
+    QMultiHash<QString, QString> imported = m_shipped;
+    for (int i = 1; i <= 3; ++i) {
+        const QString bracket = u"[%1,0,0,G]"_s.arg(700 + i);
+        TextLines::write(home.data(u"Song Book V2/New/import%1.txt"_s.arg(i)),
+            {u"Restore Test %1"_s.arg(i), bracket, u"1. a verse"_s});
+        imported.insert(u"Restore Test %1"_s.arg(i), bracket);
+    }
+    QVERIFY(!home.run());
+    const QHash<QString, QByteArray> before = songState(home);
+    QCOMPARE(before.size(), snapshot.size() + 3);
+
+    // Writes of the restore: every file of the snapshot staged, the journal, the renames, three removals.
+    const int files = snapshotFiles;
+    const QString kind = moment.section(u':', 0, 0);
+    const QString which = moment.section(u':', 1);
+    const int within = which == u"half"_s ? files / 2
+        : which == u"last"_s              ? (kind == u"remove"_s ? 3 : files)
+                                          : which.toInt();
+    const int at = kind == u"stage"_s ? within
+        : kind == u"journal"_s        ? files + 1
+        : kind == u"rename"_s         ? files + 1 + within
+                                      : 2 * files + 1 + within;
+    QVERIFY(restoreKilledAt(home, taken.fileName, at));
+    QVERIFY(!home.run());
+
+    QVERIFY2(restoreLeftovers(home).isEmpty(), qPrintable(restoreLeftovers(home).join(u'\n')));
+    const QHash<QString, QByteArray> after = songState(home);
+    QCOMPARE(after.size(), restored ? snapshot.size() : before.size());
+    QVERIFY(after == (restored ? snapshot : before));
+    verifyLibrary(home, restored ? m_shipped : imported);
+    QVERIFY2(home.lastOutput.contains(restored ? "The restore has now been finished" : "The restore was undone"),
+        home.lastOutput.right(2000).constData());
 }
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 // and why. (lyrics.dta is left out: it is built anew from the song files, and a stale one is removed
 // first on purpose, since its entries point at record numbers.)
 #include "../songs/SongFixture.h"
+#include "backup/Snapshots.h"
 #include "base/FileFaults.h"
 #include "base/modFileOps.h"
 #include "console/InterfaceColors.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QTest>
 #include <csignal>
+#include <algorithm>
 #include <functional>
 #include <sys/resource.h>
 
@@ -93,6 +95,25 @@ const std::vector<SavePath>& savePaths()
             }},
         {"interface theme", [](Env& e) { return e.data(u"Mine.pal"_s); },
             [](Env& e) { InterfaceThemes::SaveTheme(e.lib.folders.ProgramDataFolder, u"Mine"_s, InterfaceColors()); }},
+        // The snapshot is taken and the song changed since before the disk fails; the restore writes the song
+        // file first.
+        {"restore (a song file)",
+            [](Env& e) {
+                Snapshots(e.lib.folders).take(SnapshotAction::SongDelete);
+                return writeFile(e.lib.common() + u"amazing_grace.txt"_s, "Amazing Grace\r\n1. typed since\r\n");
+            },
+            [](Env& e) {
+                Snapshots store(e.lib.folders);
+                NoProgress none;
+                const QList<SnapshotInfo> list = store.list();
+                const auto taken = std::find_if(
+                    list.begin(), list.end(), [](const SnapshotInfo& i) { return i.action == u"song-delete"_s; });
+                QVERIFY(taken != list.end());
+                const Snapshots::RestoreResult result = store.restore(taken->fileName, none);
+                QVERIFY(!result.changed);
+                QVERIFY(result.message.endsWith(u"Nothing was changed."_s));
+                e.lib.messages.inform(result.message);
+            }},
     };
     return paths;
 }

@@ -33,7 +33,7 @@ bool makeZip(const QString& path, const std::vector<std::pair<QByteArray, QByteA
 class RecordingSnapshots : public SnapshotPort {
 public:
     std::vector<SnapshotAction> taken;
-    void before(SnapshotAction action) override { taken.push_back(action); }
+    void before(SnapshotAction action, const QString&) override { taken.push_back(action); }
 };
 
 } // namespace

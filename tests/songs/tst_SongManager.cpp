@@ -53,7 +53,7 @@ struct ManagerFixture : SongLibraryFixture {
 struct SnapshotSpy : SnapshotPort {
     QString watched;
     std::vector<std::pair<SnapshotAction, QByteArray>> taken;
-    void before(SnapshotAction action) override
+    void before(SnapshotAction action, const QString&) override
     {
         taken.emplace_back(action, QFile::exists(watched) ? readFile(watched) : QByteArray());
     }

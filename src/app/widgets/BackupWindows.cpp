@@ -2,6 +2,7 @@
 
 #include "app/widgets/SongWindows.h"
 #include "backup/widgets/forRestore.h"
+#include "base/ErrorReport.h"
 #include "console/widgets/MainMenu.h"
 #include "console/widgets/SongPanel.h"
 #include "console/widgets/forControl.h"
@@ -36,6 +37,14 @@ void BackupWindows::attach(forControl* console, MainMenuActions& menu, SongWindo
     m_songWindows = songWindows;
     m_verses = &verses;
     menu.restoreSnapshots = [this] { showRestore(); };
+}
+
+void BackupWindows::finishInterruptedRestore()
+{
+    const Snapshots::Recovery recovery = m_store.finishInterruptedRestore();
+    if (!recovery.message.isEmpty())
+        m_messages.show(
+            recovery.finished ? UserMessages::Icon::Information : UserMessages::Icon::Exclamation, recovery.message);
 }
 
 void BackupWindows::showRestore()

@@ -30,6 +30,8 @@ public:
     // Sets the menu's "&Restore…"; after a restore the console shows the songs, events and verses again.
     void attach(forControl* console, MainMenuActions& menu, SongWindows* songWindows, modVerses& verses);
     void showRestore();
+    // Start-up, before any data file is read: a restore cut off by a crash is finished or undone, in one message.
+    void finishInterruptedRestore();
 
 private:
     void reload(SnapshotParts parts);

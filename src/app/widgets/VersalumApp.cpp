@@ -109,6 +109,8 @@ QRect VersalumApp::monitorRect(int monitor)
 
 void VersalumApp::ReadSettings()
 {
+    // Before anything reads a data file (the song library's prefetch among them).
+    m_backup->finishInterruptedRestore();
     screens.ReadScreenParameters(settings, folders, messages, monitorRect(1).size());
     try {
         screens.ReadScreenColors(settings);

@@ -95,7 +95,7 @@ void forRestore::Form_Load()
             info.problem = found.value();
         }
         auto* item = new QTreeWidgetItem(
-            lstSnapshots, {takenText(info.taken), Snapshots::describe(info.action), holdsText(info)});
+            lstSnapshots, {takenText(info.taken), Snapshots::describe(info.action, info.detail), holdsText(info)});
         item->setToolTip(2, info.fileName);
         if (info.damaged)
             for (int c = 0; c < 3; ++c)
@@ -132,7 +132,7 @@ void forRestore::cmdRestore_Click()
     const SnapshotInfo chosen = *info;
     if (m_s.messages.show(UserMessages::Icon::Question,
             u"Restore the snapshot taken "_s + takenText(chosen.taken) + u" before "_s
-                + Snapshots::describe(chosen.action) + u"?\r\n\r\nIt puts back "_s + holdsText(chosen)
+                + Snapshots::describe(chosen.action, chosen.detail) + u"?\r\n\r\nIt puts back "_s + holdsText(chosen)
                 + u" as they were then. The present files are kept in a new snapshot first."_s,
             UserMessages::Buttons::YesNo)
         != UserMessages::Yes)

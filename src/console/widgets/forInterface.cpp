@@ -389,7 +389,7 @@ void forInterface::cmdDeleteTheme_Click()
             UserMessages::Buttons::YesNo)
         != UserMessages::Yes)
         return;
-    snapshotBefore(m_s.snapshots, SnapshotAction::ThemeDelete);
+    snapshotBefore(m_s.snapshots, SnapshotAction::ThemeDelete, u'"' + item->text() + u'"');
     try {
         InterfaceThemes::DeleteTheme(m_s.folders.ProgramDataFolder, item->text());
     } catch (const VersalumError& error) {

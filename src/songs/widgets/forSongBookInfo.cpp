@@ -294,7 +294,18 @@ void forSongBookInfo::mnuSave_Click()
         return;
     }
     const QStringList names {check.names[0], check.names[1], check.names[2]};
-    snapshotBefore(m_s.book.snapshots, SnapshotAction::HymnalSettings);
+    // The names as the file holds them: a save that changes none needs no snapshot.
+    QStringList stored;
+    try {
+        stored = TextLines::read(m_s.book.bookFile());
+    } catch (const VersalumError&) {
+    }
+    QStringList renamed;
+    for (int i = 0; i < 3; ++i)
+        if (stored.value(i) != names[i])
+            renamed << u'"' + stored.value(i) + u"\" → \""_s + names[i] + u'"';
+    if (!renamed.isEmpty())
+        snapshotBefore(m_s.book.snapshots, SnapshotAction::HymnalSettings, renamed.join(u", "_s));
     try {
         TextLines::write(m_s.book.bookFile(), names);
     } catch (const VersalumError& e) {
