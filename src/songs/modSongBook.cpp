@@ -1810,24 +1810,20 @@ bool modSongBook::UpdateUsage(const QString& selectedTitle, const QDate& today)
     if (!track)
         return false;
     const QString title = VbConvert::rtrim(selectedTitle);
+    bool written = false;
     try {
         CreateDirectoryStruct(m_folders.songUsageFolder());
+        if (selectedTitle != LastUsageTitle) {
+            // A title outside Windows-1252 keeps its "&#N;" codes instead of turning into unreadable bytes.
+            TextLines::append(usageFile(today.year()), {usageDate(today) + u" - "_s + StoredTitle::encode(title)});
+            LastUsageTitle = selectedTitle;
+            written = true;
+        }
         logWholeTitle(title, today);
     } catch (const VersalumError& e) {
         m_messages.report(u"UpdateUsage"_s, u"forControl"_s, e);
-        return false;
     }
-    if (selectedTitle == LastUsageTitle)
-        return false;
-    try {
-        // A title outside Windows-1252 keeps its "&#N;" codes instead of turning into unreadable bytes.
-        TextLines::append(usageFile(today.year()), {usageDate(today) + u" - "_s + StoredTitle::encode(title)});
-        LastUsageTitle = selectedTitle;
-        return true;
-    } catch (const VersalumError& e) {
-        m_messages.report(u"UpdateUsage"_s, u"forControl"_s, e);
-        return false;
-    }
+    return written;
 }
 
 // ---------------------------------------------------------------------------------------------
