@@ -1,7 +1,7 @@
 #pragma once
 
-#include "songs/SongPanelLogic.h"
 #include "songs/SongLibraryPort.h"
+#include "songs/SongPanelLogic.h"
 
 #include <QObject>
 #include <QString>

@@ -14,8 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <csignal>
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <sys/resource.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "songs/SongPanelLogic.h"
 #include "console/SongPanelPorts.h"
 #include "projection/ProjectionContent.h"
+#include "songs/SongPanelLogic.h"
 
 #include <QFrame>
 #include <array>
