@@ -159,6 +159,8 @@ void BM_StageFeed(benchmark::State& state)
     RemoteServer server(security, control);
     RemoteServer::Options options;
     options.address = QHostAddress::LocalHost;
+    // Every client here comes from 127.0.0.1, where a church's stage screens each have their own address.
+    options.limits.connectionsPerAddress = options.limits.feedsPerAddress = Clients + 8;
     if (!server.start(options)) {
         state.SkipWithError("the server did not start");
         return;
@@ -178,6 +180,8 @@ void BM_StageFeed(benchmark::State& state)
     waitUntil([&] { return pool.connected == Clients; }, 20000);
     if (pool.connected != Clients) {
         state.SkipWithError("not every client connected");
+        clientThread.quit();
+        clientThread.wait();
         return;
     }
 
