@@ -299,7 +299,10 @@ int connectFrom(const char* from, quint16 port)
     sockaddr_in local {};
     local.sin_family = AF_INET;
     inet_pton(AF_INET, from, &local.sin_addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        ::close(fd);
+        return -1; // the attack's spread over many addresses is the point: none from another one
+    }
     sockaddr_in to {};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
