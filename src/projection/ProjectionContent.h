@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
 
 // The console's panels, in Ctrl+Tab order, with their classic numbers; the projection lays text out by the
@@ -13,6 +14,9 @@ struct ProjectedText {
     QString title;
     QString text;
     int alignment = 0; // 0 left, 1 right, 2 centred
+    // A song's numbers in books 1..3 ("---" where it has none), for the boxes beside its title; empty for
+    // every other kind.
+    std::array<QString, 3> songNumbers {};
 };
 
 // Content kinds of ProjectionChange, with their classic numbers.

@@ -79,7 +79,7 @@ void ProjectionDispatcher::ProjectionChange(int part, ContentKind kind)
                 m_layout->ClearScreen();
             } else {
                 m_layout->picture.imageVisible = m_settings.AutoLoadImage;
-                m_layout->UpdateText(content.title, content.text, content.alignment);
+                m_layout->UpdateText(content.title, content.text, content.alignment, content.songNumbers);
             }
         }
         line = 30;

@@ -123,10 +123,11 @@ void ProjectionLayout::SetTextSizes()
     }
 }
 
-void ProjectionLayout::UpdateText(QString& title, QString& text, int Alignment)
+void ProjectionLayout::UpdateText(
+    QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers)
 {
     try {
-        updateTextBody(title, text, Alignment);
+        updateTextBody(title, text, Alignment, songNumbers);
     } catch (const std::exception& error) {
         const auto* own = dynamic_cast<const VersalumError*>(&error);
         m_messages.show(UserMessages::Icon::Information,
@@ -138,7 +139,8 @@ void ProjectionLayout::UpdateText(QString& title, QString& text, int Alignment)
     }
 }
 
-void ProjectionLayout::updateTextBody(QString& title, QString& text, int Alignment)
+void ProjectionLayout::updateTextBody(
+    QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers)
 {
     const ProjectionFontSettings& f = m_settings.ProjectionFont;
     const Panel panel = m_state.activePanel();
@@ -171,7 +173,7 @@ void ProjectionLayout::updateTextBody(QString& title, QString& text, int Alignme
             label.height = TitleHeight;
         }
         if (panel == Panel::Song && m_settings.DisplaySongNumbers)
-            placeSongNumbers(size);
+            placeSongNumbers(size, songNumbers);
         picture.lblTitle[0].visible = true;
         picture.lblTitle[1].visible = f.DropShadow;
     } else {
@@ -222,7 +224,7 @@ void ProjectionLayout::updateTextBody(QString& title, QString& text, int Alignme
     }
 }
 
-void ProjectionLayout::placeSongNumbers(double titleSize)
+void ProjectionLayout::placeSongNumbers(double titleSize, const std::array<QString, 3>& songNumbers)
 {
     std::array<int, 2> books {0, 0};
     int found = 0;
@@ -238,7 +240,7 @@ void ProjectionLayout::placeSongNumbers(double titleSize)
             song.visible = false;
             continue;
         }
-        QString number = m_state.hooks.songNumber ? m_state.hooks.songNumber(books[i] - 1).trimmed() : QString();
+        QString number = songNumbers[std::size_t(books[i] - 1)].trimmed();
         bool numeric = false;
         const double value = number.toDouble(&numeric);
         if (numeric)

@@ -43,7 +43,6 @@ struct ProjectionHooks {
     std::function<Panel()> activePanel;
     std::function<bool()> textWindowOpen; // the display-text tool is open
     std::function<bool()> rotationRunning; // the information panel's automatic display runs
-    std::function<QString(int index)> songNumber; // the console's song number boxes 0..2 (books 1..3)
     std::function<bool()> blackScreenOption; // the interface option "Black Screen" (default on)
     std::function<void()> stopRotation; // stop the automatic display
     std::function<void()> resetSongButtons; // after blank or black on the songs panel
@@ -92,8 +91,9 @@ public:
     void SetFontSpecs();
     void SetFontColor();
     void SetTextSizes();
-    // Fits and shows a title and a text; both are given back with typographic quotes.
-    void UpdateText(QString& title, QString& text, int Alignment);
+    // Fits and shows a title and a text; both are given back with typographic quotes. A song's title has its
+    // numbers in books 1..3 beside it.
+    void UpdateText(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers = {});
     void ClearScreen();
     // The labels' part of HideAllText: texts emptied, song boxes hidden.
     void HideAllLabels();
@@ -115,8 +115,8 @@ public:
 
 private:
     void applyFonts();
-    void updateTextBody(QString& title, QString& text, int Alignment);
-    void placeSongNumbers(double titleSize);
+    void updateTextBody(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers);
+    void placeSongNumbers(double titleSize, const std::array<QString, 3>& songNumbers);
     double baseFontSize() const;
 
     ScreenSettings& m_settings;

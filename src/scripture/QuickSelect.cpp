@@ -209,3 +209,11 @@ QString QuickSelect::abbreviationFromTip(const QString& entry)
 {
     return entry.mid(entry.lastIndexOf(u' ') + 1) + u' ';
 }
+
+bool QuickSelect::selectReference(const QString& reference, ScriptureNavigation& navigation)
+{
+    if (navigation.bookList().isEmpty())
+        navigation.fillBookList();
+    ExpandInput(reference);
+    return InputKeyPress(KeyEnter, reference, navigation).key == ReferenceSelected;
+}

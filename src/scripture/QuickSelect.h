@@ -44,6 +44,8 @@ public:
     // A key typed into the box (character codes; Enter 13, Escape 27, Backspace 8). Enter selects in
     // the lists when the text matched.
     KeyResult InputKeyPress(int key, const QString& boxText, ScriptureNavigation& navigation);
+    // A whole reference entered at once, without the box (the service order): true when it selected a verse.
+    bool selectReference(const QString& reference, ScriptureNavigation& navigation);
     // Only the key filter: upper-case letters become lower case; ":" and "," type a space; digits, letters,
     // space, ".", "-" and Backspace pass; everything else is swallowed as 0.
     static int filterKey(int key);

@@ -11,8 +11,7 @@
 // would.
 struct ServicePreview {
     ProjectedText content;
-    Panel panel = Panel::Song; // the projection lays a song's title out beside its numbers
-    std::array<QString, 3> songNumbers {}; // the numbers of books 1..3 as the console's boxes give them
+    Panel panel = Panel::Song; // the projection lays a song's title out beside its numbers (content.songNumbers)
 };
 
 // What the service order asks of the console. The program drives the console's own panels (the song panel's

@@ -70,15 +70,3 @@ std::vector<SongButtonMarks::Change> SongButtonMarks::update(int n)
     m_lastMarked = n;
     return changes;
 }
-
-BookNumberColors defaultBookNumberColors(const QString& book2Name)
-{
-    int back2 = vbRgb(0, 91, 0);
-    if (book2Name.contains(u"Red"_s))
-        back2 = vbRgb(91, 0, 0);
-    else if (book2Name.contains(u"Green"_s))
-        back2 = vbRgb(0, 91, 0);
-    else if (book2Name.contains(u"Blue"_s))
-        back2 = vbRgb(0, 0, 91);
-    return {vbRgb(0, 0, 0), vbRgb(255, 255, 255), vbRgb(255, 255, 255), back2};
-}

@@ -54,10 +54,3 @@ public:
 private:
     int m_lastMarked = 0;
 };
-
-// The colours of the song book numbers on the projection when none are stored: book 1 black on
-// white, book 2 white on a dark colour named by the book's name.
-struct BookNumberColors {
-    int fore1, back1, fore2, back2;
-};
-BookNumberColors defaultBookNumberColors(const QString& book2Name);

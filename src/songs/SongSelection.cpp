@@ -11,6 +11,37 @@ SongSelection::SongSelection(UserMessages& messages, QObject* parent)
 {
 }
 
+QString SongSelection::projectedTitle(const QString& title, const QString& key, bool showKey)
+{
+    const QString trimmed = VbConvert::rtrim(title);
+    const QString shownKey = key.trimmed();
+    return showKey && !shownKey.isEmpty() && shownKey != u"-"_s ? trimmed + u" (Key: "_s + shownKey + u")"_s : trimmed;
+}
+
+std::array<QString, 3> SongSelection::songNumbers(const SongLibraryPort::Song& song)
+{
+    std::array<QString, 3> numbers;
+    for (std::size_t b = 0; b < 3; ++b)
+        numbers[b] = song.bookNumbers[b] > 0 ? formatBookNumber(song.bookNumbers[b]) : u"---"_s;
+    return numbers;
+}
+
+QString SongSelection::songNumberText(int book) const
+{
+    return book >= 0 && book < 3 ? songNumbers(m_song)[std::size_t(book)] : QString();
+}
+
+std::optional<ProjectedText> SongSelection::projectedText(int part, ContentKind kind) const
+{
+    if (kind != ContentKind::SongVerse && kind != ContentKind::SongChorus)
+        return std::nullopt;
+    ProjectedText result;
+    result.title = m_currentSong > 0 ? projectedTitle(m_song.title, m_keyText, m_showKeyOnProjector) : QString();
+    result.text = partText(kind == ContentKind::SongVerse ? u'V' : u'C', part);
+    result.songNumbers = songNumbers(m_song);
+    return result;
+}
+
 void SongSelection::chooseSong(int record, int position, bool fromTitleList)
 {
     m_selectedTitlePosition = position;

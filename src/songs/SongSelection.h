@@ -1,10 +1,12 @@
 #pragma once
 
+#include "projection/ProjectionContent.h"
 #include "songs/SongLibraryPort.h"
 #include "songs/SongPanelLogic.h"
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <vector>
 
 class UserMessages;
@@ -18,8 +20,9 @@ struct SongHistoryEntry {
 
 // The song on the console, without widgets: the chosen record, its texts and parts, which part is on
 // the screen, the marks of the part buttons, the history and the usage log. The song panel mirrors it
-// after each call through the signals; the song manager observes the same signals.
-class SongSelection : public QObject {
+// after each call through the signals; the song manager observes the same signals. It is the projection's
+// source of song verses and choruses: their title, key and hymnal numbers come from here.
+class SongSelection : public QObject, public ContentSource {
     Q_OBJECT
 public:
     explicit SongSelection(UserMessages& messages, QObject* parent = nullptr);
@@ -75,6 +78,19 @@ public:
     QString leaveKey(const QString& boxText);
     QString storedKey() const { return m_storedKey; }
 
+    // The key as the panel's key box shows it, typed but perhaps not yet stored: the projected title carries it
+    // when the key option and the projector option are on.
+    void setKeyText(const QString& key) { m_keyText = key; }
+    void setShowKeyOnProjector(bool on) { m_showKeyOnProjector = on; }
+    // The current song's number in book 0..2 as its number list shows it; "---" where it has none.
+    QString songNumberText(int book) const;
+    // The song title as projected, with " (Key: …)" when the key is shown and is not empty or "-". The one
+    // rule for the screen, the service order's miniature and the stage view.
+    static QString projectedTitle(const QString& title, const QString& key, bool showKey);
+    // Numbers of books 1..3 of a song as the number lists show them.
+    static std::array<QString, 3> songNumbers(const SongLibraryPort::Song& song);
+    std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override;
+
     int CurrentSong() const { return m_currentSong; }
     int SelectedTitlePosition() const { return m_selectedTitlePosition; }
     int LastTitleSong() const { return m_lastTitleSong; }
@@ -123,6 +139,8 @@ private:
     SongLibraryPort::Song m_song {};
     SongLibraryPort::Texts m_texts;
     QString m_storedKey;
+    QString m_keyText;
+    bool m_showKeyOnProjector = false;
     std::vector<QString> m_verses;
     std::vector<QString> m_choruses;
     SongButtonMarks m_marks;

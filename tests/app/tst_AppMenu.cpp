@@ -156,14 +156,14 @@ void tst_AppMenu::itemOpensItsWindow()
     case MainMenu::DisplayFile:
         // The console hides while the tool is open and the projection knows it.
         QVERIFY(!m_console->isVisible());
-        QVERIFY(m_console->TextWindowOpen);
+        QVERIFY(m_console->textWindowOpen());
         shown()->close();
-        QVERIFY(!m_console->TextWindowOpen);
+        QVERIFY(!m_console->textWindowOpen());
         break;
     case MainMenu::Information:
-        QTRY_VERIFY(m_console->KeystrokesOpen);
+        QTRY_VERIFY(m_console->keystrokesOpen());
         action->trigger();
-        QTRY_VERIFY(!m_console->KeystrokesOpen);
+        QTRY_VERIFY(!m_console->keystrokesOpen());
         break;
     case MainMenu::Help:
         QCOMPARE(m_viewer.opened.size(), 1);

@@ -67,7 +67,7 @@ void tst_ConsoleSongBook::findShowAndRecord()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
     QTRY_COMPARE(p.selection.SongPartKind(), u"C"_s);
     QCOMPARE(dispatcher.contentFor(1, ContentKind::SongChorus).text, u"Praise the Lord\r\n"_s);
-    QCOMPARE(state.hooks.songNumber(0), u"012"_s);
+    QCOMPARE(dispatcher.contentFor(1, ContentKind::SongChorus).songNumbers[0], u"012"_s);
 
     // One usage line for the two parts of one song.
     const QString usage = lib.book->usageFile(QDate::currentDate().year());

@@ -86,7 +86,7 @@ void tst_RemoteLink::commandsGoThroughTheConsole()
         QCOMPARE(shownNow(f.dispatcher), step.shown);
     }
     // The console's own state moved with it: the panel that acted is open, its part is marked.
-    QCOMPARE(f.console->ActivePanel, Panel::Song);
+    QCOMPARE(f.console->activePanel(), Panel::Song);
     QCOMPARE(f.console->songSelection().SongChorusPosition(), 1);
 }
 
@@ -185,7 +185,7 @@ void tst_RemoteLink::rotationOnTheStage()
     RemoteLink link(f.store, f.dispatcher);
     link.attach(*f.console, f.emptyBible, *f.navigation, f.information);
     f.console->SwitchTab(Panel::Information);
-    f.console->cboText->setCurrentIndex(InformationDisplay::EventsKind);
+    ctl<QComboBox>(*f.console, u"cboText"_s)->setCurrentIndex(InformationDisplay::EventsKind);
     f.console->informationPanel()->cboText_Click();
     f.find<ThemedButton>(u"cmdShowEvents"_s)->click();
     QCOMPARE(f.dispatcher.shown().text, u"Event 1"_s);
@@ -214,9 +214,8 @@ void tst_RemoteLink::serviceOrderStepsFromTheRemote()
     RemoteLink link(f.store, f.dispatcher);
     link.attach(*f.console, shippedBible(), *f.navigation, f.information);
     auto* service = new ServiceWindows({*f.console, shippedBible(), f.store, f.messages, f.folders.ProgramDataFolder,
-        f.screen, f.projectionState, [] { return nullptr; }});
-    link.attachService({[service] { return service->active(); }, [service] { return service->window()->stepNext(); },
-        [service] { return service->window()->stepPrevious(); }, [service] { return service->nextPart(); }});
+        f.screen, f.projectionState, f.dispatcher, [] { return nullptr; }});
+    link.attachService({[service] { return service->active(); }, [service] { return service->nextPart(); }});
     service->window()->addItem(ServiceItem::of(ServiceItem::Kind::Song, u"Amazing Grace"_s));
     QVERIFY(service->window()->editItem(0, u"V3"_s));
     service->window()->addItem(ServiceItem::of(ServiceItem::Kind::Scripture, u"John 3:36-4:1"_s));

@@ -3,10 +3,21 @@
 #include "base/ErrorReport.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+
+// A window's control found by its object name, as a user would find it by its place; the run stops when it is
+// missing.
+template <typename T> T* ctl(const QObject& window, const QString& name)
+{
+    T* control = window.findChild<T*>(name);
+    if (!control)
+        qFatal("no control %s", qPrintable(name));
+    return control;
+}
 
 // Records every message the core asks to show and answers from a queue (default Ok).
 class RecordingMessages : public UserMessages {

@@ -28,7 +28,6 @@ private slots:
     void colorsDefaultAndStored();
     void settingsDefaultsAndFiles();
     void settingsKeepShippedRotation();
-    void bookNumberColours();
 };
 
 void tst_ConsoleCore::formKeys_data()
@@ -255,14 +254,6 @@ void tst_ConsoleCore::settingsKeepShippedRotation()
     QCOMPARE(s.FontSizeNormal, 11);
     QCOMPARE(readFile(folders.ProgramDataFolder + u"easter.vrs"_s), QByteArray("John 3:16|For God so loved\r\n"));
     QCOMPARE(readFile(folders.ProgramDataFolder + u"recur.txt"_s), QByteArray("mine\r\n"));
-}
-
-void tst_ConsoleCore::bookNumberColours()
-{
-    QCOMPARE(defaultBookNumberColors(u"Red Hymnal"_s).back2, vbRgb(91, 0, 0));
-    QCOMPARE(defaultBookNumberColors(u"Blue Book"_s).back2, vbRgb(0, 0, 91));
-    QCOMPARE(defaultBookNumberColors(u"Songs of Praise"_s).back2, vbRgb(0, 91, 0));
-    QCOMPARE(defaultBookNumberColors(u"x"_s).back1, vbRgb(255, 255, 255));
 }
 
 QTEST_GUILESS_MAIN(tst_ConsoleCore)

@@ -65,7 +65,7 @@ private:
     }
     void chooseInformation(ConsoleFixture& f, int kind)
     {
-        f.console->cboText->setCurrentIndex(kind);
+        ctl<QComboBox>(*f.console, u"cboText"_s)->setCurrentIndex(kind);
         f.console->informationPanel()->cboText_Click();
     }
     void pick(QListWidget* list, int row)
@@ -177,14 +177,14 @@ void tst_ConsolePanels::automaticDisplayAtStartup()
     });
     f.console->ShowControlPanel(true);
     QCOMPARE(seen, asked);
-    QCOMPARE(int(f.console->ActivePanel), panel);
+    QCOMPARE(int(f.console->activePanel()), panel);
     QList<int> projected;
     for (const auto& change : f.projection.changes)
         projected << change.second;
     QCOMPARE(projected, kinds);
     QCOMPARE(f.timer.enabled, running);
     if (autoShow > 0)
-        QCOMPARE(f.console->cboText->currentIndex(), autoShow - 1);
+        QCOMPARE(ctl<QComboBox>(*f.console, u"cboText"_s)->currentIndex(), autoShow - 1);
 }
 
 void tst_ConsolePanels::messageAndPrayersRestoredAndGiven()
@@ -382,7 +382,7 @@ void tst_ConsolePanels::menuItemEnableStates()
     QFETCH(bool, enabled);
     ConsoleFixture f;
     f.start();
-    f.console->cmdMenu->click();
+    ctl<ThemedButton>(*f.console, u"cmdMenu"_s)->click();
     QMenu* menu = f.console->mainMenu()->mnuX;
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(f.console->mainMenu()->item(MainMenu::Item(item))->isEnabled(), enabled);
@@ -413,11 +413,11 @@ void tst_ConsolePanels::menuItemsAct()
 
     // "In&formation" toggles the Keystrokes window.
     menu.item(MainMenu::Information)->trigger();
-    QVERIFY(c.KeystrokesOpen);
+    QVERIFY(c.keystrokesOpen());
     QVERIFY(c.keystrokesWindow()->isVisible());
     QCOMPARE(c.keystrokesWindow()->txtKeys->toPlainText(), u"Keys\nAlt+B  blank"_s);
     menu.item(MainMenu::Information)->trigger();
-    QVERIFY(!c.KeystrokesOpen);
+    QVERIFY(!c.keystrokesOpen());
     QTRY_VERIFY(!c.keystrokesWindow());
 
     QString about;
@@ -495,7 +495,7 @@ void tst_ConsolePanels::altKSkipsWhileSkipCanAct()
     c.SwitchTab(Panel::Information);
     chooseInformation(*f, 1);
     f->find<ThemedButton>(u"cmdShowEvents"_s)->click();
-    f->console->cboText->setFocus();
+    ctl<QComboBox>(*f->console, u"cboText"_s)->setFocus();
     key(Qt::Key_K, Qt::AltModifier);
     QCOMPARE(f->projection.changes, (Changes {{1, 4}, {2, 4}}));
     QVERIFY(f->projection.backPresses.empty());
@@ -579,7 +579,7 @@ void tst_ConsolePanels::blankOrBlackStopsTheRotationForGood()
         hold->click();
         QCOMPARE(hold->text(), InformationDisplay::ResumeCaption);
     }
-    f->console->cboText->setFocus();
+    ctl<QComboBox>(*f->console, u"cboText"_s)->setFocus();
     if (kind == 1)
         c.SwitchTab(Panel::Song); // Alt+B and Alt+K reach the screen buttons, not Skip
     this->key(key, Qt::AltModifier);

@@ -95,7 +95,7 @@ void tst_forControl::switchTabEnablesAndColoursOnlyTheActivePanel()
 {
     auto f = make();
     forControl& c = *f->console;
-    QCOMPARE(c.ActivePanel, Panel::Song);
+    QCOMPARE(c.activePanel(), Panel::Song);
     QVERIFY(f->find<ThemedButton>(u"cmdV1"_s)->isEnabled());
     QVERIFY(f->find<ThemedButton>(u"cmdCycle"_s)->isEnabled());
     QVERIFY(!f->find<ThemedButton>(u"cmdUpdate"_s)->isEnabled());
@@ -108,11 +108,11 @@ void tst_forControl::switchTabEnablesAndColoursOnlyTheActivePanel()
     for (const QString& name : {u"cmdScroll0"_s, u"cmdScroll1"_s, u"cmdUpdate"_s})
         QVERIFY2(f->find<ThemedButton>(name)->isEnabled(), qPrintable(name));
     const QColor inactive(105, 105, 105), inactiveText(173, 173, 173), active(240, 240, 240);
-    QCOMPARE(windowColor(c.picView[0]), inactive);
-    QCOMPARE(c.cmdTab[0]->backColor(), inactive);
-    QCOMPARE(c.cmdTab[0]->foreColor(), inactiveText);
-    QCOMPARE(windowColor(c.picView[1]), active);
-    QCOMPARE(c.cmdTab[1]->foreColor(), QColor(0, 0, 0));
+    QCOMPARE(windowColor(ctl<QWidget>(c, u"picView0"_s)), inactive);
+    QCOMPARE(ctl<ThemedButton>(c, u"cmdTab0"_s)->backColor(), inactive);
+    QCOMPARE(ctl<ThemedButton>(c, u"cmdTab0"_s)->foreColor(), inactiveText);
+    QCOMPARE(windowColor(ctl<QWidget>(c, u"picView1"_s)), active);
+    QCOMPARE(ctl<ThemedButton>(c, u"cmdTab1"_s)->foreColor(), QColor(0, 0, 0));
     QCOMPARE(textColor(f->find<QLabel>(u"lblSongTitleHead"_s)), inactiveText);
     QCOMPARE(textColor(f->find<QLabel>(u"lblSearch"_s)), inactiveText);
     QCOMPARE(textColor(f->find<QLabel>(u"lblBibleBookHead"_s)), QColor(0, 0, 0));
@@ -129,11 +129,11 @@ void tst_forControl::switchTabEnablesAndColoursOnlyTheActivePanel()
     c.SwitchTab(Panel::Song);
     QVERIFY(!f->find<ThemedButton>(u"cmdShowMessage"_s)->isEnabled());
     QVERIFY(f->find<ThemedButton>(u"cmdV1"_s)->isEnabled());
-    QCOMPARE(windowColor(c.picView[2]), inactive);
+    QCOMPARE(windowColor(ctl<QWidget>(c, u"picView2"_s)), inactive);
 
     // A click on the active tab changes nothing but moves the focus.
-    c.cmdTab[0]->click();
-    QCOMPARE(c.ActivePanel, Panel::Song);
+    ctl<ThemedButton>(c, u"cmdTab0"_s)->click();
+    QCOMPARE(c.activePanel(), Panel::Song);
     QCOMPARE(QApplication::focusWidget(), f->find<QWidget>(u"cmdCycle"_s));
 }
 
@@ -144,16 +144,16 @@ void tst_forControl::ctrlTabCyclesThroughPanels()
     QList<int> seen;
     for (int i = 0; i < 3; ++i) {
         key(*f, Qt::Key_Tab, Qt::ControlModifier);
-        seen << int(c.ActivePanel);
+        seen << int(c.activePanel());
     }
     QCOMPARE(seen, (QList<int> {1, 2, 0}));
     key(*f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(c.ActivePanel, Panel::Information);
+    QCOMPARE(c.activePanel(), Panel::Information);
     key(*f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(c.ActivePanel, Panel::Scripture);
+    QCOMPARE(c.activePanel(), Panel::Scripture);
     // Plain Tab only moves the focus.
     key(*f, Qt::Key_Tab);
-    QCOMPARE(c.ActivePanel, Panel::Scripture);
+    QCOMPARE(c.activePanel(), Panel::Scripture);
 }
 
 void tst_forControl::accessKeysAndRoutingButtons()
@@ -203,23 +203,23 @@ void tst_forControl::coloursComeFromSettings()
     f.settings.ToolTips = true;
     f.start();
     forControl& c = *f.console;
-    QCOMPARE(windowColor(c.picView[0]), QColor(10, 20, 30));
+    QCOMPARE(windowColor(ctl<QWidget>(c, u"picView0"_s)), QColor(10, 20, 30));
     QCOMPARE(windowColor(&c), QColor(1, 2, 3));
     QCOMPARE(f.find<ThemedButton>(u"cmdV1"_s)->backColor(), QColor(50, 60, 70));
     QCOMPARE(f.find<ThemedButton>(u"cmdMenu"_s)->backColor(), QColor(7, 7, 7));
     QCOMPARE(f.find<QLineEdit>(u"txtSearch"_s)->palette().color(QPalette::Base), QColor(9, 9, 99));
     QCOMPARE(f.find<QListWidget>(u"lstTitle"_s)->palette().color(QPalette::Base), QColor(255, 255, 255));
-    QCOMPARE(c.cmdBack[1]->text(), u"Blac&k Screen"_s);
-    QCOMPARE(c.cmdBack[1]->backColor(), QColor(0, 0, 1));
-    QCOMPARE(c.cmdBack[1]->toolTip(), u" Show black screen (Alt-K). "_s);
+    QCOMPARE(ctl<ThemedButton>(c, u"cmdBack1"_s)->text(), u"Blac&k Screen"_s);
+    QCOMPARE(ctl<ThemedButton>(c, u"cmdBack1"_s)->backColor(), QColor(0, 0, 1));
+    QCOMPARE(ctl<ThemedButton>(c, u"cmdBack1"_s)->toolTip(), u" Show black screen (Alt-K). "_s);
     f.settings.BlackScreen = false;
     f.settings.ToolTips = false;
     c.SetTopButtons();
-    QCOMPARE(c.cmdBack[1]->text(), u"Blan&k Screen"_s);
-    QCOMPARE(c.cmdBack[1]->toolTip(), QString());
-    QCOMPARE(c.cmdBack[1]->backColor(), QColor(240, 240, 240));
+    QCOMPARE(ctl<ThemedButton>(c, u"cmdBack1"_s)->text(), u"Blan&k Screen"_s);
+    QCOMPARE(ctl<ThemedButton>(c, u"cmdBack1"_s)->toolTip(), QString());
+    QCOMPARE(ctl<ThemedButton>(c, u"cmdBack1"_s)->backColor(), QColor(240, 240, 240));
     // Tab buttons take the tab shape, the others the button shape.
-    QCOMPARE(c.cmdTab[0]->buttonShape(), 2);
+    QCOMPARE(ctl<ThemedButton>(c, u"cmdTab0"_s)->buttonShape(), 2);
     QCOMPARE(f.find<ThemedButton>(u"cmdV1"_s)->buttonShape(), 0);
     QCOMPARE(f.find<ThemedButton>(u"cmdV1"_s)->buttonStyle(), 4);
 }
@@ -235,12 +235,12 @@ void tst_forControl::cycleWalksVersesAndChoruses()
     }
     QCOMPARE(f->projection.changes, (Changes {{1, 0}, {1, 1}, {2, 0}, {1, 1}, {3, 0}, {1, 1}, {1, 0}}));
     QCOMPARE(QApplication::focusWidget(), f->find<QWidget>(u"cmdCycle"_s));
-    // The projection reads the title and the part's text from the panel.
-    const auto shown = f->panel().projectedText(1, ContentKind::SongVerse);
+    // The projection reads the title and the part's text from the song model.
+    const auto shown = f->console->songSelection().projectedText(1, ContentKind::SongVerse);
     QVERIFY(shown);
     QCOMPARE(shown->title, u"Amazing Grace"_s);
     QCOMPARE(shown->text, u"Amazing Grace verse 1\r\n"_s);
-    QCOMPARE(f->panel().projectedText(1, ContentKind::Scripture), std::nullopt);
+    QCOMPARE(f->console->songSelection().projectedText(1, ContentKind::Scripture), std::nullopt);
 }
 
 void tst_forControl::chorusOnlySongAndDigitKeys()
@@ -306,14 +306,14 @@ void tst_forControl::numberLists()
     choose(*f, u"Great Is Thy Faithfulness"_s); // in no book
     QCOMPARE(p.cboNumber[0]->currentText(), u"---"_s);
     QCOMPARE(p.cboNumber[1]->currentText(), u"---"_s);
-    QCOMPARE(f->console->txtNum[0]->text(), u"---"_s);
+    QCOMPARE(f->console->songSelection().songNumberText(0), u"---"_s);
 
     // Choosing a number chooses its song; the other book shows its own number.
     p.cboNumber[0]->setCurrentIndex(2); // 1000
     emit p.cboNumber[0]->activated(p.cboNumber[0]->currentIndex());
     QCOMPARE(p.lstTitle->currentItem()->text(), u"Be Thou My Vision"_s);
     QCOMPARE(p.cboNumber[1]->currentText(), u"101"_s);
-    QCOMPARE(f->console->txtNum[1]->text(), u"101"_s);
+    QCOMPARE(f->console->songSelection().songNumberText(1), u"101"_s);
     QCOMPARE(QApplication::focusWidget(), f->find<QWidget>(u"cmdCycle"_s));
 
     // Choosing "---" while the song has a number there puts the number back.
@@ -343,7 +343,7 @@ void tst_forControl::searchByNumberAndWords()
     QVERIFY(!p.cmdV[1]->isEnabled());
     QVERIFY(!p.cboNumber[0]->isEnabled());
     QVERIFY(!p.txtKey->isEnabled());
-    QVERIFY(!f->console->cmdMenu->isEnabled());
+    QVERIFY(!ctl<ThemedButton>(*f->console, u"cmdMenu"_s)->isEnabled());
     QVERIFY(p.cmdReset->isEnabled());
     QCOMPARE(QApplication::focusWidget(), p.txtSearch);
     QTest::keyClicks(p.txtSearch, u"12"_s); // a fifth digit is refused
@@ -370,7 +370,7 @@ void tst_forControl::searchByNumberAndWords()
     QCOMPARE(p.lstTitle->currentItem()->text(), u"Great Is Thy Faithfulness"_s);
     QCOMPARE(p.lblSongTitleHead->text(), u"Title"_s);
     QVERIFY(p.cmdV[1]->isEnabled());
-    QVERIFY(f->console->cmdMenu->isEnabled());
+    QVERIFY(ctl<ThemedButton>(*f->console, u"cmdMenu"_s)->isEnabled());
     QCOMPARE(QApplication::focusWidget(), p.cmdCycle);
 
     // "Show Verse 1" picks the highlighted result and shows its first verse.
@@ -433,14 +433,14 @@ void tst_forControl::searchArrowsAndNoHits()
     QTest::keyClicks(p.txtSearch, u"zz"_s);
     QCOMPARE(p.lstSearch->count(), 1);
     QCOMPARE(p.lstSearch->item(0)->text(), SongPanel::NoSongsFound);
-    QVERIFY(f->console->cmdMenu->isEnabled());
+    QVERIFY(ctl<ThemedButton>(*f->console, u"cmdMenu"_s)->isEnabled());
     QTest::keyClick(p.txtSearch, Qt::Key_Down);
     QCOMPARE(p.lstSearch->currentRow(), -1);
     QTest::keyClick(p.txtSearch, Qt::Key_Backspace);
     QTest::keyClick(p.txtSearch, Qt::Key_Backspace);
     QCOMPARE(p.txtSearch->text(), u"o"_s);
     QCOMPARE(p.lstSearch->count(), hits);
-    QVERIFY(!f->console->cmdMenu->isEnabled());
+    QVERIFY(!ctl<ThemedButton>(*f->console, u"cmdMenu"_s)->isEnabled());
 }
 
 void tst_forControl::letterButtonsWrap()
@@ -531,7 +531,7 @@ void tst_forControl::keyBox()
     QVERIFY(QTest::qWaitForWindowActive(fixture.console.get()));
     SongPanelControls p = fixture.song();
     QCOMPARE(p.txtKey->text(), u"G"_s);
-    QCOMPARE(p.panel.projectedText(1, ContentKind::SongVerse)->title, u"Amazing Grace (Key: G)"_s);
+    QCOMPARE(p.selection.projectedText(1, ContentKind::SongVerse)->title, u"Amazing Grace (Key: G)"_s);
 
     p.txtKey->setFocus();
     p.txtKey->clear();
@@ -552,7 +552,7 @@ void tst_forControl::keyBox()
     fixture.console->SetTopButtons();
     QVERIFY(!p.txtKey->isVisible());
     QVERIFY(!p.cmdKeyHelp->isVisible());
-    QCOMPARE(p.panel.projectedText(1, ContentKind::SongVerse)->title, u"Amazing Grace"_s);
+    QCOMPARE(p.selection.projectedText(1, ContentKind::SongVerse)->title, u"Amazing Grace"_s);
 }
 
 void tst_forControl::automaticDisplayBypass()
@@ -573,20 +573,20 @@ void tst_forControl::automaticDisplayBypass()
         QStringList {u"Bypass Auto Display|Click the OK button to bypass the automatic display of "
                      u"messages.|5"_s});
     QCOMPARE(shows.count(), 1);
-    QCOMPARE(c.ActivePanel, Panel::Information);
+    QCOMPARE(c.activePanel(), Panel::Information);
 
     answer = UserMessages::Ok;
     c.ShowControlPanel(true);
     QCOMPARE(shows.count(), 1);
-    QCOMPARE(c.ActivePanel, Panel::Song);
+    QCOMPARE(c.activePanel(), Panel::Song);
 
     // Events with none loaded: no box, the song panel stays active.
     asked.clear();
     f->store.writeInt(SettingsSection::Computer, u"Auto Show"_s, 2);
     c.ShowControlPanel(true);
     QVERIFY(asked.isEmpty());
-    QCOMPARE(c.ActivePanel, Panel::Song);
-    QCOMPARE(c.cboText->currentText(), u"Events"_s);
+    QCOMPARE(c.activePanel(), Panel::Song);
+    QCOMPARE(ctl<QComboBox>(c, u"cboText"_s)->currentText(), u"Events"_s);
 }
 
 void tst_forControl::widthStaysFixed()
@@ -616,14 +616,14 @@ void tst_forControl::throughTheDispatcher()
     QCOMPARE(chorus.text, u"Amazing Grace chorus 1\r\n"_s);
     QVERIFY(!f.projectionState.ScreenBlank);
     const ProjectionHooks& hooks = f.projectionState.hooks;
-    QCOMPARE(hooks.songNumber(0), u"101"_s);
-    QCOMPARE(hooks.songNumber(1), u"012"_s);
+    QCOMPARE(chorus.songNumbers[0], u"101"_s);
+    QCOMPARE(chorus.songNumbers[1], u"012"_s);
     QCOMPARE(hooks.activePanel(), Panel::Song);
     QVERIFY(!hooks.blackScreenOption());
 
     // Blank Screen on the song panel resets the buttons and the positions but not the part kind.
     p.cmdV[2]->click();
-    c.cmdBack[0]->click();
+    ctl<ThemedButton>(c, u"cmdBack0"_s)->click();
     QVERIFY(f.projectionState.ScreenBlank);
     QCOMPARE(p.cmdV[2]->backColor(), QColor(240, 240, 240));
     QCOMPARE(p.cmdC[1]->backColor(), QColor(240, 240, 240));

@@ -412,8 +412,8 @@ void tst_forInterface::appliedChangesReachTheConsole()
     QCOMPARE(c.console->palette().color(QPalette::Window), vbColor(2105376));
     QCOMPARE(c.find<ThemedButton>(u"cmdTab0"_s)->backColor(), vbColor(4210752));
     QVERIFY(c.find<QWidget>(u"cmdTab0"_s)->toolTip().isEmpty());
-    QVERIFY(c.console->cmdBack[1]->toolTip().isEmpty());
-    QCOMPARE(c.console->cmdBack[1]->text(), u"Blac&k Screen"_s);
+    QVERIFY(ctl<ThemedButton>(*c.console, u"cmdBack1"_s)->toolTip().isEmpty());
+    QCOMPARE(ctl<ThemedButton>(*c.console, u"cmdBack1"_s)->text(), u"Blac&k Screen"_s);
     QCOMPARE(c.find<QWidget>(u"lstTitle"_s)->font().pointSize(), 12);
     QCOMPARE(c.store.read(Computer, u"Font Size Normal"_s), u"12"_s);
 }

@@ -25,7 +25,7 @@ public:
         return ProjectedText {u"Amazing Grace"_s,
             u"Amazing grace! How sweet the sound\r\nThat saved a wretch like me!\r\nI once was "
             "lost, but now I'm found;\r\nWas blind, but now I see.\r\n"_s,
-            0};
+            0, {u"123"_s, u"45"_s, u"6"_s}};
     }
 };
 } // namespace
@@ -47,7 +47,6 @@ int main(int argc, char** argv)
     ProjectionState state;
     int panel = 0;
     state.hooks.activePanel = [&] { return Panel(panel); };
-    state.hooks.songNumber = [](int i) { return std::array {u"123"_s, u"45"_s, u"6"_s}[std::size_t(i)]; };
     RecordingMessages messages;
     ProjectionDispatcher dispatcher(settings, state, store, messages);
     SongVerse song;

@@ -49,10 +49,12 @@ private:
             settings.ProjectorScreen = {1920, 0, 1280, 720};
             settings.SingleMonitorMode = single;
             state.hooks.activePanel = [this] { return Panel(panel); };
-            state.hooks.songNumber = [this](int i) { return numbers[std::size_t(i)]; };
             layout.Form_Load();
         }
-        void show(QString title, QString text, int alignment = 0) { layout.UpdateText(title, text, alignment); }
+        void show(QString title, QString text, int alignment = 0)
+        {
+            layout.UpdateText(title, text, alignment, numbers);
+        }
     };
 };
 

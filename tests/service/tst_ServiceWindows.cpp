@@ -42,8 +42,9 @@ struct ServiceFixture {
             {f.store, f.screen, f.messages, f.dispatcher, f.projectionState,
                 [this]() -> ProjectionScreens& { return *screens; }, f.folders.ProgramFolder});
         service = new ServiceWindows({*f.console, shippedBible(), f.store, f.messages, f.folders.ProgramDataFolder,
-            f.screen, f.projectionState, [this] { return screens->projection(); },
-            [this](const QString& title, const QString& body) { texts->showText(title, body); }});
+            f.screen, f.projectionState, f.dispatcher, [this] { return screens->projection(); }});
+        f.console->commands().setTextDisplay(
+            [this](const QString& title, const QString& body) { texts->showText(title, body); });
         f.console->show();
     }
     forService& window() { return *service->window(); }
@@ -108,7 +109,7 @@ void tst_ServiceWindows::addFromThePanelsAndReopenAtStart()
 
     // The next start opens the same order, with its songs looked up again.
     ServiceWindows again({*s.f.console, shippedBible(), s.f.store, s.f.messages, s.f.folders.ProgramDataFolder,
-        s.f.screen, s.f.projectionState, [] { return nullptr; }});
+        s.f.screen, s.f.projectionState, s.f.dispatcher, [] { return nullptr; }});
     QCOMPARE(again.window()->order().count(), 3);
     QCOMPARE(again.window()->order().item(0).record, s.grace);
     QVERIFY(s.f.messages.shown.empty());
@@ -143,7 +144,7 @@ void tst_ServiceWindows::stepWithTheKeyThePanelsFollow()
     const auto step = [&] { s.key(Qt::Key_PageDown); };
 
     step(); // verse 2 of the hymn, through the song panel
-    QCOMPARE(console.ActivePanel, Panel::Song);
+    QCOMPARE(console.activePanel(), Panel::Song);
     QCOMPARE(console.songSelection().CurrentSong(), s.grace);
     QCOMPARE(console.songSelection().SongVersePosition(), 2);
     QCOMPARE(s.screen().lblTitle[0].caption, u"Amazing Grace"_s);
@@ -153,7 +154,7 @@ void tst_ServiceWindows::stepWithTheKeyThePanelsFollow()
     QCOMPARE(s.f.library.usage, QStringList({u"Amazing Grace"_s, u"Amazing Grace"_s})); // as from the panel
 
     step(); // the range, verse by verse on the scripture panel
-    QCOMPARE(console.ActivePanel, Panel::Scripture);
+    QCOMPARE(console.activePanel(), Panel::Scripture);
     QCOMPARE(s.f.navigation->VerseReference, u"John 3:16"_s);
     QCOMPARE(s.screen().lblTitle[0].caption, u"John 3:16"_s);
     step();
@@ -161,7 +162,7 @@ void tst_ServiceWindows::stepWithTheKeyThePanelsFollow()
     QVERIFY(s.f.navigation->history().size() >= 2);
 
     step(); // the notice, as the information panel's message
-    QCOMPARE(console.ActivePanel, Panel::Information);
+    QCOMPARE(console.activePanel(), Panel::Information);
     QCOMPARE(console.informationPanel()->txtMessage->toPlainText(), u"Coffee after the service"_s);
     QVERIFY(!s.screen().lblTitle[0].visible);
     QCOMPARE(s.screen().lblText[0].caption, u"Coffee after the service"_s);
@@ -175,10 +176,10 @@ void tst_ServiceWindows::stepWithTheKeyThePanelsFollow()
     QVERIFY(s.window().lstItems->item(1)->text().endsWith(u"16 [17]"_s));
 
     // Blank works as always, and the next step puts the service back on the screen.
-    console.cmdBack[0]->click();
+    ctl<ThemedButton>(console, u"cmdBack0"_s)->click();
     QVERIFY(s.screen().lblText[0].caption.isEmpty());
     s.window().chooseItem(0); // a click: the song is chosen on its panel, nothing shown
-    QCOMPARE(console.ActivePanel, Panel::Song);
+    QCOMPARE(console.activePanel(), Panel::Song);
     QVERIFY(s.screen().lblText[0].caption.isEmpty());
     step();
     QVERIFY(s.screen().lblText[0].caption.startsWith(u"Amazing Grace verse 2"_s));
@@ -237,12 +238,12 @@ void tst_ServiceWindows::menuItemAndKeyOpenIt()
     QVERIFY(item->isEnabled());
     item->trigger();
     QVERIFY(s.window().isVisible());
-    QVERIFY(s.f.console->ServiceOrderOpen);
+    QVERIFY(s.f.console->serviceOrderOpen());
     // Beside the console, never over it.
     QVERIFY(!s.window().frameGeometry().intersects(s.f.console->frameGeometry()));
     s.key(Qt::Key_O, Qt::AltModifier);
     QVERIFY(!s.window().isVisible());
-    QVERIFY(!s.f.console->ServiceOrderOpen);
+    QVERIFY(!s.f.console->serviceOrderOpen());
     // Closed, Page Down is the list's own key again.
     s.f.song().lstTitle->setCurrentRow(0);
     s.key(Qt::Key_PageDown);
@@ -271,13 +272,13 @@ void tst_ServiceWindows::rangeOverChaptersAndDisplayText()
     QCOMPARE(s.screen().lblTitle[0].caption, u"Offering"_s);
     QCOMPARE(s.screen().lblText[0].caption, u"Gifts\r\nat the door"_s);
     QVERIFY(!s.texts->textWindow()->isVisible());
-    QVERIFY(!s.f.console->TextWindowOpen);
+    QVERIFY(!s.f.console->textWindowOpen());
     // Display Text opened afterwards holds what is on the screen.
     s.texts->openDisplayText();
     QCOMPARE(s.texts->textWindow()->txtTitle->text(), u"Offering"_s);
-    QVERIFY(s.f.console->TextWindowOpen);
+    QVERIFY(s.f.console->textWindowOpen());
     s.texts->textWindow()->close();
-    QVERIFY(!s.f.console->TextWindowOpen);
+    QVERIFY(!s.f.console->textWindowOpen());
     s.key(Qt::Key_PageUp);
     QCOMPARE(s.screen().lblTitle[0].caption, u"John 4:1"_s);
 }

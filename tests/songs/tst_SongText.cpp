@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 #include "base/ErrorReport.h"
-#include "songs/SongContent.h"
+#include "songs/SongSelection.h"
 #include "songs/SongText.h"
 
 #include <QTest>
@@ -30,7 +30,8 @@ private slots:
     void searchKeys();
     void letterButtons_data();
     void letterButtons();
-    void projectedSongText();
+    void projectedTitle_data();
+    void projectedTitle();
     void utf8SongFileIsRecognised();
 };
 
@@ -322,25 +323,24 @@ void tst_SongText::letterButtons()
     QTEST(letterJump(titles, selected, letter), "expected");
 }
 
-void tst_SongText::projectedSongText()
+void tst_SongText::projectedTitle_data()
 {
-    SongContent content;
-    RecordingMessages messages;
-    content.parts = ProcessSong(u"1. verse one"_s, u"chorus"_s, messages);
-    content.titleText = u"Amazing Grace   "_s;
-    content.keyText = u"G"_s;
-    content.showKeyOnProjector = true;
-    auto verse = content.projectedText(1, ContentKind::SongVerse);
-    QVERIFY(verse);
-    QCOMPARE(verse->title, u"Amazing Grace (Key: G)"_s);
-    QCOMPARE(verse->text, u"verse one\r\n"_s);
-    QCOMPARE(content.projectedText(1, ContentKind::SongChorus)->text, u"chorus\r\n"_s);
-    content.keyText.clear();
-    QCOMPARE(content.projectedText(1, ContentKind::SongChorus)->title, u"Amazing Grace"_s);
-    content.keyText = u"G"_s;
-    content.showKeyOnProjector = false;
-    QCOMPARE(content.projectedText(1, ContentKind::SongVerse)->title, u"Amazing Grace"_s);
-    QVERIFY(!content.projectedText(1, ContentKind::Scripture));
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("showKey");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("key shown") << u"G"_s << true << u"Amazing Grace (Key: G)"_s;
+    QTest::newRow("no key") << QString() << true << u"Amazing Grace"_s;
+    QTest::newRow("option off") << u"G"_s << false << u"Amazing Grace"_s;
+    QTest::newRow("a dash is no key") << u"-"_s << true << u"Amazing Grace"_s;
+    QTest::newRow("spaces around the key") << u" Eb "_s << true << u"Amazing Grace (Key: Eb)"_s;
+}
+
+// One title rule for the screen, the service order's miniature and the stage view.
+void tst_SongText::projectedTitle()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, showKey);
+    QTEST(SongSelection::projectedTitle(u"Amazing Grace   "_s, key, showKey), "expected");
 }
 
 void tst_SongText::utf8SongFileIsRecognised()

@@ -41,7 +41,7 @@ void DisplayTextWindows::Projection::HideAllText()
 TextToolHost DisplayTextWindows::host()
 {
     TextToolHost host;
-    host.setTextWindowOpen = [this](bool open) { m_console.TextWindowOpen = open; };
+    host.setTextWindowOpen = [this](bool open) { m_console.setTextWindowOpen(open); };
     host.pictureVisible = [this] {
         forProjection* window = m_s.projection().projection();
         return window && window->layout().picture.imageVisible;

@@ -1,22 +1,14 @@
 #include "app/widgets/RemoteLink.h"
 
 #include "base/SettingsStore.h"
-#include "console/widgets/SongPanel.h"
 #include "console/widgets/forControl.h"
-#include "information/widgets/InformationPanel.h"
 #include "projection/ProjectionDispatcher.h"
 #include "remote/server/RemoteServer.h"
 #include "remote/widgets/forRemote.h"
-#include "scripture/widgets/ScripturePanel.h"
 #include "songs/SongSelection.h"
-#include "ui/ThemedButton.h"
-#include "ui/WidgetHelpers.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QNetworkInterface>
 #include <QTime>
 #include <utility>
@@ -24,8 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int MaxTrail = 64;
-
 QStringList machineAddresses()
 {
     QStringList addresses;
@@ -67,10 +57,7 @@ void RemoteLink::attach(
     connect(&console.songSelection(), &SongSelection::partsChanged, this,
         [this] { projectionChanged(m_dispatcher.shown()); });
 
-    // Between the two screen buttons, where the operator looks before pressing them.
-    QWidget* area = console.cmdBack[0]->parentWidget();
-    m_indicator = named(new QLabel(area), u"lblRemote"_s);
-    placeTw(m_indicator, 7990, 90, 1620, 345);
+    m_indicator = console.addStatusLabel(u"lblRemote"_s);
     m_indicator->setAlignment(Qt::AlignCenter);
     m_indicator->setStyleSheet(
         u"QLabel { background: #1f6feb; color: white; border-radius: 4px; font-weight: bold; }"_s);
@@ -187,40 +174,34 @@ void RemoteLink::projectionChanged(const ProjectionShown& shown)
 {
     if (!m_stage)
         return;
-    if (!shown.blank && (shown.kind == ContentKind::SongVerse || shown.kind == ContentKind::SongChorus)) {
-        const int song = m_console ? m_console->songSelection().CurrentSong() : 0;
-        const QChar kind = shown.kind == ContentKind::SongVerse ? u'V' : u'C';
-        if (!m_trail.empty() && m_trail.back().song != song)
-            m_trail.clear();
-        if (m_trail.empty() || m_trail.back().kind != kind || m_trail.back().number != shown.part)
-            m_trail.push_back({song, kind, shown.part});
-        if (m_trail.size() > MaxTrail)
-            m_trail.erase(m_trail.begin());
-    }
     if (m_server->isListening())
         m_server->publish(QJsonDocument(m_stage->view(shown).toJson()).toJson(QJsonDocument::Compact));
 }
 
-bool RemoteLink::clickSongButton(const QString& name)
+// The command's result as the phone reads it: 409 when nothing can act now, 422 for a reference that selects
+// no verse.
+RemoteReply RemoteLink::reply(const CommandResult& result)
 {
-    auto* button = m_console->songPanel()->findChild<ThemedButton*>(name);
-    if (!button || !button->isEnabled())
-        return false;
-    button->click();
-    return true;
+    switch (result.outcome) {
+    case CommandResult::Outcome::Done: return {};
+    case CommandResult::Outcome::CannotNow: return {409, result.reason};
+    case CommandResult::Outcome::NotFound: return {422, result.reason};
+    }
+    return {500, result.reason};
 }
 
 RemoteReply RemoteLink::perform(const RemoteCommand& command)
 {
     if (!m_console)
         return {503, u"The console is not open."_s};
+    OperatorCommands& commands = m_console->commands();
     switch (command.action) {
-    case RemoteCommand::Action::Next: return next();
-    case RemoteCommand::Action::Previous: return previous();
-    case RemoteCommand::Action::ShowPart: return showPart(command.partKind, command.partNumber);
-    case RemoteCommand::Action::Blank: m_console->cmdBack[0]->click(); return {};
-    case RemoteCommand::Action::Black: m_console->cmdBack[1]->click(); return {};
-    case RemoteCommand::Action::ShowReference: return showReference(command.reference);
+    case RemoteCommand::Action::Next: return reply(commands.next());
+    case RemoteCommand::Action::Previous: return reply(commands.previous());
+    case RemoteCommand::Action::ShowPart: return reply(commands.showPart(command.partKind, command.partNumber));
+    case RemoteCommand::Action::Blank: return reply(commands.blank());
+    case RemoteCommand::Action::Black: return reply(commands.black());
+    case RemoteCommand::Action::ShowReference: return reply(commands.showReference(command.reference));
     }
     return {400, u"Unknown action."_s};
 }
@@ -235,94 +216,4 @@ void RemoteLink::attachService(ServiceSteps steps)
             next = m_service.nextPart();
             return true;
         });
-}
-
-// Next follows the service order while it is open, else what is on the screen; with nothing on it, the panel
-// the operator has open.
-RemoteReply RemoteLink::next()
-{
-    if (m_service.active && m_service.active())
-        return m_service.next() ? RemoteReply {} : RemoteReply {409, u"The service order is at its end."_s};
-    const ProjectionShown& shown = m_dispatcher.shown();
-    ContentKind kind = shown.kind;
-    if (shown.blank) {
-        const Panel panel = m_console->ActivePanel;
-        kind = panel == Panel::Song     ? ContentKind::SongVerse
-            : panel == Panel::Scripture ? ContentKind::Scripture
-                                        : ContentKind::RotationVerse;
-    }
-    switch (kind) {
-    case ContentKind::SongVerse:
-    case ContentKind::SongChorus:
-        if (m_console->songSelection().SongVerseCount() + m_console->songSelection().SongChorusCount() == 0)
-            return {409, u"No song is chosen on the console."_s};
-        m_console->SwitchTab(Panel::Song);
-        return clickSongButton(u"cmdCycle"_s) ? RemoteReply {} : RemoteReply {409, u"Cycle cannot act now."_s};
-    case ContentKind::Scripture:
-        m_console->SwitchTab(Panel::Scripture);
-        m_console->scripturePanel()->cmdScroll[1]->click();
-        return {};
-    case ContentKind::CalendarEvent:
-    case ContentKind::RotationVerse: {
-        ThemedButton* skip = m_console->informationPanel()->cmdSkip;
-        if (!skip->isEnabled())
-            return {409, u"The rotation is not running."_s};
-        skip->click();
-        return {};
-    }
-    default: return {409, u"What is on the screen has no next part."_s};
-    }
-}
-
-RemoteReply RemoteLink::previous()
-{
-    if (m_service.active && m_service.active())
-        return m_service.previous() ? RemoteReply {} : RemoteReply {409, u"The service order is at its beginning."_s};
-    const ProjectionShown& shown = m_dispatcher.shown();
-    if (!shown.blank && shown.kind == ContentKind::Scripture) {
-        m_console->SwitchTab(Panel::Scripture);
-        m_console->scripturePanel()->cmdScroll[0]->click();
-        return {};
-    }
-    if (!shown.blank && (shown.kind == ContentKind::SongVerse || shown.kind == ContentKind::SongChorus)) {
-        if (m_trail.size() < 2 || m_trail.back().song != m_console->songSelection().CurrentSong())
-            return {409, u"No earlier part of this song was shown."_s};
-        m_trail.pop_back();
-        const ShownPart before = m_trail.back();
-        m_trail.pop_back(); // showing it puts it back
-        return showPart(before.kind, before.number);
-    }
-    return {409, u"What is on the screen has no previous part."_s};
-}
-
-RemoteReply RemoteLink::showPart(QChar kind, int number)
-{
-    const SongSelection& songs = m_console->songSelection();
-    const int count = kind == u'V' ? songs.SongVerseCount() : songs.SongChorusCount();
-    if (number > count)
-        return {409, u"The song has no %1."_s.arg(StageState::partLabel(kind, number))};
-    m_console->SwitchTab(Panel::Song);
-    const QString name = (kind == u'V' ? u"cmdV"_s : u"cmdC"_s) + QString::number(number);
-    return clickSongButton(name) ? RemoteReply {} : RemoteReply {409, u"The part buttons cannot act now."_s};
-}
-
-// Typed into the quick-select box and entered, then "Show Verse": what the operator would do.
-RemoteReply RemoteLink::showReference(const QString& reference)
-{
-    m_console->SwitchTab(Panel::Scripture);
-    ScripturePanel* panel = m_console->scripturePanel();
-    if (panel->searchMode())
-        panel->leaveSearchMode();
-    QString typed = reference.toLower();
-    typed.replace(u':', u' ').replace(u',', u' ');
-    panel->txtInput->setText(typed.simplified());
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
-    QCoreApplication::sendEvent(panel->txtInput, &enter);
-    const QString why = panel->lblVerseSearchReason->text();
-    if (!why.isEmpty())
-        return {422, why};
-    if (!panel->cmdUpdate->isEnabled())
-        return {422, u"No verse was found for \"%1\"."_s.arg(reference)};
-    panel->cmdUpdate_Click();
-    return {};
 }

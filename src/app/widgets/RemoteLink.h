@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+struct CommandResult;
 class InformationDisplay;
 class ProjectionDispatcher;
 class QLabel;
@@ -24,8 +25,8 @@ class modBible;
 struct ProjectionShown;
 
 // Joins the stage view and phone remote to the program: the stage follows the dispatcher, and each
-// remote command presses the console's own button (Cycle, a part button, next and previous verse,
-// Skip, Blank, Black, the quick-select box), so the remote has no rules of its own.
+// remote command is one of the console's operator commands, whose result becomes the HTTP reply. The
+// remote has no rules of its own.
 class RemoteLink : public QObject, public RemoteControl {
     Q_OBJECT
 public:
@@ -35,12 +36,9 @@ public:
     // The console and the models the stage reads; starts the server when the settings say so.
     void attach(forControl& console, const modBible& bible, const ScriptureNavigation& scripture,
         InformationDisplay& information);
-    // A service order being gone through: Next and Previous step it as Page Down and Page Up do, and the
-    // stage shows its next step.
+    // A service order being gone through: the stage shows its next step.
     struct ServiceSteps {
         std::function<bool()> active; // the Service Order window is open
-        std::function<bool()> next; // false at the end
-        std::function<bool()> previous; // false at the beginning
         std::function<std::optional<StagePart>()> nextPart;
     };
     void attachService(ServiceSteps steps);
@@ -61,11 +59,7 @@ private:
     void showClients(int remotes, int stages);
     void pinRefused(const QString& address, int lockedSeconds);
     QString statusText() const;
-    bool clickSongButton(const QString& name);
-    RemoteReply next();
-    RemoteReply previous();
-    RemoteReply showPart(QChar kind, int number);
-    RemoteReply showReference(const QString& reference);
+    static RemoteReply reply(const CommandResult& result);
 
     SettingsStore& m_settings;
     ProjectionDispatcher& m_dispatcher;
@@ -81,11 +75,4 @@ private:
     // Wrong PINs since the operator last opened the Remote window, and the last one in words.
     int m_wrongPins = 0;
     QString m_pinNote;
-    // The song parts shown, oldest first, of the song on the screen: Previous goes back along it.
-    struct ShownPart {
-        int song;
-        QChar kind;
-        int number;
-    };
-    std::vector<ShownPart> m_trail;
 };

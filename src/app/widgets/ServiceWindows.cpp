@@ -4,20 +4,15 @@
 #include "base/VbConvert.h"
 #include "console/ConsoleKeys.h"
 #include "console/widgets/MainMenu.h"
-#include "console/widgets/SongPanel.h"
 #include "console/widgets/forControl.h"
 #include "console/widgets/forKeys.h"
 #include "information/InformationDisplay.h"
-#include "information/widgets/InformationPanel.h"
 #include "projection/widgets/forProjection.h"
 #include "scripture/widgets/ScripturePanel.h"
 #include "songs/SongSelection.h"
 #include "ui/WidgetHelpers.h"
 
-#include <QComboBox>
 #include <QDate>
-#include <QEvent>
-#include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -30,24 +25,34 @@ ServiceWindows::ServiceWindows(Services services)
     forControl& console = m_services.console;
     forService::Services s {*this, m_services.store, m_services.messages, m_services.programDataFolder,
         [] { return QDate::currentDate().toString(Qt::ISODate); }};
-    s.projection = [this]() -> const forProjection* {
-        watchProjection();
-        return m_services.projection ? m_services.projection() : nullptr;
-    };
+    s.projection
+        = [this]() -> const forProjection* { return m_services.projection ? m_services.projection() : nullptr; };
     s.screen = &m_services.screen;
     s.projectionState = &m_services.projectionState;
     m_window = new forService(std::move(s), &console);
-    connect(m_window, &forService::closed, this, [this] { m_services.console.ServiceOrderOpen = false; });
+    connect(m_window, &forService::closed, this, [this] { m_services.console.setServiceOrderOpen(false); });
     // The order of the last service is there at once: Page Down works as soon as the window is opened.
     m_window->openMostRecent();
 
     console.mainMenu()->actions().serviceOrder = [this] { toggle(); };
     console.mainMenu()->refreshEnabled();
     connect(&console, &forControl::serviceKeyPressed, this, &ServiceWindows::serviceKey);
+    // Page Down, Page Up and every other controller's Next and Previous step the order while it is open.
+    // The guard: the console may outlive this object, which it owns among its children.
+    const QPointer<ServiceWindows> self(this);
+    console.commands().setService({[self] { return self && self->active(); },
+        [self] { return self && self->m_window && self->m_window->stepNext(); },
+        [self] { return self && self->m_window && self->m_window->stepPrevious(); }});
+    // The miniature of what is on the screen follows every change the dispatcher makes.
+    m_observer = m_services.dispatcher.addObserver([this](const ProjectionShown&) {
+        if (m_window)
+            m_window->projectionChanged();
+    });
 }
 
 ServiceWindows::~ServiceWindows()
 {
+    m_services.dispatcher.removeObserver(m_observer);
     delete m_window;
 }
 
@@ -65,13 +70,12 @@ void ServiceWindows::open()
     const forKeys* keys = console.keystrokesWindow();
     m_window->resize(m_window->width(), console.frameGeometry().height());
     placeBesideConsole(
-        m_window, console.frameGeometry(), keys ? keys->frameGeometry().width() : 0, console.SingleMonitorMode);
+        m_window, console.frameGeometry(), keys ? keys->frameGeometry().width() : 0, console.singleMonitorMode());
     m_songParts.clear();
     m_window->resolveAgain(); // songs may have been renamed or deleted since
     m_window->show();
     m_window->raise();
-    console.ServiceOrderOpen = true;
-    watchProjection();
+    console.setServiceOrderOpen(true);
     m_window->projectionChanged();
 }
 
@@ -79,12 +83,10 @@ void ServiceWindows::serviceKey(int action)
 {
     switch (action) {
     case FormKeyAction::ServiceOrder: toggle(); break;
-    case FormKeyAction::ServiceNext: m_window->stepNext(); break;
-    case FormKeyAction::ServicePrevious: m_window->stepPrevious(); break;
     case FormKeyAction::AddToService:
         if (!m_window->isVisible())
             open();
-        if (m_services.console.ActivePanel == Panel::Scripture)
+        if (m_services.console.activePanel() == Panel::Scripture)
             m_window->addCurrentVerse();
         else
             m_window->addCurrentSong();
@@ -124,29 +126,8 @@ std::optional<StagePart> ServiceWindows::nextPart()
 
 void ServiceWindows::projectionRebuilt()
 {
-    watchProjection();
     if (m_window)
         m_window->projectionChanged();
-}
-
-void ServiceWindows::watchProjection()
-{
-    QObject* projection = m_services.projection ? m_services.projection() : nullptr;
-    if (projection == m_watched)
-        return;
-    if (m_watched)
-        m_watched->removeEventFilter(this);
-    m_watched = projection;
-    if (projection)
-        projection->installEventFilter(this);
-}
-
-bool ServiceWindows::eventFilter(QObject* watched, QEvent* event)
-{
-    // Every change of the projection ends in a paint of its window; the miniature follows after it.
-    if (watched == m_watched && event->type() == QEvent::Paint && m_window)
-        m_window->projectionChanged();
-    return QObject::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- looking items up
@@ -169,14 +150,6 @@ const SongLibraryPort::Parts* ServiceWindows::songParts(int record)
     return &found->second;
 }
 
-bool ServiceWindows::selectReference(QuickSelect& quick, ScriptureNavigation& navigation, const QString& reference)
-{
-    if (navigation.bookList().isEmpty())
-        navigation.fillBookList();
-    quick.ExpandInput(reference);
-    return quick.InputKeyPress(QuickSelect::KeyEnter, reference, navigation).key == QuickSelect::ReferenceSelected;
-}
-
 ServiceLookup ServiceWindows::lookup()
 {
     m_songParts.clear();
@@ -196,7 +169,7 @@ ServiceLookup ServiceWindows::lookup()
         return std::nullopt;
     };
     l.chapterVerses = [this](const ScriptureRange& range, int chapter) -> std::optional<int> {
-        if (!selectReference(m_lookupQuick, m_lookupNavigation, range.verse(chapter, 1))
+        if (!m_lookupQuick.selectReference(range.verse(chapter, 1), m_lookupNavigation)
             || m_lookupNavigation.CurrentChapter != chapter)
             return std::nullopt;
         return int(m_lookupNavigation.verseList().size());
@@ -204,40 +177,20 @@ ServiceLookup ServiceWindows::lookup()
     return l;
 }
 
-// ---------------------------------------------------------------- driving the console's panels
+// ---------------------------------------------------------------- through the operator's commands
 
 void ServiceWindows::select(const ServiceItem& item)
 {
-    forControl& console = m_services.console;
+    OperatorCommands& commands = m_services.console.commands();
     switch (item.kind) {
-    case ServiceItem::Kind::Song:
-        console.SwitchTab(Panel::Song);
-        if (console.songSelection().CurrentSong() != item.record)
-            console.songPanel()->selectTitle(item.text);
-        break;
+    case ServiceItem::Kind::Song: commands.chooseSong(item.text, item.record); break;
     case ServiceItem::Kind::Scripture:
-        if (const auto range = ServiceOrder::parseRange(item.text)) {
-            console.SwitchTab(Panel::Scripture);
-            ScripturePanel& panel = *console.scripturePanel();
-            selectReference(panel.quickSelect, panel.navigation, range->start);
-        }
+        if (const auto range = ServiceOrder::parseRange(item.text))
+            commands.chooseReference(range->start);
         break;
-    case ServiceItem::Kind::Notice:
-    case ServiceItem::Kind::Events:
-    case ServiceItem::Kind::Verses: {
-        console.SwitchTab(Panel::Information);
-        InformationPanel& panel = *console.informationPanel();
-        const int kind = item.kind == ServiceItem::Kind::Notice ? InformationDisplay::MessageKind
-            : item.kind == ServiceItem::Kind::Events            ? InformationDisplay::EventsKind
-                                                                : InformationDisplay::VersesKind;
-        if (item.kind == ServiceItem::Kind::Notice) {
-            QString text = item.text;
-            panel.txtMessage->setPlainText(text.replace(u"\r\n"_s, u"\n"_s));
-        }
-        panel.cboText->setCurrentIndex(kind);
-        panel.cboText_Click();
-        break;
-    }
+    case ServiceItem::Kind::Notice: commands.chooseInformation(InformationDisplay::MessageKind, item.text); break;
+    case ServiceItem::Kind::Events: commands.chooseInformation(InformationDisplay::EventsKind); break;
+    case ServiceItem::Kind::Verses: commands.chooseInformation(InformationDisplay::VersesKind); break;
     case ServiceItem::Kind::Text: break; // Display Text has no panel on the console
     }
 }
@@ -247,35 +200,31 @@ void ServiceWindows::show(const ServiceItem& item, int part)
     if (item.missing || part < 0 || part >= int(item.parts.size()))
         return;
     forControl& console = m_services.console;
+    OperatorCommands& commands = console.commands();
     const ServicePart& step = item.parts[std::size_t(part)];
     switch (item.kind) {
     case ServiceItem::Kind::Song:
-        if (console.ActivePanel != Panel::Song || console.songSelection().CurrentSong() != item.record)
+        if (console.activePanel() != Panel::Song || console.songSelection().CurrentSong() != item.record)
             select(item);
-        console.songPanel()->pressPartButton(step.kind, step.number);
+        commands.showPart(step.kind, step.number);
         break;
     case ServiceItem::Kind::Scripture: {
         const auto range = ServiceOrder::parseRange(item.text);
-        if (!range)
-            return;
-        if (console.ActivePanel != Panel::Scripture)
-            console.SwitchTab(Panel::Scripture);
-        ScripturePanel& panel = *console.scripturePanel();
-        const QString verse = range->verse(step);
-        if (selectReference(panel.quickSelect, panel.navigation, verse))
-            panel.cmdUpdate_Click();
+        if (range && commands.chooseReference(range->verse(step)).done())
+            commands.showSelectedVerse();
         break;
     }
     case ServiceItem::Kind::Notice:
     case ServiceItem::Kind::Events:
-    case ServiceItem::Kind::Verses:
+    case ServiceItem::Kind::Verses: {
         select(item);
-        console.informationPanel()->pressShowButton(console.informationPanel()->cboText->currentIndex());
+        const int kind = item.kind == ServiceItem::Kind::Notice ? InformationDisplay::MessageKind
+            : item.kind == ServiceItem::Kind::Events            ? InformationDisplay::EventsKind
+                                                                : InformationDisplay::VersesKind;
+        commands.showInformation(kind);
         break;
-    case ServiceItem::Kind::Text:
-        if (m_services.showText)
-            m_services.showText(item.text, item.body);
-        break;
+    }
+    case ServiceItem::Kind::Text: commands.showText(item.text, item.body); break;
     }
 }
 
@@ -295,21 +244,17 @@ std::optional<ServicePreview> ServiceWindows::preview(const ServiceItem& item, i
             return std::nullopt;
         const SongLibraryPort::Song song = songs()->song(item.record);
         p.panel = Panel::Song;
-        p.content.title = VbConvert::rtrim(song.title);
-        const QString key = song.key.trimmed();
-        if (Settings::ShowSongKey.readOrDefault(m_services.store)
-            && Settings::ShowKeyOnProjector.readOrDefault(m_services.store) && !key.isEmpty() && key != u"-"_s)
-            p.content.title += u" (Key: "_s + key + u")"_s;
+        p.content.title = SongSelection::projectedTitle(song.title, song.key,
+            Settings::ShowSongKey.readOrDefault(m_services.store)
+                && Settings::ShowKeyOnProjector.readOrDefault(m_services.store));
         p.content.text = texts[std::size_t(step.number - 1)];
-        for (int b = 0; b < 3; ++b)
-            p.songNumbers[std::size_t(b)]
-                = song.bookNumbers[std::size_t(b)] > 0 ? QString::number(song.bookNumbers[std::size_t(b)]) : u"---"_s;
+        p.content.songNumbers = SongSelection::songNumbers(song);
         return p;
     }
     case ServiceItem::Kind::Scripture: {
         const auto range = ServiceOrder::parseRange(item.text);
         const QString verse = range ? range->verse(step) : QString();
-        if (!range || !selectReference(m_lookupQuick, m_lookupNavigation, verse))
+        if (!range || !m_lookupQuick.selectReference(verse, m_lookupNavigation))
             return std::nullopt;
         p.panel = Panel::Scripture;
         p.content.title = m_lookupNavigation.VerseReference;

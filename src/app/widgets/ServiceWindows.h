@@ -14,6 +14,7 @@
 
 class forControl;
 class forProjection;
+class ProjectionDispatcher;
 class modBible;
 class ScreenSettings;
 class SettingsStore;
@@ -21,9 +22,10 @@ class UserMessages;
 struct ProjectionState;
 
 // The service order joined to the console: the window beside it (main menu "Service &Order ...", Alt+O), its
-// keys on the console (Page Down / Page Up while it is open, Insert on the song and scripture panels), and the
-// console's panels driven for each step: the song panel's part buttons (so the usage log and the history
-// follow as from the panel), the scripture panel's "Show Verse", the information panel's show buttons.
+// keys on the console (Page Down / Page Up while it is open, Insert on the song and scripture panels), and each
+// step shown through the operator's commands: a song's part as its part button shows it (so the usage log and
+// the history follow as from the panel), a verse as "Show Verse", a notice or rotation by its show button. The
+// window's miniature follows the dispatcher.
 class ServiceWindows : public QObject, public ServiceConsole {
     Q_OBJECT
 public:
@@ -35,9 +37,8 @@ public:
         QString programDataFolder;
         ScreenSettings& screen;
         const ProjectionState& projectionState;
+        ProjectionDispatcher& dispatcher;
         std::function<forProjection*()> projection;
-        // Shows a title and a body through Display Text, as its "Show Text" button does.
-        std::function<void(const QString& title, const QString& body)> showText {};
     };
     explicit ServiceWindows(Services services);
     ~ServiceWindows() override;
@@ -61,20 +62,14 @@ public:
     std::optional<ServiceItem> currentSong() override;
     std::optional<ServiceItem> currentVerse() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void serviceKey(int action);
-    void watchProjection();
     SongLibraryPort* songs() const;
     const SongLibraryPort::Parts* songParts(int record);
-    // Selects the verse of a reference in a navigation, as the quick-select box does; false when it names none.
-    static bool selectReference(QuickSelect& quick, ScriptureNavigation& navigation, const QString& reference);
 
     Services m_services;
     QPointer<forService> m_window;
-    QPointer<QObject> m_watched;
+    int m_observer = 0;
     // The Bible looked up for references and previews without moving the console's own lists.
     ScriptureNavigation m_lookupNavigation;
     QuickSelect m_lookupQuick;

@@ -150,15 +150,15 @@ void VersalumApp::openDisplaySettings()
 {
     DisplaySettingsContext context {screens, projectionState, settings, folders, messages, dispatcher,
         projectionScreens(), monitors, &projectorMonitor};
-    context.activePanel = [this] { return m_console ? m_console->ActivePanel : Panel::Song; };
+    context.activePanel = [this] { return m_console ? m_console->activePanel() : Panel::Song; };
     context.setActivePanel = [this](Panel panel) {
         if (m_console)
-            m_console->ActivePanel = panel;
+            m_console->overrideActivePanel(panel);
     };
-    context.textWindowOpen = [this] { return m_console && m_console->TextWindowOpen; };
+    context.textWindowOpen = [this] { return m_console && m_console->textWindowOpen(); };
     context.setTextWindowOpen = [this](bool open) {
         if (m_console)
-            m_console->TextWindowOpen = open;
+            m_console->setTextWindowOpen(open);
     };
     context.primaryScreen = [this] { return monitorRect(1).size(); };
     context.consoleGeometry = [this] { return m_console ? m_console->frameGeometry() : QRect(); };
@@ -172,7 +172,7 @@ void VersalumApp::openDisplaySettings()
         if (!m_console)
             return;
         m_console->show();
-        m_console->cmdBack[0]->click(); // Blank Screen
+        m_console->commands().blank();
     };
     context.firstRunCancelStays = [this] { return main.confirmFirstRunCancel(); };
     context.quit = [] { QCoreApplication::quit(); };
@@ -274,21 +274,19 @@ void VersalumApp::UpdateFormColors()
         m_remote = std::make_unique<RemoteLink>(settings, dispatcher);
         m_remote->attach(*m_console, bible, scripture, information);
         m_console->mainMenu()->actions().remoteSettings = [this] { m_remote->openSettings(); };
-        m_console->StartupDelayMinutes = screens.StartupDelayMinutes;
+        m_console->setStartupDelay(screens.StartupDelayMinutes);
         QStringList words = QCoreApplication::arguments();
         if (!words.isEmpty())
             words.removeFirst();
         m_console->Form_Load(words.join(u' '), main.SingleMonitorMode);
         // After the load: the service order looks its songs up in the library just read.
+        m_console->commands().setTextDisplay([this](const QString& title, const QString& body) {
+            if (m_displayText)
+                m_displayText->showText(title, body);
+        });
         m_service = new ServiceWindows({*m_console, bible, settings, messages, folders.ProgramDataFolder, screens,
-            projectionState, [this] { return m_projection ? m_projection->projection() : nullptr; },
-            [this](const QString& title, const QString& body) {
-                if (m_displayText)
-                    m_displayText->showText(title, body);
-            }});
+            projectionState, dispatcher, [this] { return m_projection ? m_projection->projection() : nullptr; }});
         m_remote->attachService({[this] { return m_service && m_service->active(); },
-            [this] { return m_service && m_service->window()->stepNext(); },
-            [this] { return m_service && m_service->window()->stepPrevious(); },
             [this] { return m_service ? m_service->nextPart() : std::nullopt; }});
     }
     m_console->UpdateFormColors();
@@ -335,7 +333,7 @@ void VersalumApp::RestartProjectionScreen()
 void VersalumApp::clearQuickSelect()
 {
     if (m_console)
-        m_console->scripturePanel()->txtInput->clear();
+        m_console->scripturePanel()->clearQuickSelect();
 }
 
 void VersalumApp::ShowControlPanel(bool startup)

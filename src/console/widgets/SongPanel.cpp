@@ -161,6 +161,8 @@ void SongPanel::buildControls()
     txtKey->setMaxLength(10);
     placeTw(txtKey, 4680, 100, 720, 360);
     txtKey->installEventFilter(this);
+    // The projected title carries the key as the box shows it, typed or stored.
+    connect(txtKey, &QLineEdit::textChanged, this, [this](const QString& key) { m_selection.setKeyText(key); });
     cmdKeyHelp = named(new ThemedButton(u"?"_s, this), u"cmdKeyHelp"_s);
     placeTw(cmdKeyHelp, 5460, 100, 360, 360);
     connect(cmdKeyHelp, &QPushButton::clicked, this, &SongPanel::ShowKeyHelp);
@@ -415,12 +417,10 @@ void SongPanel::ShowTheSong()
                 }
         }
         cboNumber[b]->setCurrentIndex(found > 0 ? found : 0);
-        emit songNumberShown(b, found > 0 ? cboNumber[b]->itemText(found) : u"---"_s);
     }
     m_songNumberEventsOn = true;
     txtKey->setText(m_selection.storedKey());
-    emit songShown(
-        VbConvert::rtrim(s.title), m_selection.verseText(), m_selection.chorusText(), m_selection.notesText());
+    emit notesShown(m_selection.notesText());
 }
 
 void SongPanel::ProcessSong()
@@ -916,7 +916,7 @@ void SongPanel::setShowSongKey(bool shown, bool onProjector)
     for (QWidget* w : {static_cast<QWidget*>(txtKey), static_cast<QWidget*>(shpSong[1]),
              static_cast<QWidget*>(lblSongKey), static_cast<QWidget*>(cmdKeyHelp)})
         w->setVisible(shown);
-    m_showKeyOnProjector = shown && onProjector;
+    m_selection.setShowKeyOnProjector(shown && onProjector);
 }
 
 void SongPanel::prepareForLoad()
@@ -968,22 +968,23 @@ void SongPanel::focusByPanel(QWidget* songTarget)
         emit activePanelFocusRequested();
 }
 
-void SongPanel::pressCycle()
+bool SongPanel::pressCycle()
 {
+    if (!cmdCycle->isEnabled())
+        return false;
     cmdCycle->setValue(true);
+    return true;
 }
 
-void SongPanel::pressPartButton(QChar kind, int number)
+bool SongPanel::pressPartButton(QChar kind, int number)
 {
-    if (kind == u'V' && number >= 1 && number <= 14)
-        cmdV[number]->setValue(true);
-    else if (kind == u'C' && number >= 1 && number <= 6)
-        cmdC[number]->setValue(true);
-}
-
-QString SongPanel::songNumberText(int book) const
-{
-    return book >= 0 && book < 3 ? cboNumber[std::size_t(book)]->currentText() : QString();
+    ThemedButton* button = kind == u'V' && number >= 1 && number <= 14 ? cmdV[std::size_t(number)]
+        : kind == u'C' && number >= 1 && number <= 6                   ? cmdC[std::size_t(number)]
+                                                                       : nullptr;
+    if (!button || !button->isEnabled())
+        return false;
+    button->setValue(true);
+    return true;
 }
 
 QStringList SongPanel::titles() const
@@ -993,18 +994,6 @@ QStringList SongPanel::titles() const
     for (int row = 0; row < lstTitle->count(); ++row)
         all.append(lstTitle->item(row)->text());
     return all;
-}
-
-std::optional<ProjectedText> SongPanel::projectedText(int part, ContentKind kind) const
-{
-    if (kind != ContentKind::SongVerse && kind != ContentKind::SongChorus)
-        return std::nullopt;
-    ProjectedText result;
-    result.title = VbConvert::rtrim(selectedTitle());
-    if (m_showKeyOnProjector && !txtKey->text().isEmpty())
-        result.title += u" (Key: "_s + txtKey->text() + u")"_s;
-    result.text = m_selection.partText(kind == ContentKind::SongVerse ? u'V' : u'C', part);
-    return result;
 }
 
 // ---------------------------------------------------------------- keys of the panel's boxes

@@ -20,9 +20,8 @@ struct ConsoleServices;
 // The song panel of the console (picView(0)): choosing a song by title, number, search, favourites or
 // history, and putting its verses and choruses on the screen. The song itself (record, texts, parts,
 // positions, history) lives in SongSelection; the panel mirrors it. The panel reaches the console's
-// own controls only through its signals, which the console connects. It gives the projection the
-// title and text of song verses and choruses.
-class SongPanel : public QFrame, public ContentSource {
+// own controls only through its signals, which the console connects.
+class SongPanel : public QFrame {
     Q_OBJECT
 public:
     static inline const QString NoSongsFound = QStringLiteral("No songs found");
@@ -77,24 +76,20 @@ public:
     void focusFavorites();
     // After a blank or black screen: the search box while it can take text, else Cycle.
     void focusAfterBlank();
-    // The hidden routing buttons and the keys press these as a click would.
-    void pressCycle();
-    void pressPartButton(QChar kind, int number);
-    // The number list's entry of book 0..2 (the projection shows it), and the lists' contents.
-    QString songNumberText(int book) const;
+    // The operator's commands press these as a click would; false when the button cannot act now.
+    bool pressCycle();
+    bool pressPartButton(QChar kind, int number);
+    // The lists' contents.
     QString selectedTitle() const;
     QStringList titles() const;
     // Selects and shows the song of that title, or the first title when it is gone (the console coming
     // back from the song manager).
     void selectTitle(const QString& title);
 
-    std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override;
-
 signals:
-    // The console's hidden boxes follow the song: its book numbers, title and texts, and the notes.
-    void songNumberShown(int book, const QString& number);
-    void songShown(const QString& title, const QString& verseText, const QString& chorusText, const QString& notesText);
-    // Search results replace the title list: the console's menu is locked and its song texts cleared.
+    // A song was shown: the console shows its notes, when it has any, over the information panel.
+    void notesShown(const QString& notesText);
+    // Search results replace the title list: the console's menu is locked.
     void searchModeChanged(bool on);
     // Showing a verse while the automatic display ran: the screen is blanked first.
     void blankRequested();
@@ -144,7 +139,6 @@ private:
     SongSelection& m_selection;
     ::Panel m_activePanel = ::Panel::Song;
     bool m_songNumberEventsOn = true;
-    bool m_showKeyOnProjector = false;
     bool m_swallowedKeyUp = false;
 
     QListWidget* lstTitle;

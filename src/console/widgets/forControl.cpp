@@ -114,6 +114,7 @@ forControl::forControl(ConsoleServices services, QWidget* parent)
     m_panelProjection = std::make_unique<PortProjection>(m_services);
     m_songSelection = std::make_unique<SongSelection>(m_services.messages);
     m_songSelection->setLibrary(m_services.songs);
+    m_commands = std::make_unique<OperatorCommands>(static_cast<ConsoleActions&>(*this), *m_songSelection);
     buildFrame();
     buildHiddenControls();
     buildMenuAndHeadings();
@@ -132,7 +133,8 @@ forControl::~forControl()
     hide();
     qApp->removeEventFilter(this);
     if (m_dispatcherProjection)
-        m_dispatcherProjection->dispatcher().removeSource(m_songPanel);
+        m_dispatcherProjection->dispatcher().removeSource(m_songSelection.get());
+    m_commands.reset();
     // The panel mirrors the song selection and may still hear from its boxes while it goes: it goes first.
     delete m_songPanel;
     m_songPanel = nullptr;
@@ -154,13 +156,13 @@ void forControl::attachProjection(ProjectionDispatcher& dispatcher, ProjectionSt
 {
     m_dispatcherProjection = std::make_unique<DispatcherProjection>(dispatcher, state);
     m_services.projection = m_dispatcherProjection.get();
-    dispatcher.addSource(m_songPanel);
+    dispatcher.addSource(m_songSelection.get());
+    m_commands->attachDispatcher(dispatcher);
     ProjectionHooks& hooks = state.hooks;
     hooks.activePanel = [this] { return ActivePanel; };
     hooks.rotationRunning = [this] { return m_information->rotationRunning(); };
     hooks.stopRotation = [this] { stopAutomaticDisplay(); };
     hooks.textWindowOpen = [this] { return TextWindowOpen; };
-    hooks.songNumber = [this](int index) { return m_songPanel->songNumberText(index); };
     hooks.blackScreenOption = [this] { return m_services.settings.BlackScreen; };
     // What a blank does to the song panel is decided in cmdBack_Click, with or without a projection.
     hooks.resetSongButtons = nullptr;
@@ -190,9 +192,7 @@ void forControl::buildFrame()
     }
 
     m_songPanel = new SongPanel(m_services, *m_songSelection, picArea);
-    connect(m_songPanel, &SongPanel::songNumberShown, this,
-        [this](int book, const QString& number) { txtNum[std::size_t(book)]->setText(number); });
-    connect(m_songPanel, &SongPanel::songShown, this, &forControl::showSong);
+    connect(m_songPanel, &SongPanel::notesShown, this, &forControl::showNotes);
     connect(m_songPanel, &SongPanel::searchModeChanged, this, &forControl::songPanelSearchMode);
     connect(m_songPanel, &SongPanel::blankRequested, this, [this] { cmdBack_Click(0); });
     connect(m_songPanel, &SongPanel::activePanelFocusRequested, this, &forControl::focusActivePanel);
@@ -233,8 +233,8 @@ void forControl::buildFrame()
     placeTw(cmdBack[0], 1710, 90, 6200, 345);
     cmdBack[1] = named(new ThemedButton(u"Blac&k Screen"_s, picArea), u"cmdBack1"_s);
     placeTw(cmdBack[1], 9690, 90, 2070, 345);
-    for (int i = 0; i < 2; ++i)
-        connect(cmdBack[i], &QPushButton::clicked, this, [this, i] { cmdBack_Click(i); });
+    connect(cmdBack[0], &QPushButton::clicked, this, [this] { m_commands->blank(); });
+    connect(cmdBack[1], &QPushButton::clicked, this, [this] { m_commands->black(); });
     cmdMenu = named(new ThemedButton(u"\u2026"_s, picArea), u"cmdMenu"_s);
     QFont menuFont(u"Arial Black"_s, 9);
     menuFont.setPointSizeF(9.75);
@@ -281,24 +281,6 @@ void forControl::buildHiddenControls()
     cmdSetQuick = named(new QPushButton(u"Scripture Quick Select (B C V)"_s, this), u"cmdSetQuick"_s);
     place(cmdSetQuick);
     connect(cmdSetQuick, &QPushButton::clicked, this, [this] { m_scripturePanel->txtInput->setFocus(); });
-    for (int b = 0; b < 3; ++b) {
-        txtNum[b] = named(new QLineEdit(this), u"txtNum%1"_s.arg(b));
-        place(txtNum[b]);
-    }
-    rtbText = named(new QTextEdit(this), u"rtbText"_s);
-    place(rtbText);
-    txtSong = named(new QPlainTextEdit(this), u"txtSong"_s);
-    place(txtSong);
-    txtChorus = named(new QPlainTextEdit(this), u"txtChorus"_s);
-    place(txtChorus);
-    txtTitle = named(new QLineEdit(this), u"txtTitle"_s);
-    place(txtTitle);
-    place(named(new ThemedButton(u"V"_s, this), u"cmdV0"_s));
-    place(named(new ThemedButton(u"C"_s, this), u"cmdC0"_s));
-    for (QWidget* w : {static_cast<QWidget*>(txtNum[0]), static_cast<QWidget*>(txtNum[1]),
-             static_cast<QWidget*>(txtNum[2]), static_cast<QWidget*>(rtbText), static_cast<QWidget*>(txtSong),
-             static_cast<QWidget*>(txtChorus), static_cast<QWidget*>(txtTitle)})
-        w->setFocusPolicy(Qt::NoFocus);
 }
 
 void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
@@ -323,11 +305,9 @@ void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
             move(Twips::toPixels(m_services.settings.X), Twips::toPixels(m_services.settings.Y));
         }
         // Nothing is on the screen yet.
-        BlackShowing = false;
         m_scripturePanel->navigation.FirstStepShowsVerse = true;
         m_songSelection->startFresh();
         ShiftDown = CtrlDown = AltDown = false;
-        ScreenBlank = true;
         // Buttons that wait for content.
         for (const QString& name :
             {u"cmdScroll0"_s, u"cmdScroll1"_s, u"cmdUpdate"_s, u"cmdShowMessage"_s, u"cmdShowVerses"_s,
@@ -351,22 +331,6 @@ void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
             return;
         }
         m_songPanel->FillSongNumberLists();
-        // Song number colours when none are stored.
-        {
-            // An absent colour counts as 0 here: all four 0 means none was ever chosen.
-            const auto stored = [&](const SettingKey<int>& setting) {
-                return setting.isStored(m_services.store) ? setting.read(m_services.store) : 0;
-            };
-            const int f1 = stored(Settings::BookForeColor(1));
-            const int f2 = stored(Settings::BookForeColor(2));
-            const int b1 = stored(Settings::BookBackColor(1));
-            const int b2 = stored(Settings::BookBackColor(2));
-            if (f1 == 0 && f2 == 0 && b1 == 0 && b2 == 0)
-                bookNumberColors
-                    = defaultBookNumberColors(m_services.songs ? m_services.songs->bookName(1) : QString());
-            else
-                bookNumberColors = {f1, b1, f2, b2};
-        }
         // The song history starts empty.
         m_songSelection->clearHistory();
         // Button looks.
@@ -502,13 +466,9 @@ void forControl::focusActivePanel()
     }
 }
 
-void forControl::showSong(
-    const QString& title, const QString& verseText, const QString& chorusText, const QString& notesText)
+void forControl::showNotes(const QString& notesText)
 {
-    txtTitle->setText(title);
     picPattern->hide();
-    txtSong->setPlainText(verseText);
-    txtChorus->setPlainText(chorusText);
     if (!notesText.isEmpty()) {
         txtPattern->setPlainText(notesText);
         picPattern->show();
@@ -519,10 +479,6 @@ void forControl::showSong(
 void forControl::songPanelSearchMode(bool on)
 {
     cmdMenu->setEnabled(!on);
-    if (on) {
-        txtSong->clear();
-        txtChorus->clear();
-    }
 }
 
 void forControl::SetTopButtons()
@@ -681,7 +637,7 @@ void forControl::buildMenuAndHeadings()
     MainMenuActions a;
     a.automaticDisplayRunning = [this] { return m_information->rotationRunning(); };
     a.stopAutomaticDisplay = [this] { stopAutomaticDisplay(); };
-    a.blank = [this] { cmdBack_Click(0); };
+    a.blank = [this] { m_commands->blank(); };
     a.hideConsole = [this] { hide(); };
     a.activePanel = [this] { return ActivePanel; };
     a.shiftDown = [this] { return ShiftDown; };
@@ -715,6 +671,14 @@ void forControl::buildMenuAndHeadings()
     };
     m_headings = new HeadingLabels(std::move(h), this);
     m_headings->attach(this);
+}
+
+QLabel* forControl::addStatusLabel(const QString& name)
+{
+    auto* label = named(new QLabel(picArea), name);
+    placeTw(label, 7990, 90, 1620, 345);
+    label->hide();
+    return label;
 }
 
 forKeys* forControl::keystrokesWindow() const
@@ -758,12 +722,74 @@ void forControl::showAbout()
 void forControl::cmdExtra_Click(int index)
 {
     switch (routeExtraButton(index, ActivePanel)) {
-    case ExtraRoute::Cycle: m_songPanel->pressCycle(); break;
-    case ExtraRoute::ScrollNext: m_scripturePanel->cmdScroll[1]->setValue(true); break;
-    case ExtraRoute::ScrollPrevious: m_scripturePanel->cmdScroll[0]->setValue(true); break;
-    case ExtraRoute::Update: m_scripturePanel->cmdUpdate->setValue(true); break;
+    case ExtraRoute::Cycle: m_commands->cycleSong(); break;
+    case ExtraRoute::ScrollNext: m_commands->stepVerse(true); break;
+    case ExtraRoute::ScrollPrevious: m_commands->stepVerse(false); break;
+    case ExtraRoute::Update: m_commands->showSelectedVerse(); break;
     case ExtraRoute::None: break;
     }
+}
+
+// ---------------------------------------------------------------- the commands carried out on the panels
+
+void forControl::switchPanel(Panel panel)
+{
+    SwitchTab(panel);
+}
+
+bool forControl::cycleSong()
+{
+    return m_songPanel->pressCycle();
+}
+
+bool forControl::showSongPart(QChar kind, int number)
+{
+    return m_songPanel->pressPartButton(kind, number);
+}
+
+void forControl::chooseSong(const QString& title)
+{
+    m_songPanel->selectTitle(title);
+}
+
+bool forControl::stepVerse(bool forward)
+{
+    return m_scripturePanel->pressScroll(forward);
+}
+
+QString forControl::typeReference(const QString& reference)
+{
+    return m_scripturePanel->enterReference(reference);
+}
+
+bool forControl::selectReference(const QString& reference)
+{
+    return m_scripturePanel->selectReference(reference);
+}
+
+bool forControl::showSelectedVerse()
+{
+    return m_scripturePanel->pressShowVerse();
+}
+
+bool forControl::skipRotation()
+{
+    return m_informationPanel->pressSkip();
+}
+
+void forControl::screenButton(int index)
+{
+    cmdBack_Click(index);
+}
+
+void forControl::chooseInformation(int kind, const std::optional<QString>& message)
+{
+    m_informationPanel->choose(kind, message);
+}
+
+bool forControl::showInformation(int kind)
+{
+    return m_informationPanel->pressShowButton(kind);
 }
 
 void forControl::cmdBack_Click(int index)
@@ -790,7 +816,6 @@ bool forControl::handleFormKey(QKeyEvent* event)
     ShiftDown = mods & Qt::ShiftModifier;
     CtrlDown = mods & Qt::ControlModifier;
     AltDown = mods & Qt::AltModifier;
-    ModifierDown = ShiftDown || CtrlDown || AltDown;
     FormKeyInput in;
     in.key = event->key();
     in.shift = ShiftDown;
@@ -806,11 +831,11 @@ bool forControl::handleFormKey(QKeyEvent* event)
     switch (action.kind) {
     case FormKeyAction::NextPanel: SwitchTab(nextPanel(ActivePanel)); break;
     case FormKeyAction::PreviousPanel: SwitchTab(previousPanel(ActivePanel)); break;
-    case FormKeyAction::ShowVerse: m_songPanel->pressPartButton(u'V', action.part); break;
-    case FormKeyAction::ShowChorus: m_songPanel->pressPartButton(u'C', action.part); break;
+    case FormKeyAction::ShowVerse: m_commands->showPart(u'V', action.part); break;
+    case FormKeyAction::ShowChorus: m_commands->showPart(u'C', action.part); break;
+    case FormKeyAction::ServiceNext: m_commands->stepService(true); break;
+    case FormKeyAction::ServicePrevious: m_commands->stepService(false); break;
     case FormKeyAction::ServiceOrder:
-    case FormKeyAction::ServiceNext:
-    case FormKeyAction::ServicePrevious:
     case FormKeyAction::AddToService: emit serviceKeyPressed(action.kind); break;
     case FormKeyAction::None: break;
     }
@@ -836,7 +861,7 @@ bool forControl::eventFilter(QObject* watched, QEvent* event)
     if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() == this && altKSkips(static_cast<QKeyEvent*>(event))) {
         if (type == QEvent::KeyPress)
-            m_informationPanel->cmdSkip->click();
+            m_commands->skipRotation();
         event->accept();
         return true;
     }

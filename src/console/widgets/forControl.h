@@ -2,6 +2,7 @@
 
 #include "console/ConsoleKeys.h"
 #include "console/InterfaceColors.h"
+#include "console/OperatorCommands.h"
 #include "console/SongPanelPorts.h"
 
 #include "songs/SongPanelLogic.h"
@@ -63,8 +64,9 @@ struct ConsoleServices {
 };
 
 // The operator's console: three panels side by side, tab buttons, screen buttons and the menu
-// button; form-level keys and the invisible routing buttons.
-class forControl : public QWidget {
+// button; form-level keys and the invisible routing buttons. Its buttons and keys act through the
+// operator's commands, which it carries out on its panels (ConsoleActions).
+class forControl : public QWidget, private ConsoleActions {
     Q_OBJECT
 public:
     static constexpr int WidthTw = 12480;
@@ -90,6 +92,8 @@ public:
     void attachProjection(ProjectionDispatcher& dispatcher, ProjectionState& state);
 
     ConsoleServices& services() { return m_services; }
+    // The one way to command the screen, for the console's own controls and every other controller.
+    OperatorCommands& commands() const { return *m_commands; }
     SongPanel* songPanel() const { return m_songPanel; }
     // The song on the console; the song panel mirrors it.
     SongSelection& songSelection() const { return *m_songSelection; }
@@ -99,6 +103,9 @@ public:
     MainMenu* mainMenu() const { return m_menu; }
     HeadingLabels* headingLabels() const { return m_headings; }
     forKeys* keystrokesWindow() const;
+    // A hidden label between the two screen buttons, where the operator looks before pressing them: the
+    // remote's state, for one.
+    QLabel* addStatusLabel(const QString& name);
     // The main menu's "In&formation": opens the Keystrokes window, or closes it when open.
     void toggleKeystrokes();
     void showAbout();
@@ -106,21 +113,20 @@ public:
     QString messageText() const;
     QString prayerText() const;
 
-    // Console state shared with the panels.
-    Panel ActivePanel = Panel::Song;
-    bool ShiftDown = false;
-    bool CtrlDown = false;
-    bool AltDown = false;
-    bool ModifierDown = false;
-    bool KeystrokesOpen = false;
-    bool TextWindowOpen = false;
-    bool ServiceOrderOpen = false; // Page Down and Page Up step through the service order
-    bool BlackShowing = false;
-    bool ScreenBlank = true;
-    bool SingleMonitorMode = false;
-    int StartupDelayMinutes = 0;
-    // The colours of the projected song numbers when none are stored (load step).
-    BookNumberColors bookNumberColors {};
+    // The panel whose tab is active; the projection lays text out by it.
+    Panel activePanel() const override { return ActivePanel; }
+    // The projector settings' test lays a sample out as the given panel would, without switching tabs.
+    void overrideActivePanel(Panel panel) { ActivePanel = panel; }
+    bool keystrokesOpen() const { return KeystrokesOpen; }
+    // The display-text tool is open: the projection lays its text out for it.
+    bool textWindowOpen() const { return TextWindowOpen; }
+    void setTextWindowOpen(bool open) { TextWindowOpen = open; }
+    // The service order is open: Page Down and Page Up step through it.
+    bool serviceOrderOpen() const { return ServiceOrderOpen; }
+    void setServiceOrderOpen(bool open) { ServiceOrderOpen = open; }
+    bool singleMonitorMode() const { return SingleMonitorMode; }
+    // Minutes the load waits for the monitors to wake (the projector settings' delay).
+    void setStartupDelay(int minutes) { StartupDelayMinutes = minutes; }
 
     // The self-closing message box (owner, text, title, seconds) → answer; tests replace it.
     void setTimedMessageBox(std::function<int(QWidget*, const QString&, const QString&, int)> box)
@@ -129,6 +135,24 @@ public:
     }
     // About box shown modally; tests replace it to look at the box without blocking.
     void setAboutBox(std::function<void(QDialog*)> run) { m_runAbout = std::move(run); }
+
+signals:
+    // The console was closed: the program shuts down.
+    void closing();
+    // A key of the service order that is not a step (FormKeyAction::ServiceOrder, AddToService).
+    void serviceKeyPressed(int action);
+
+private:
+    // Console state shared with the panels.
+    Panel ActivePanel = Panel::Song;
+    bool ShiftDown = false;
+    bool CtrlDown = false;
+    bool AltDown = false;
+    bool KeystrokesOpen = false;
+    bool TextWindowOpen = false;
+    bool ServiceOrderOpen = false;
+    bool SingleMonitorMode = false;
+    int StartupDelayMinutes = 0;
 
     // Controls of the frame.
     QWidget* picArea;
@@ -144,17 +168,6 @@ public:
     QPushButton* cmdSetSearch;
     QPushButton* cmdSetQuick;
     QPushButton* cmdToggle;
-    std::array<QLineEdit*, 3> txtNum;
-    QTextEdit* rtbText;
-    QPlainTextEdit* txtSong;
-    QPlainTextEdit* txtChorus;
-    QLineEdit* txtTitle;
-
-signals:
-    // The console was closed: the program shuts down.
-    void closing();
-    // A key of the service order (FormKeyAction::ServiceOrder, ServiceNext, ServicePrevious, AddToService).
-    void serviceKeyPressed(int action);
 
 private slots:
     void cmdTab_Click(int index);
@@ -164,7 +177,7 @@ private slots:
     // The song panel acted while another panel is active: that panel's own focus (scripture → cmdUpdate,
     // information → cboText).
     void focusActivePanel();
-    void showSong(const QString& title, const QString& verseText, const QString& chorusText, const QString& notesText);
+    void showNotes(const QString& notesText);
     void songPanelSearchMode(bool on);
 
 protected:
@@ -173,6 +186,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // ConsoleActions: the commands carried out on the panels.
+    void switchPanel(Panel panel) override;
+    bool cycleSong() override;
+    bool showSongPart(QChar kind, int number) override;
+    void chooseSong(const QString& title) override;
+    bool stepVerse(bool forward) override;
+    QString typeReference(const QString& reference) override;
+    bool selectReference(const QString& reference) override;
+    bool showSelectedVerse() override;
+    bool skipRotation() override;
+    void screenButton(int index) override;
+    void chooseInformation(int kind, const std::optional<QString>& message) override;
+    bool showInformation(int kind) override;
+
     void buildFrame();
     void buildHiddenControls();
     void paintPanel(Panel panel, bool active);
@@ -193,6 +220,7 @@ private:
     std::unique_ptr<ProjectionPort> m_panelProjection; // the scripture panel's way to kind 2
     InformationDisplay* m_information = nullptr;
     std::unique_ptr<SongSelection> m_songSelection;
+    std::unique_ptr<OperatorCommands> m_commands;
     SongPanel* m_songPanel;
     ScripturePanel* m_scripturePanel;
     InformationPanel* m_informationPanel;

@@ -257,6 +257,24 @@ bool InformationPanel::showButtonEnabled(int index) const
     return m_display.showButtonEnabled(index);
 }
 
+void InformationPanel::choose(int kind, const std::optional<QString>& message)
+{
+    if (message) {
+        QString text = *message;
+        txtMessage->setPlainText(text.replace(u"\r\n"_s, u"\n"_s));
+    }
+    cboText->setCurrentIndex(kind);
+    cboText_Click();
+}
+
+bool InformationPanel::pressSkip()
+{
+    if (!cmdSkip->isEnabled())
+        return false;
+    cmdSkip->click();
+    return true;
+}
+
 bool InformationPanel::pressShowButton(int index)
 {
     static constexpr int count = 4;

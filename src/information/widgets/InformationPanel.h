@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <functional>
+#include <optional>
 
 class InformationDisplay;
 class QComboBox;
@@ -55,6 +56,10 @@ public:
     void lstEvents_Click();
     // The show button of a cboText entry, pressed when it is enabled (automatic display at start-up).
     bool pressShowButton(int index);
+    // The operator's commands: a kind chosen in cboText, the message box set first when given; "Skip" as
+    // clicked, false while it is disabled.
+    void choose(int kind, const std::optional<QString>& message);
+    bool pressSkip();
     bool showButtonEnabled(int index) const;
 
     // The calendar editor or the rotation window closed: the chosen kind shows what they left.

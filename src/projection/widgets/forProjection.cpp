@@ -51,9 +51,9 @@ void forProjection::resizeEvent(QResizeEvent*)
         m_cover->SetFormSize();
 }
 
-void forProjection::UpdateText(QString& title, QString& text, int Alignment)
+void forProjection::UpdateText(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers)
 {
-    m_layout.UpdateText(title, text, Alignment);
+    m_layout.UpdateText(title, text, Alignment, songNumbers);
     update();
 }
 

@@ -24,7 +24,7 @@ public:
 
     void Form_Load();
     void SetFormSize();
-    void UpdateText(QString& title, QString& text, int Alignment);
+    void UpdateText(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers = {});
     void ClearScreen();
     // Loads the background picture; false when the file cannot be read (an empty name loads none).
     bool loadPicture(const QString& file);

@@ -434,8 +434,7 @@ void ScripturePanel::showVerseWork()
 
 void ScripturePanel::cmdUpdate_Click()
 {
-    if (navigation.pressShowVerse())
-        cmdScroll[1]->setFocus();
+    pressShowVerse();
 }
 
 void ScripturePanel::cmdScroll_Click(int index)
@@ -699,6 +698,45 @@ void ScripturePanel::lblVerseSearch_Click()
         if (m_hooks.messages)
             m_hooks.messages->report(u"lblVerseSearch_Click"_s, u"forControl"_s, error);
     }
+}
+
+QString ScripturePanel::enterReference(const QString& typed)
+{
+    if (m_searchMode)
+        leaveSearchMode();
+    txtInput->setText(typed);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
+    QCoreApplication::sendEvent(txtInput, &enter);
+    return lblVerseSearchReason->text();
+}
+
+void ScripturePanel::clearQuickSelect()
+{
+    txtInput->clear();
+}
+
+bool ScripturePanel::selectReference(const QString& reference)
+{
+    const bool selected = quickSelect.selectReference(reference, navigation);
+    syncLists();
+    return selected;
+}
+
+bool ScripturePanel::pressScroll(bool forward)
+{
+    ThemedButton* arrow = cmdScroll[forward ? 1 : 0];
+    if (!arrow->isEnabled())
+        return false;
+    arrow->setValue(true);
+    return true;
+}
+
+bool ScripturePanel::pressShowVerse()
+{
+    if (!navigation.pressShowVerse())
+        return false;
+    cmdScroll[1]->setFocus();
+    return true;
 }
 
 bool ScripturePanel::inputKey(QKeyEvent* key)

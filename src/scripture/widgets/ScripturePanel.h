@@ -97,6 +97,16 @@ public:
 
     void cmdUpdate_Click();
     void cmdScroll_Click(int index);
+    // The operator's commands. A reference typed into the box and entered: "" when it selected a verse, else
+    // why not (the box shows it too).
+    QString enterReference(const QString& typed);
+    // A reference selected in the lists without the box: false when it names no verse.
+    bool selectReference(const QString& reference);
+    // An arrow as clicked: false while disabled. "Show Verse": false without a selected verse.
+    bool pressScroll(bool forward);
+    bool pressShowVerse();
+    // The box emptied (the abbreviation window closed).
+    void clearQuickSelect();
     void cmdSHelp_Click();
     void lblVerseSearch_Click();
     // The quick-select box got the abbreviation from the help window.

@@ -89,8 +89,6 @@ ProjectionPicture previewPicture(const ProjectionLayout& live, const ProjectionS
 {
     ProjectionState state = liveState;
     state.hooks.activePanel = [panel = preview.panel] { return panel; };
-    state.hooks.songNumber = [numbers = preview.songNumbers](
-                                 int book) { return book >= 0 && book < 3 ? numbers[std::size_t(book)] : QString(); };
     state.hooks.rotationRunning = [] { return false; };
     state.hooks.textWindowOpen = [] { return false; };
     state.hooks.closeAllForms = nullptr; // a preview that fails leaves the program alone
@@ -107,6 +105,6 @@ ProjectionPicture previewPicture(const ProjectionLayout& live, const ProjectionS
     layout.TitleHeight = live.TitleHeight;
     QString title = preview.content.title;
     QString text = preview.content.text;
-    layout.UpdateText(title, text, preview.content.alignment);
+    layout.UpdateText(title, text, preview.content.alignment, preview.content.songNumbers);
     return layout.picture;
 }

@@ -36,7 +36,7 @@ QString previewKey(const ServicePreview& p, const ProjectionState* state, const 
         text = SongPanelCleanup(text);
     const ProjectionLabel& shown = live.picture.lblText[0];
     return QStringList {p.content.title, p.content.text, QString::number(p.content.alignment),
-        QString::number(int(p.panel)), p.songNumbers[0], p.songNumbers[1], p.songNumbers[2],
+        QString::number(int(p.panel)), p.content.songNumbers[0], p.content.songNumbers[1], p.content.songNumbers[2],
         QString::number(state && state->BlackShowing), QString::number(state && state->FontChanged),
         QString::number(live.TextWidth), QString::number(live.formHeight), shown.font.name,
         shown.caption == text ? QString::number(shown.font.size) : QString(), QString::number(live.picture.backColor),
