@@ -98,8 +98,7 @@ void DisplayTextWindows::openDisplayText()
 void DisplayTextWindows::showText(const QString& title, const QString& body)
 {
     forTextInput& window = ensureTextWindow();
-    window.txtTitle->setText(title);
-    window.txtDisplay->setPlainText(QString(body).replace(u"\r\n"_s, u"\n"_s));
+    window.setText(title, body);
     m_projection.ProjectionChange(0, ContentKind::DisplayText);
 }
 

@@ -125,7 +125,7 @@ void RemoteLink::openSettings()
     m_window = new forRemote(std::move(services), m_console);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     if (!note.isEmpty())
-        m_window->lblError->setText(note);
+        m_window->showNote(note);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

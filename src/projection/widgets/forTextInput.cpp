@@ -149,3 +149,9 @@ void forTextInput::closeEvent(QCloseEvent* event)
     event->accept();
     emit closed();
 }
+
+void forTextInput::setText(const QString& title, const QString& body)
+{
+    txtTitle->setText(title);
+    txtDisplay->setPlainText(QString(body).replace(u"\r\n"_s, u"\n"_s));
+}

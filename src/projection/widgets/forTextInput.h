@@ -27,6 +27,8 @@ public:
     void Form_Load();
     // The content source of kind 7; the program registers it with the dispatcher.
     DisplayTextTool& tool() { return m_tool; }
+    // A title and a text put into the boxes, as if typed (the service order's text items).
+    void setText(const QString& title, const QString& body);
 
     QMenuBar* menuBar;
     QMenu* mnuFile;

@@ -148,3 +148,8 @@ void forRemote::cmdSave_Click()
     txtPin->setPlaceholderText(u"unchanged"_s);
     refreshStatus();
 }
+
+void forRemote::showNote(const QString& note)
+{
+    lblError->setText(note);
+}

@@ -43,6 +43,8 @@ public:
 
     // The live numbers of connected remotes and stages.
     void refreshStatus();
+    // A note for the operator under the settings (wrong PINs typed since the window was last open).
+    void showNote(const QString& note);
 
 private slots:
     void cmdSave_Click();
