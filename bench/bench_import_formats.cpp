@@ -82,8 +82,8 @@ void BM_ImportOpenLyrics_1000(benchmark::State& state)
         state.ResumeTiming();
         lib.book->ImportSong(none);
     }
-    state.counters["songs"] = lib.book->LastImport.added;
-    if (lib.book->LastImport.added != OpenLyricsInbox::Count)
+    state.counters["songs"] = lib.book->lastImport().added;
+    if (lib.book->lastImport().added != OpenLyricsInbox::Count)
         state.SkipWithError("the import did not take every song");
 }
 BENCHMARK(BM_ImportOpenLyrics_1000)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -104,13 +104,13 @@ struct Library {
         TextLines::write(book->songIndexFile(), index);
         TextLines::write(book->bookFile(), {u"One"_s, u"Two"_s, u"Three"_s});
         NoProgress none;
-        book->RebuildDatabase = false;
+        book->setRebuildDatabase(false);
         book->ReadSongLibrary(none);
         book->BuildSongSearch(none);
         // At rest (a file changed a moment ago might change again without its time changing), and checked
         // in full once: the next load finds it unchanged.
         std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-        book->RebuildDatabase = false;
+        book->setRebuildDatabase(false);
         book->ReadSongLibrary(none);
     }
 };
@@ -126,14 +126,14 @@ void BM_ReadSongLibrary_10k(benchmark::State& state)
     Library& lib = library10k();
     NoProgress none;
     for (auto _ : state) {
-        lib.book->RebuildDatabase = false;
+        lib.book->setRebuildDatabase(false);
         lib.book->ReadSongLibrary(none);
-        benchmark::DoNotOptimize(lib.book->SongCount);
+        benchmark::DoNotOptimize(lib.book->songCount());
     }
-    if (lib.book->SongCount != lib.songs || lib.book->RebuildDatabase || !lib.book->LibraryUnchanged)
+    if (lib.book->songCount() != lib.songs || lib.book->rebuildDatabase() || !lib.book->libraryUnchanged())
         state.SkipWithError(
-            qPrintable(u"the unchanged-library road was not taken: %1 songs, rebuild %2"_s.arg(lib.book->SongCount)
-                           .arg(lib.book->RebuildDatabase)));
+            qPrintable(u"the unchanged-library road was not taken: %1 songs, rebuild %2"_s.arg(lib.book->songCount())
+                           .arg(lib.book->rebuildDatabase())));
 }
 BENCHMARK(BM_ReadSongLibrary_10k)->Unit(benchmark::kMillisecond);
 
@@ -146,11 +146,11 @@ void BM_ReadSongLibrary_10k_Changed(benchmark::State& state)
         state.PauseTiming();
         QFile::remove(lib.book->fingerprintFile()); // as after any change
         state.ResumeTiming();
-        lib.book->RebuildDatabase = false;
+        lib.book->setRebuildDatabase(false);
         lib.book->ReadSongLibrary(none);
-        benchmark::DoNotOptimize(lib.book->SongCount);
+        benchmark::DoNotOptimize(lib.book->songCount());
     }
-    if (lib.book->SongCount != lib.songs || lib.book->RebuildDatabase || lib.book->LibraryUnchanged)
+    if (lib.book->songCount() != lib.songs || lib.book->rebuildDatabase() || lib.book->libraryUnchanged())
         state.SkipWithError("the full check was not taken");
 }
 BENCHMARK(BM_ReadSongLibrary_10k_Changed)->Unit(benchmark::kMillisecond);
@@ -310,7 +310,7 @@ void BM_Import_2000(benchmark::State& state)
         lib.reset();
         state.ResumeTiming();
         lib.book->ImportSong(none);
-        added = lib.book->NewSongCount;
+        added = lib.book->newSongCount();
     }
     state.counters["songs"] = added;
     if (added != ImportLibrary::Count || !QDir(lib.folders.newSongsFolder()).entryList({u"*.txt"_s}).isEmpty())

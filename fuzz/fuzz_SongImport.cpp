@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString folder = inbox.path() + QLatin1Char('/');
     writeFile(folder + QStringLiteral("New Song.txt"), Fuzz::bytes(data, size));
     if (book.ReadImportSong(folder, QStringLiteral("New Song.txt"))) {
-        for (int record = 1; record <= book.SongCount; ++record) {
+        for (int record = 1; record <= book.songCount(); ++record) {
             try {
                 (void)book.readSong(record);
             } catch (const VersalumError&) {

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         NoProgress progress;
         if (book.ReadSongLibrary(progress) != modSongBook::LoadResult::Loaded)
             return 0;
-        for (int record = 1; record <= book.SongCount; ++record) {
+        for (int record = 1; record <= book.songCount(); ++record) {
             try {
                 (void)book.readSong(record);
             } catch (const VersalumError&) {

@@ -126,7 +126,7 @@ struct StartupHome {
         VersalumApp app(QStringLiteral(VERSALUM_SOURCE_DATA));
         app.start();
         QCoreApplication::processEvents();
-        return app.songs.SongCount;
+        return app.songs.songCount();
     }
 };
 

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 bool SongBookLibrary::loadLibrary()
 {
     try {
-        m_book.RebuildDatabase = false;
+        m_book.setRebuildDatabase(false);
         if (m_book.ReadSongLibrary(m_progress) == modSongBook::LoadResult::EndProgram)
             return false;
         // An unchanged library keeps the search file built for it; building it reads every song file.
@@ -19,8 +19,8 @@ bool SongBookLibrary::loadLibrary()
         else
             m_book.BuildSongSearch(m_progress);
         // One summary for everything dropped into the inbox, never a box per file.
-        if (m_book.LastImport.worthTelling())
-            m_messages.inform(m_book.LastImport.text());
+        if (m_book.lastImport().worthTelling())
+            m_messages.inform(m_book.lastImport().text());
     } catch (const std::exception& error) {
         m_messages.report(u"ReadSongLibrary"_s, u"modSongBook"_s, error);
     }
@@ -29,26 +29,25 @@ bool SongBookLibrary::loadLibrary()
 
 int SongBookLibrary::songCount() const
 {
-    return m_book.SongCount;
+    return m_book.songCount();
 }
 
 SongLibraryPort::Song SongBookLibrary::song(int record) const
 {
-    const SongRecord& r = m_book.SongRecords.at(std::size_t(record));
+    const SongRecord& r = m_book.record(record);
     return {r.title(), {r.BookNumber(1), r.BookNumber(2), r.BookNumber(3)}, r.key()};
 }
 
 bool SongBookLibrary::songFileExists(int record) const
 {
-    return record >= 1 && record <= m_book.SongCount
-        && modFileOps::File_Exists(m_book.SongRecords[std::size_t(record)].filePath());
+    return record >= 1 && record <= m_book.songCount() && modFileOps::File_Exists(m_book.record(record).filePath());
 }
 
 QString SongBookLibrary::songFilePath(int record) const
 {
-    if (record < 1 || record > m_book.SongCount)
+    if (record < 1 || record > m_book.songCount())
         return {};
-    QString path = m_book.SongRecords[std::size_t(record)].filePath();
+    QString path = m_book.record(record).filePath();
     while (path.endsWith(u' '))
         path.chop(1);
     return path;
@@ -56,20 +55,12 @@ QString SongBookLibrary::songFilePath(int record) const
 
 QString SongBookLibrary::bookName(int book) const
 {
-    return m_book.BookNames.at(std::size_t(book));
+    return m_book.bookNames().at(std::size_t(book));
 }
 
 bool SongBookLibrary::bookInUse(int book) const
 {
     return m_book.useBooks().at(std::size_t(book));
-}
-
-void SongBookLibrary::setCurrentSong(int record)
-{
-    if (record < 1 || record > m_book.SongCount)
-        return;
-    m_book.CurrentSong = record;
-    m_book.CurrentIndexLine = m_book.SongRecords[std::size_t(record)].IndexLine();
 }
 
 SongLibraryPort::Texts SongBookLibrary::readSong(int record)
@@ -113,14 +104,12 @@ int SongBookLibrary::letterJump(const QStringList& titles, int selected, int let
 
 QString SongBookLibrary::keyEntered(int record, const QString& boxText)
 {
-    setCurrentSong(record);
-    return m_book.keyEntered(boxText, true);
+    return m_book.keyEntered(record, boxText, true);
 }
 
 QString SongBookLibrary::keyLeft(int record, const QString& boxText)
 {
-    setCurrentSong(record);
-    return m_book.keyLeftConsole(boxText);
+    return m_book.keyLeftConsole(record, boxText);
 }
 
 std::vector<std::pair<QString, int>> SongBookLibrary::loadFavorites(const QStringList& titleList)

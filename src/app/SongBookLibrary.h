@@ -23,7 +23,6 @@ public:
     QString songFilePath(int record) const override;
     QString bookName(int book) const override;
     bool bookInUse(int book) const override;
-    void setCurrentSong(int record) override;
     Texts readSong(int record) override;
     Parts processSong(const QString& verseText, const QString& chorusText) override;
     std::vector<std::pair<QString, int>> searchLyrics(const QString& text) override;

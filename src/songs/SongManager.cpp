@@ -66,28 +66,16 @@ void keepTitle(const QString& path, const QString& title)
 
 // The library's arrays, to put back when a write fails.
 struct Snapshot {
-    std::vector<SongRecord> records;
-    std::vector<QString> indexLines;
-    int songCount, indexCount, currentSong, currentIndexLine;
+    modSongBook::State state;
 
     explicit Snapshot(const modSongBook& b)
-        : records(b.SongRecords)
-        , indexLines(b.IndexLines)
-        , songCount(b.SongCount)
-        , indexCount(b.IndexCount)
-        , currentSong(b.CurrentSong)
-        , currentIndexLine(b.CurrentIndexLine)
+        : state(b.state())
     {
     }
     // Memory back as it was, and the files rewritten from it (they may have been replaced already).
     void restore(modSongBook& b) const
     {
-        b.SongRecords = records;
-        b.IndexLines = indexLines;
-        b.SongCount = songCount;
-        b.IndexCount = indexCount;
-        b.CurrentSong = currentSong;
-        b.CurrentIndexLine = currentIndexLine;
+        b.restoreState(state);
         try {
             b.saveLibraryFiles();
         } catch (const VersalumError&) {
@@ -230,8 +218,8 @@ void SongManager::failed(const QString& what, const std::exception& error) const
 int SongManager::recordWithTitle(const QString& title, int except) const
 {
     const QString lower = VbConvert::rtrim(title).toLower();
-    for (int i = 1; i <= m_book.SongCount; ++i) {
-        if (i != except && m_book.SongRecords[i].title().toLower() == lower)
+    for (int i = 1; i <= m_book.songCount(); ++i) {
+        if (i != except && m_book.record(i).title().toLower() == lower)
             return i;
     }
     return 0;
@@ -244,7 +232,7 @@ SongManager::SaveResult SongManager::Save(Mode mode, int record, const QString& 
         refuse(u"The song must have a title."_s, Field::Title, result);
         return result;
     }
-    if (mode != Mode::New && (record < 1 || record > m_book.SongCount)) {
+    if (mode != Mode::New && (record < 1 || record > m_book.songCount())) {
         m_messages.inform(u"Please select a song first."_s);
         return result;
     }
@@ -267,9 +255,9 @@ SongManager::SaveResult SongManager::saveRename(int record, const QString& selec
         refuse(u"There is already a song titled '"_s + T + u"'. Please choose another title."_s, Field::Title, result);
         return result;
     }
-    snapshotBefore(
-        m_book.snapshots, SnapshotAction::SongRename, u'"' + VbConvert::trim(selectedTitle) + u"\" → \""_s + T + u'"');
-    SongRecord& song = m_book.SongRecords[record];
+    snapshotBefore(m_book.snapshots(), SnapshotAction::SongRename,
+        u'"' + VbConvert::trim(selectedTitle) + u"\" → \""_s + T + u'"');
+    SongRecord song = m_book.record(record);
     const QString oldPath = song.filePath();
     const QString oldTitle = song.title();
     QString newPath;
@@ -304,9 +292,10 @@ SongManager::SaveResult SongManager::saveRename(int record, const QString& selec
     const Snapshot before(m_book);
     song.setTitle(T);
     song.setFilePath(newPath);
+    m_book.setRecord(record, song);
     const int line = song.IndexLine();
-    if (line >= 1 && line <= m_book.IndexCount)
-        m_book.IndexLines[line] = modSongBook::indexLineFor(song, song.key().isEmpty() ? u"-"_s : song.key());
+    if (line >= 1 && line <= m_book.indexCount())
+        m_book.setIndexLine(line, modSongBook::indexLineFor(song, song.key().isEmpty() ? u"-"_s : song.key()));
     try {
         m_book.saveLibraryFiles();
     } catch (const VersalumError& e) {
@@ -332,9 +321,7 @@ SongManager::SaveResult SongManager::saveRename(int record, const QString& selec
         m_messages.inform(u"The old song file could not be removed:"_s + CrLf + oldPath);
     else
         m_book.endRename();
-    m_book.CurrentSong = record;
-    m_book.CurrentIndexLine = line;
-    m_book.RebuildDatabase = true;
+    m_book.setRebuildDatabase(true);
     result.saved = true;
     return result;
 }
@@ -369,11 +356,11 @@ SongManager::SaveResult SongManager::saveSong(Mode mode, int record, const Entry
             return result;
         }
         // A number of 0 means "not in this book" and clashes with nothing.
-        for (int i = 1; i <= m_book.SongCount; ++i) {
+        for (int i = 1; i <= m_book.songCount(); ++i) {
             for (int b = 1; b <= 3; ++b) {
-                if (numbers[b - 1] > 0 && m_book.SongRecords[i].BookNumber(b) == numbers[b - 1]) {
+                if (numbers[b - 1] > 0 && m_book.record(i).BookNumber(b) == numbers[b - 1]) {
                     refuse(u"There is already a song with that number in"_s + CrLf + u"the book "_s
-                            + m_book.BookNames[b - 1] + u". Please correct this, or"_s + CrLf
+                            + m_book.bookNames()[b - 1] + u". Please correct this, or"_s + CrLf
                             + u"leave the song number blank."_s,
                         Field(int(Field::Number1) + b - 1), result);
                     return result;
@@ -400,7 +387,7 @@ SongManager::SaveResult SongManager::saveSong(Mode mode, int record, const Entry
     QString fileName, inboxName;
     try {
         modFileOps::CreateDirectoryStruct(inbox);
-        const QString ownFile = mode == Mode::Modify ? m_book.SongRecords[record].filePath() : QString();
+        const QString ownFile = mode == Mode::Modify ? m_book.record(record).filePath() : QString();
         fileName = m_book.songFileNameFor(T, ownFile);
         for (const QString& path :
             {m_book.songDataFile(), m_book.songIndexFile(), m_folders.CommonSongFolder + fileName}) {
@@ -426,32 +413,27 @@ SongManager::SaveResult SongManager::saveSong(Mode mode, int record, const Entry
     const Snapshot before(m_book);
     const QString newPath = m_folders.CommonSongFolder + fileName;
     QString oldPath;
+    int saved = record; // the saved song's record
+    int line = 0; // and its index line
     if (mode == Mode::New) {
-        ++m_book.SongCount;
-        ++m_book.IndexCount;
-        m_book.CurrentSong = m_book.SongCount;
-        m_book.CurrentIndexLine = m_book.IndexCount;
         SongRecord fresh;
-        fresh.setIndexLine(m_book.CurrentIndexLine);
-        fresh.setSequenceNumber(m_book.CurrentSong);
-        m_book.SongRecords.resize(size_t(m_book.SongCount));
-        m_book.SongRecords.push_back(fresh);
-        m_book.IndexLines.resize(size_t(m_book.IndexCount));
-        m_book.IndexLines.push_back(QString());
+        fresh.setIndexLine(m_book.indexCount() + 1);
+        fresh.setSequenceNumber(m_book.songCount() + 1);
+        saved = m_book.appendSong(fresh);
+        line = m_book.indexCount();
     } else {
-        m_book.CurrentSong = record;
-        m_book.CurrentIndexLine = m_book.SongRecords[record].IndexLine();
-        oldPath = m_book.SongRecords[record].filePath();
+        line = m_book.record(record).IndexLine();
+        oldPath = m_book.record(record).filePath();
     }
-    SongRecord& song = m_book.SongRecords[m_book.CurrentSong];
+    SongRecord song = m_book.record(saved);
     song.setFilePath(newPath);
     song.setKey(key);
     song.setTitle(T);
     for (int b = 1; b <= 3; ++b)
         song.setBookNumber(b, numbers[b - 1]);
-    const int line = m_book.CurrentIndexLine;
-    if (line >= 1 && line < int(m_book.IndexLines.size()))
-        m_book.IndexLines[line] = modSongBook::indexLineFor(song, key);
+    m_book.setRecord(saved, song);
+    if (line >= 1 && line <= m_book.indexCount())
+        m_book.setIndexLine(line, modSongBook::indexLineFor(song, key));
     try {
         m_book.saveLibraryFiles();
     } catch (const VersalumError& e) {
@@ -460,13 +442,12 @@ SongManager::SaveResult SongManager::saveSong(Mode mode, int record, const Entry
         failed(u"The song could not be saved:"_s, e);
         return result;
     }
-    const int saved = m_book.CurrentSong;
     // The import turns the inbox file into the stored song file; its title is known now, so it only
     // writes the file.
     if (!m_book.ReadImportSong(inbox, inboxName, true)) {
         QFile::remove(inbox + inboxName);
         before.restore(m_book);
-        const std::vector<ImportReport::Failure>& why = m_book.LastImport.failed;
+        const std::vector<ImportReport::Failure>& why = m_book.lastImport().failed;
         m_messages.show(UserMessages::Icon::Exclamation,
             u"The song could not be saved"_s + (why.empty() ? u"."_s : u": "_s + why.front().reason + u'.') + CrLf
                 + CrLf + KeptInBoxes);
@@ -476,10 +457,7 @@ SongManager::SaveResult SongManager::saveSong(Mode mode, int record, const Entry
     keepTitle(newPath, T);
     if (!oldPath.isEmpty() && oldPath != newPath)
         QFile::remove(oldPath); // the song's text now lives under its import name
-    m_book.CurrentSong = saved;
-    m_book.CurrentIndexLine = line;
-    m_book.EditedKey = key;
-    m_book.RebuildDatabase = true;
+    m_book.setRebuildDatabase(true);
     result.saved = true;
     result.record = saved;
     return result;
@@ -490,27 +468,17 @@ SongManager::SaveResult SongManager::saveSong(Mode mode, int record, const Entry
 
 bool SongManager::DeleteSong(int record, const QString& title)
 {
-    if (record < 1 || record > m_book.SongCount)
+    if (record < 1 || record > m_book.songCount())
         return false;
     if (m_messages.show(UserMessages::Icon::Question,
             u"Are you sure you want to delete '"_s + VbConvert::trim(title) + u"'?"_s, UserMessages::Buttons::YesNo)
         != UserMessages::Yes)
         return false;
-    snapshotBefore(m_book.snapshots, SnapshotAction::SongDelete, u'"' + VbConvert::trim(title) + u'"');
+    snapshotBefore(m_book.snapshots(), SnapshotAction::SongDelete, u'"' + VbConvert::trim(title) + u'"');
     const Snapshot before(m_book);
-    const QString path = m_book.SongRecords[record].filePath();
-    const int line = m_book.SongRecords[record].IndexLine();
+    const QString path = m_book.record(record).filePath();
     // The arrays are compacted at once, so later saves in the same window work on true data.
-    for (int i = 1; i <= m_book.SongCount; ++i) {
-        if (m_book.SongRecords[i].IndexLine() > line)
-            m_book.SongRecords[i].setIndexLine(m_book.SongRecords[i].IndexLine() - 1);
-    }
-    m_book.SongRecords.erase(m_book.SongRecords.begin() + record);
-    --m_book.SongCount;
-    if (line >= 1 && line <= m_book.IndexCount) {
-        m_book.IndexLines.erase(m_book.IndexLines.begin() + line);
-        --m_book.IndexCount;
-    }
+    m_book.removeSong(record);
     try {
         m_book.saveLibraryFiles();
     } catch (const VersalumError& e) {
@@ -520,11 +488,7 @@ bool SongManager::DeleteSong(int record, const QString& title)
         return false;
     }
     QFile::remove(path); // a file already gone is fine
-    if (m_book.CurrentSong == record)
-        m_book.CurrentSong = 0;
-    else if (m_book.CurrentSong > record)
-        --m_book.CurrentSong;
-    m_book.RebuildDatabase = true;
+    m_book.setRebuildDatabase(true);
     return true;
 }
 
@@ -541,30 +505,30 @@ int SongManager::ImportFiles(const QStringList& paths, Progress& progress)
     for (const ImportReport::Failure& failure : report.failed) {
         for (const QString& path : paths) {
             if (QFileInfo(path).fileName() == failure.file && QFileInfo(path).absolutePath() == inbox)
-                m_book.RebuildDatabase = true;
+                m_book.setRebuildDatabase(true);
         }
     }
     if (report.added > 0 || report.replaced > 0 || report.waiting > 0)
-        m_book.RebuildDatabase = true;
+        m_book.setRebuildDatabase(true);
     m_messages.inform(report.text());
     return report.added;
 }
 
 bool SongManager::ReloadIfChanged(Progress& progress)
 {
-    if (!m_book.RebuildDatabase)
+    if (!m_book.rebuildDatabase())
         return false;
     try {
         if (m_book.ReadSongLibrary(progress) == modSongBook::LoadResult::Loaded) {
             m_book.ImportSong(progress);
-            if (m_book.LastImport.worthTelling())
-                m_messages.inform(m_book.LastImport.text());
+            if (m_book.lastImport().worthTelling())
+                m_messages.inform(m_book.lastImport().text());
             m_book.BuildSongSearch(progress);
         }
     } catch (const std::exception& error) {
         m_messages.report(u"ReturnFromUpdate"_s, u"forUpdate"_s, error);
     }
-    m_book.RebuildDatabase = false;
+    m_book.setRebuildDatabase(false);
     return true;
 }
 

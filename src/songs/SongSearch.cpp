@@ -157,19 +157,19 @@ void modSongBook::BuildSongSearch(Progress& progress)
         QFile::remove(lyricsFile());
         m_lyrics.reset();
         progress.setLabel(u"Building Song Search ..."_s);
-        progress.setRange(0, SongCount);
+        progress.setRange(0, m_songCount);
         QString out;
-        const int step = std::max(1, SongCount / 100);
-        for (int i = 1; i <= SongCount; ++i) {
-            if (i % step == 0 || i == SongCount)
+        const int step = std::max(1, m_songCount / 100);
+        for (int i = 1; i <= m_songCount; ++i) {
+            if (i % step == 0 || i == m_songCount)
                 progress.setValue(i, QString::number(i));
             QStringList lines;
             bool exists = false;
-            const QByteArray bytes = songBytesForSearch(SongRecords[i].filePath(), exists);
+            const QByteArray bytes = songBytesForSearch(m_records[i].filePath(), exists);
             if (exists)
                 lines = songLines(bytes);
             // A song whose file is gone keeps its place, so entry n stays record n.
-            const QString title = lines.isEmpty() ? SongRecords[i].title() : lines[0];
+            const QString title = lines.isEmpty() ? m_records[i].title() : lines[0];
             const QString searchTitle = StripPunc(title);
             // The title as the library files keep it, so a search result shows it whole.
             out += StoredTitle::encode(VbConvert::rtrim(title)) + u"\r\n"_s + searchTitle + u"\r\n "_s
@@ -248,7 +248,7 @@ void modSongBook::loadLyrics()
         index->path = info.filePath();
         index->size = info.size();
         index->modified = info.lastModified();
-        if (index->groups() >= SongCount)
+        if (index->groups() >= m_songCount)
             m_lyrics = std::move(index);
     }
     // A missing or short search file is built again rather than failing the search.
@@ -283,10 +283,10 @@ std::vector<SongHit> modSongBook::SearchLyrics(const QString& searchText, const 
             numeric = false;
         }
         if (numeric) {
-            for (int i = 1; i <= SongCount; ++i) {
+            for (int i = 1; i <= m_songCount; ++i) {
                 for (int b = 1; b <= 3; ++b) {
-                    if (useBook[b - 1] && SongRecords[i].BookNumber(b) == number)
-                        hits.push_back({SongRecords[i].title(), i});
+                    if (useBook[b - 1] && m_records[i].BookNumber(b) == number)
+                        hits.push_back({m_records[i].title(), i});
                 }
             }
             return hits;
@@ -304,7 +304,7 @@ std::vector<SongHit> modSongBook::SearchLyrics(const QString& searchText, const 
         if (!representable)
             return hits; // the search file cannot hold such a character
         const LyricsIndex& index = *m_lyrics;
-        const int limit = std::min(SongCount, index.groups());
+        const int limit = std::min(m_songCount, index.groups());
         std::vector<bool> found(size_t(limit), false);
         LyricsIndex::scan(index.titleBuffer, index.titleStarts, limit, bytes, [&](int g) {
             found[size_t(g)] = true;

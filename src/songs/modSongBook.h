@@ -1,6 +1,7 @@
 #pragma once
 
 #include "songs/ImportReport.h"
+#include "songs/SongLibraryFiles.h"
 #include "songs/SongRecord.h"
 #include "songs/SongText.h"
 
@@ -24,15 +25,10 @@ class Progress;
 class SettingsStore;
 class UserMessages;
 
-// One entry of the search results or the favourites: a title and where it points.
-struct SongHit {
-    QString title;
-    int number = 0; // a record number (search) or a title-list position (favourites)
-    bool operator==(const SongHit& other) const = default;
-};
-
 // The song library: the index, the records, the book names, the search file, favourites, usage and
-// keys. One instance lives for the whole run; the song panel and the song manager call it.
+// keys. One instance lives for the whole run; the song panel and the song manager call it. Its work is
+// kept in files by topic: loading (SongLibraryLoad.cpp), the import and its journals (SongImport.cpp),
+// the search (SongSearch.cpp), favourites, usage and keys (SongLibraryFiles), the writers here.
 class modSongBook {
 public:
     modSongBook(DataFolders& folders, SettingsStore& settings, UserMessages& messages);
@@ -40,20 +36,43 @@ public:
     modSongBook(const modSongBook&) = delete;
     modSongBook& operator=(const modSongBook&) = delete;
 
-    // --- Library state. Arrays count from 1; entry 0 is unused.
-    std::vector<SongRecord> SongRecords;
-    int SongCount = 0;
-    std::vector<QString> IndexLines;
-    int IndexCount = 0;
-    std::array<QString, 3> BookNames;
-    int CurrentSong = 0;
-    int CurrentIndexLine = 0;
-    QString EditedKey;
-    bool RebuildDatabase = false;
-    bool SongManagerOpen = false;
-    int NewSongCount = 0;
-    int ReplacedSongCount = 0;
-    QString LastUsageTitle;
+    // --- Library state. Record and index-line numbers count from 1.
+    int songCount() const { return m_songCount; }
+    const SongRecord& record(int r) const { return m_records.at(size_t(r)); }
+    const std::vector<SongRecord>& records() const { return m_records; } // entry 0 unused
+    int indexCount() const { return m_indexCount; }
+    const QString& indexLine(int line) const { return m_indexLines.at(size_t(line)); }
+    const std::array<QString, 3>& bookNames() const { return m_bookNames; }
+    // Changes in memory only; the writers below save them.
+    void setRecord(int r, const SongRecord& record) { m_records.at(size_t(r)) = record; }
+    void setIndexLine(int line, const QString& text) { m_indexLines.at(size_t(line)) = text; }
+    void setBookName(int book, const QString& name) { m_bookNames.at(size_t(book)) = name; }
+    // Adds the record and an empty index line after the last ones; returns the new record's number (its
+    // index line is the new indexCount()).
+    int appendSong(const SongRecord& record);
+    // Takes song `record` out with its index line: record numbers after it and the index lines after
+    // its line move down by one. Memory only.
+    void removeSong(int record);
+    // The records and the index lines, to put back when a write fails.
+    struct State {
+        std::vector<SongRecord> records;
+        std::vector<QString> indexLines;
+        int songCount = 0;
+        int indexCount = 0;
+    };
+    State state() const { return {m_records, m_indexLines, m_songCount, m_indexCount}; }
+    void restoreState(const State& state);
+
+    // The library must be read again from the song files (a change, an import, a restore).
+    bool rebuildDatabase() const { return m_rebuildDatabase; }
+    void setRebuildDatabase(bool rebuild) { m_rebuildDatabase = rebuild; }
+    // While the song manager is open, readSong keeps a song's notes block in its verse text.
+    bool songManagerOpen() const { return m_songManagerOpen; }
+    void setSongManagerOpen(bool open) { m_songManagerOpen = open; }
+    // Songs the last import added and songs whose text it replaced.
+    int newSongCount() const { return m_newSongCount; }
+    int replacedSongCount() const { return m_replacedSongCount; }
+    void clearImportCounts() { m_newSongCount = m_replacedSongCount = 0; }
 
     // --- Loading.
     enum class LoadResult { Loaded, EndProgram };
@@ -63,7 +82,7 @@ public:
     // check left them (fingerprintFile()), the check is skipped and the records are trusted.
     LoadResult ReadSongLibrary(Progress& progress);
     // Whether the last ReadSongLibrary trusted the records of an unchanged library.
-    bool LibraryUnchanged = false;
+    bool libraryUnchanged() const { return m_libraryUnchanged; }
     // Start-up calls this just before it loads the Bible: the library's fingerprint is taken and the
     // record and index files are read on a helper thread meanwhile, for the ReadSongLibrary that follows.
     // That load then stands for the library as it was a moment earlier; it checks the library itself
@@ -75,10 +94,13 @@ public:
     // The missing-songs message: at most a few titles and a count of the rest.
     static QString missingSongsText(const QStringList& titles);
 
-    // --- Writers for song CurrentSong / index line CurrentIndexLine. Errors are reported; false then.
-    bool UpdateSongData();
-    bool AppendSongBook();
-    bool UpdateSongBook();
+    // --- Writers. Errors are reported; false then.
+    // Writes the record of song `record` into songdatabase.dta.
+    bool UpdateSongData(int record);
+    // Sets index line `line` from song `record` and appends it to the index.
+    bool AppendSongBook(int record, int line);
+    // Sets index line `line` from song `record` with `key` ("-" when empty) and writes the index anew.
+    bool UpdateSongBook(int record, int line, const QString& key);
     // Deleting song skipRecord whose index line was removedLine: both arrays are compacted, so record
     // numbers after skipRecord and index lines after skipLine move down by one.
     bool SaveAllSongdatabas(int skipRecord, int removedLine);
@@ -99,29 +121,33 @@ public:
     // file, a file that ends too early); the caller reports it naming ShowTheSong.
     SongTexts readSong(int record) const;
     // Imports folder + fileName (folder ends in "/") and commits the library. false when it failed;
-    // LastImport says why. ownForm: the file is in the program's own import form whatever it looks like
+    // lastImport() says why. ownForm: the file is in the program's own import form whatever it looks like
     // (the song manager's typed song), never read as another program's format.
     bool ReadImportSong(const QString& folder, const QString& fileName, bool ownForm = false);
     // Imports the files (full paths) as one batch: Versalum's own import form, OpenLyrics, ChordPro,
     // OpenSong or plain text, each recognised by its content. Imported files are deleted; a file that
-    // fails stays where it is. Returns the report (also kept in LastImport); shows nothing itself.
+    // fails stays where it is. Returns the report (also kept as lastImport()); shows nothing itself.
     ImportReport ImportFiles(const QStringList& paths, Progress& progress);
     // What the last import did; callers show its text once (UserMessages) when worth telling.
-    ImportReport LastImport;
+    const ImportReport& lastImport() const { return m_lastImport; }
     // Inbox files larger than this are no song: refused before reading.
     static constexpr qint64 MaxImportFileSize = 1024 * 1024;
     // Moves the net drive's new songs in when asked to, then imports every file of the inbox (any
     // name: the content says what it is) as one batch: the song files are written, then the record file and the index
     // once, then the inbox files are deleted. Until the library is committed the inbox files stay, so a crash loses
-    // nothing and the next start imports them again. Returns true when anything was imported (RebuildDatabase is then
-    // set).
+    // nothing and the next start imports them again. Returns true when anything was imported (rebuildDatabase() is
+    // then set).
     bool ImportSong(Progress& progress);
     bool ImportSong();
-    // Where a crash must leave the library whole; tests throw from importCrashPoint to stop there.
+    // Where a crash must leave the library whole; tests throw from the crash point to stop there.
     enum class ImportStage { SongFilesWritten, LibraryCommitted };
-    std::function<void(ImportStage)> importCrashPoint;
+    void setImportCrashPoint(std::function<void(ImportStage)> crashPoint)
+    {
+        m_importCrashPoint = std::move(crashPoint);
+    }
     // Takes a snapshot before the import, the rebuild and the song manager's big changes; none when unset.
-    SnapshotPort* snapshots = nullptr;
+    SnapshotPort* snapshots() const { return m_snapshots; }
+    void setSnapshots(SnapshotPort* snapshots) { m_snapshots = snapshots; }
     // Writes every song in export form into the folder (default: "Songs" in the home folder).
     // Throws VersalumError on the first song that cannot be read or written.
     void ExportAll(const QString& targetFolder = {});
@@ -138,26 +164,24 @@ public:
     std::vector<SongHit> SearchLyrics(const QString& searchText); // books in use from the settings
     std::array<bool, 3> useBooks() const;
 
-    // --- Favourites and usage.
-    // Writes the entries to favorites.txt and copies it to favorites.bak; none deletes both. false on error.
-    bool SaveFavorite(const QStringList& entries);
-    // The favourites found in the title list (positions as numbers); recovers from favorites.bak when
-    // favorites.txt is empty or unreadable.
-    std::vector<SongHit> LoadFavorites(const QStringList& titleList);
-    // Appends this year's usage line when tracking is on and the title differs from the last one
-    // (a title the legacy file cannot hold is written with its "&#N;" codes, as the library files keep it).
-    // Returns true when a line was written. The whole title also goes, once per song and date, into the
-    // UTF-8 companion log that usage reports read.
-    bool UpdateUsage(const QString& selectedTitle, const QDate& today = QDate::currentDate());
-    QString usageFile(int year) const;
-    QString wholeTitleUsageFile(int year) const;
+    // --- Favourites and usage (SongLibraryFiles).
+    bool SaveFavorite(const QStringList& entries) { return m_files.SaveFavorite(entries); }
+    std::vector<SongHit> LoadFavorites(const QStringList& titleList) { return m_files.LoadFavorites(titleList); }
+    bool UpdateUsage(const QString& selectedTitle, const QDate& today = QDate::currentDate())
+    {
+        return m_files.UpdateUsage(selectedTitle, today);
+    }
+    QString usageFile(int year) const { return m_files.usageFile(year); }
+    QString wholeTitleUsageFile(int year) const { return m_files.wholeTitleUsageFile(year); }
+    const QString& lastUsageTitle() const { return m_files.lastUsageTitle(); }
+    void setLastUsageTitle(const QString& title) { m_files.setLastUsageTitle(title); }
 
-    // --- Keys of song CurrentSong. Each returns the text the key box shows afterwards.
+    // --- Keys of song `record`. Each returns the text the key box shows afterwards.
     // Enter in either box: saves when valid. consoleBox: the console shows no key as an empty box,
     // the song manager as "-".
-    QString keyEntered(const QString& boxText, bool consoleBox);
-    QString keyLeftConsole(const QString& boxText); // leaving the console's box: saves when valid
-    QString keyLeftManager(const QString& boxText) const; // leaving the manager's box: never saves
+    QString keyEntered(int record, const QString& boxText, bool consoleBox);
+    QString keyLeftConsole(int record, const QString& boxText); // leaving the console's box: saves when valid
+    QString keyLeftManager(int record, const QString& boxText) const; // leaving the manager's box: never saves
 
     QString songDataFile() const; // songdatabase.dta
     QString songIndexFile() const; // songV2.dta
@@ -178,11 +202,25 @@ public:
     void endRename() const;
 
 private:
-    // The titles in today's lines of the companion usage log, read from the file once a day.
-    QDate m_usageDay;
-    QSet<QString> m_usageToday;
-    void logWholeTitle(const QString& title, const QDate& today);
+    std::vector<SongRecord> m_records; // entry 0 unused
+    int m_songCount = 0;
+    std::vector<QString> m_indexLines; // entry 0 unused
+    int m_indexCount = 0;
+    std::array<QString, 3> m_bookNames;
+    bool m_rebuildDatabase = false;
+    bool m_songManagerOpen = false;
+    int m_newSongCount = 0;
+    int m_replacedSongCount = 0;
+    bool m_libraryUnchanged = false;
+    ImportReport m_lastImport;
+    std::function<void(ImportStage)> m_importCrashPoint;
+    SnapshotPort* m_snapshots = nullptr;
 
+    // Writers (modSongBook.cpp).
+    void writeRecords() const;
+    void writeIndex(int skipLine) const;
+
+    // Loading (SongLibraryLoad.cpp).
     struct MatchEntry {
         QString fileName;
         QString fileTitle;
@@ -222,14 +260,15 @@ private:
     QByteArray searchStamp(const QByteArray& fingerprint) const;
     void stampSearchFile() const;
     void rebuildRecords(const QStringList& files);
-    void writeRecords() const;
-    void writeIndex(int skipLine) const;
-    QString shownKey(bool consoleBox) const;
-    bool saveKey(const QString& key);
+
+    // Keys (SongLibraryFiles.cpp).
+    QString shownKey(int record, bool consoleBox) const;
+    bool saveKey(int record, const QString& key);
+
+    // The import and its journals (SongImport.cpp).
     void moveIntoInbox(const QString& source, const QString& name) const;
     QSet<QString> inboxTitles() const;
     void finishRename();
-
     // One inbox file on its way into the library.
     struct ImportItem {
         QString folder; // with "/"
@@ -257,6 +296,7 @@ private:
     void planSongFiles(std::vector<ImportItem>& items, QStringList& created) const;
     bool commitImport(const std::vector<ImportItem>& items, int firstRecord);
 
+    // The search (SongSearch.cpp).
     struct LyricsIndex;
     // Replaces a file the library can rebuild (lyrics.dta) through a temporary file and a rename,
     // without waiting for the disk.
@@ -277,6 +317,7 @@ private:
     DataFolders& m_folders;
     SettingsStore& m_settings;
     UserMessages& m_messages;
+    SongLibraryFiles m_files;
     std::vector<MatchEntry> m_matchTable;
     QHash<QString, QString> m_firstLines; // file name -> first line, for one load
     std::shared_ptr<LyricsIndex> m_lyrics;

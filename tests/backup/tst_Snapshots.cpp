@@ -362,7 +362,7 @@ void tst_Snapshots::songHooksComeBeforeTheChange()
     QCOMPARE(d.load(), modSongBook::LoadResult::Loaded);
     d.book->ImportSong(); // the unindexed song the load sent to the inbox
     RecordingPort port;
-    d.book->snapshots = &port;
+    d.book->setSnapshots(&port);
     QStringList indexAtCall;
     port.seen = [&] { indexAtCall = d.indexLines(); };
     const QStringList index = d.indexLines();
@@ -392,7 +392,7 @@ void tst_Snapshots::songHooksComeBeforeTheChange()
     // The song manager's rename and delete name their song; closing the manager reloads the library it
     // changed itself, which takes no further snapshot.
     SongManager manager(*d.book, d.folders, d.messages);
-    const QString title = d.book->SongRecords[1].title();
+    const QString title = d.book->record(1).title();
     const QStringList beforeDelete = d.indexLines();
     QVERIFY(manager.DeleteSong(1, title));
     QCOMPARE(port.actions.back(), SnapshotAction::SongDelete);

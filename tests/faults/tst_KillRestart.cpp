@@ -180,8 +180,8 @@ int songDrill(const QString& action)
     SongManager::SaveResult result;
     if (action == u"rename"_s) {
         int record = 0;
-        for (int i = 1; i <= book.SongCount && record == 0; ++i)
-            record = book.SongRecords[size_t(i)].title() == u"Amazing Grace"_s ? i : 0;
+        for (int i = 1; i <= book.songCount() && record == 0; ++i)
+            record = book.record(i).title() == u"Amazing Grace"_s ? i : 0;
         result
             = manager.Save(SongManager::Mode::Rename, record, u"Amazing Grace"_s, {u"Renamed Grace"_s, {}, {}, {}, {}});
     } else {

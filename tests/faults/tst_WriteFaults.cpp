@@ -56,23 +56,11 @@ const std::vector<SavePath>& savePaths()
 {
     static const std::vector<SavePath> paths {
         {"song key (songV2.dta)", [](Env& e) { return e.lib.book->songIndexFile(); },
-            [](Env& e) {
-                e.lib.book->CurrentSong = 1;
-                e.lib.book->CurrentIndexLine = 1;
-                e.lib.book->EditedKey = u"D"_s;
-                QVERIFY(!e.lib.book->UpdateSongBook());
-            }},
+            [](Env& e) { QVERIFY(!e.lib.book->UpdateSongBook(1, 1, u"D"_s)); }},
         {"new index line (songV2.dta)", [](Env& e) { return e.lib.book->songIndexFile(); },
-            [](Env& e) {
-                e.lib.book->CurrentSong = 2;
-                e.lib.book->CurrentIndexLine = 4;
-                QVERIFY(!e.lib.book->AppendSongBook());
-            }},
+            [](Env& e) { QVERIFY(!e.lib.book->AppendSongBook(2, 4)); }},
         {"song record (songdatabase.dta)", [](Env& e) { return e.lib.book->songDataFile(); },
-            [](Env& e) {
-                e.lib.book->CurrentSong = 2;
-                QVERIFY(!e.lib.book->UpdateSongData());
-            }},
+            [](Env& e) { QVERIFY(!e.lib.book->UpdateSongData(2)); }},
         {"book names (book.dta)", [](Env& e) { return e.lib.book->bookFile(); },
             [](Env& e) { QVERIFY(!e.lib.book->SaveAllBookdata(0)); }},
         {"favourites", [](Env& e) { return e.data(u"favorites.txt"_s); },
@@ -259,8 +247,8 @@ void tst_WriteFaults::fullDiskImportKeepsEverySource()
         lib.book->ImportSong(none);
         FileFaults::setWriteRule({});
     }
-    QCOMPARE(lib.book->LastImport.added, 0);
-    QCOMPARE(int(lib.book->LastImport.failed.size()), 1);
+    QCOMPARE(lib.book->lastImport().added, 0);
+    QCOMPARE(int(lib.book->lastImport().failed.size()), 1);
     for (auto it = sources.constBegin(); it != sources.constEnd(); ++it) {
         const QString failed = inbox + u"Failed/"_s + it.key();
         const QString kept = QFile::exists(inbox + it.key()) ? inbox + it.key() : failed;

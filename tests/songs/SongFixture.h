@@ -44,7 +44,7 @@ struct SongLibraryFixture {
     modSongBook::LoadResult load()
     {
         NoProgress none;
-        book->RebuildDatabase = false;
+        book->setRebuildDatabase(false);
         return book->ReadSongLibrary(none);
     }
     // Three indexed songs: the usual small library.

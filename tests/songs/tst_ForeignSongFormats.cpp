@@ -108,23 +108,22 @@ void tst_ForeignSongFormats::everySampleImports()
         QFile::copy(file, lib.folders.newSongsFolder() + QFileInfo(file).fileName());
 
     QVERIFY(lib.book->ImportSong());
-    for (const ImportReport::Failure& failure : lib.book->LastImport.failed)
+    for (const ImportReport::Failure& failure : lib.book->lastImport().failed)
         qWarning() << failure.file << failure.reason;
-    QVERIFY(lib.book->LastImport.failed.empty());
+    QVERIFY(lib.book->lastImport().failed.empty());
     // Four showcases share the title "Amazing Grace" with the library's song: they replace its file.
-    QCOMPARE(lib.book->LastImport.added + lib.book->LastImport.replaced, 37);
+    QCOMPARE(lib.book->lastImport().added + lib.book->lastImport().replaced, 37);
     QVERIFY(lib.messages.shown.empty());
-    const int count = lib.book->SongCount;
+    const int count = lib.book->songCount();
 
     lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QCOMPARE(lib.book->SongCount, count);
+    QCOMPARE(lib.book->songCount(), count);
     QVERIFY(lib.messages.shown.empty()); // no song missing, none moved back to the inbox
     QCOMPARE(QDir(lib.folders.newSongsFolder()).entryList(QDir::Files), QStringList());
-    for (int r = 1; r <= lib.book->SongCount; ++r) {
+    for (int r = 1; r <= lib.book->songCount(); ++r) {
         const SongTexts texts = lib.book->readSong(r);
-        QVERIFY2(
-            !texts.verseText.isEmpty() || !texts.chorusText.isEmpty(), qPrintable(lib.book->SongRecords[r].title()));
+        QVERIFY2(!texts.verseText.isEmpty() || !texts.chorusText.isEmpty(), qPrintable(lib.book->record(r).title()));
     }
 }
 
@@ -424,9 +423,9 @@ void tst_ForeignSongFormats::storedEncoding()
             .toUtf8());
     QVERIFY(lib.book->ImportSong());
     const QString text = title + u"\r\n1. "_s + line + u"\r\nend\r\n"_s;
-    const QByteArray stored = readFile(lib.book->SongRecords[4].filePath());
+    const QByteArray stored = readFile(lib.book->record(4).filePath());
     QCOMPARE(stored, utf8 ? "\xEF\xBB\xBF" + text.toUtf8() : Cp1252::encode(text));
-    QCOMPARE(lib.book->SongRecords[4].title(), title);
+    QCOMPARE(lib.book->record(4).title(), title);
 }
 
 // A Korean song is stored whole, found again at the next start, and shown in Korean.
@@ -445,15 +444,15 @@ void tst_ForeignSongFormats::koreanSurvivesRestartAndDisplay()
 
     // The next start: a new program on the same folders.
     lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
-    lib.book->RebuildDatabase = true; // the full check, file by file
+    lib.book->setRebuildDatabase(true); // the full check, file by file
     NoProgress none;
     QCOMPARE(lib.book->ReadSongLibrary(none), modSongBook::LoadResult::Loaded);
-    QCOMPARE(lib.book->SongCount, 4);
+    QCOMPARE(lib.book->songCount(), 4);
     QVERIFY(lib.messages.shown.empty());
     QVERIFY(QDir(lib.folders.newSongsFolder()).entryList(QDir::Files).isEmpty());
     int record = 0;
-    for (int r = 1; r <= lib.book->SongCount; ++r) {
-        if (lib.book->SongRecords[r].title() == title)
+    for (int r = 1; r <= lib.book->songCount(); ++r) {
+        if (lib.book->record(r).title() == title)
             record = r;
     }
     QVERIFY(record > 0);
@@ -515,7 +514,7 @@ void tst_ForeignSongFormats::oneReportNamesEveryFailedFile()
 
     QVERIFY(lib.book->ImportSong());
     QVERIFY(lib.messages.shown.empty()); // nothing per file: the caller shows the report once
-    const ImportReport& report = lib.book->LastImport;
+    const ImportReport& report = lib.book->lastImport();
     QCOMPARE(report.added, 1);
     QVERIFY(report.worthTelling());
     QCOMPARE(report.text(),
@@ -540,7 +539,7 @@ void tst_ForeignSongFormats::ownFormBeyondTheConsoleIsRefused()
     writeFile(inbox + u"many.txt"_s, verses);
     writeFile(inbox + u"fourteen.txt"_s, verses.left(verses.indexOf("15. ")));
     QVERIFY(lib.book->ImportSong());
-    const ImportReport& report = lib.book->LastImport;
+    const ImportReport& report = lib.book->lastImport();
     QCOMPARE(report.added, 1);
     QCOMPARE(report.failed.size(), size_t(1));
     QCOMPARE(report.failed[0].file, u"many.txt"_s);
@@ -563,7 +562,7 @@ void tst_ForeignSongFormats::fileThatStoppedTheProgramIsSetAside()
 
     QVERIFY(lib.book->ImportSong());
     QVERIFY(!QFile::exists(lib.book->importReadingFile()));
-    const ImportReport& report = lib.book->LastImport;
+    const ImportReport& report = lib.book->lastImport();
     QCOMPARE(report.added, 1);
     QCOMPARE(report.failed.size(), size_t(1));
     QCOMPARE(report.failed[0].file, u"hang.txt"_s);
@@ -575,8 +574,8 @@ void tst_ForeignSongFormats::fileThatStoppedTheProgramIsSetAside()
     writeFile(inbox + u"again.txt"_s, hang);
     writeFile(lib.book->importReadingFile(), (inbox + u"again.txt"_s).toUtf8());
     QVERIFY(!lib.book->ImportSong());
-    QCOMPARE(lib.book->LastImport.failed.size(), size_t(1));
-    QCOMPARE(lib.book->LastImport.failed[0].file, u"again.txt"_s);
+    QCOMPARE(lib.book->lastImport().failed.size(), size_t(1));
+    QCOMPARE(lib.book->lastImport().failed[0].file, u"again.txt"_s);
     QVERIFY(QFile::exists(inbox + u"Failed/again.txt"_s));
 
     QTemporaryDir elsewhere;
@@ -584,7 +583,7 @@ void tst_ForeignSongFormats::fileThatStoppedTheProgramIsSetAside()
     writeFile(outside, hang);
     writeFile(lib.book->importReadingFile(), outside.toUtf8());
     QVERIFY(!lib.book->ImportSong());
-    QVERIFY(lib.book->LastImport.failed.empty());
+    QVERIFY(lib.book->lastImport().failed.empty());
     QVERIFY(QFile::exists(outside));
     QVERIFY(!QFile::exists(lib.book->importReadingFile()));
 }

@@ -113,10 +113,10 @@ void tst_ShippedLibraryMerge::mergedLibraryIsRead()
     QCOMPARE(readFile(lib.book->songIndexFile()), before + "Great Is Thy Faithfulness\t[0,3,0,D]\r\n");
 
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QCOMPARE(lib.book->SongCount, 4);
+    QCOMPARE(lib.book->songCount(), 4);
     QHash<QString, QString> records;
-    for (int r = 1; r <= lib.book->SongCount; ++r) {
-        const SongRecord& song = lib.book->SongRecords[r];
+    for (int r = 1; r <= lib.book->songCount(); ++r) {
+        const SongRecord& song = lib.book->record(r);
         records.insert(song.Title().trimmed(),
             u"%1,%2,%3,%4"_s.arg(song.BookNumber(1))
                 .arg(song.BookNumber(2))

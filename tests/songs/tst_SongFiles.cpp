@@ -100,7 +100,7 @@ void tst_SongFiles::usageLog()
     QVERIFY(!lib.book->UpdateUsage(u"Amazing Grace"_s, day)); // verse 2 of the same song
     QVERIFY(lib.book->UpdateUsage(u"Holy Ground"_s, day));
     QVERIFY(lib.book->UpdateUsage(u"Amazing Grace"_s, day));
-    QCOMPARE(lib.book->LastUsageTitle, u"Amazing Grace"_s);
+    QCOMPARE(lib.book->lastUsageTitle(), u"Amazing Grace"_s);
     QCOMPARE(readFile(lib.folders.songUsageFolder() + u"2027 - Song Usage.txt"_s),
         QByteArray("03-07-2027 - Amazing Grace\r\n03-07-2027 - Holy Ground\r\n03-07-2027 - Amazing Grace\r\n"));
 }
@@ -117,10 +117,10 @@ void tst_SongFiles::usageFollowsTheYear()
 void tst_SongFiles::usageOff()
 {
     SongLibraryFixture lib;
-    lib.book->LastUsageTitle = u"Before"_s;
+    lib.book->setLastUsageTitle(u"Before"_s);
     lib.settings->writeBool(SettingsSection::Computer, u"Track Song Usage"_s, false);
     QVERIFY(!lib.book->UpdateUsage(u"Amazing Grace"_s, QDate(2027, 3, 7)));
-    QCOMPARE(lib.book->LastUsageTitle, u"Before"_s);
+    QCOMPARE(lib.book->lastUsageTitle(), u"Before"_s);
     QVERIFY(!QFile::exists(lib.book->usageFile(2027)));
 }
 

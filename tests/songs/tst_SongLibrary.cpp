@@ -75,14 +75,14 @@ QStringList describeRecords(const QByteArray& bytes, const QString& common)
 QStringList loadedLibrary(const SongLibraryFixture& lib)
 {
     const modSongBook& book = *lib.book;
-    QStringList state {QString::number(book.SongCount), QString::number(book.IndexCount)};
-    for (const QString& name : book.BookNames)
+    QStringList state {QString::number(book.songCount()), QString::number(book.indexCount())};
+    for (const QString& name : book.bookNames())
         state << name;
-    for (int i = 1; i <= book.IndexCount; ++i)
-        state << book.IndexLines[size_t(i)];
+    for (int i = 1; i <= book.indexCount(); ++i)
+        state << book.indexLine(i);
     QByteArray records;
-    for (int r = 1; r <= book.SongCount; ++r)
-        records += book.SongRecords[size_t(r)].toBytes();
+    for (int r = 1; r <= book.songCount(); ++r)
+        records += book.record(r).toBytes();
     return state + describeRecords(records, lib.common());
 }
 
@@ -169,13 +169,13 @@ void tst_SongLibrary::emptyFolderFilledFromArchive()
     TextLines::write(lib.folders.ProgramFolder + u"book.dta"_s, {u"A"_s, u"B"_s, u"C"_s});
 
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QVERIFY(lib.book->RebuildDatabase);
+    QVERIFY(lib.book->rebuildDatabase());
     QVERIFY(QFile::exists(lib.common() + u"it_is_well.txt"_s));
     QVERIFY(!QFile::exists(lib.common() + u"readme.md"_s));
-    QCOMPARE(lib.book->SongCount, 2);
-    QCOMPARE(lib.book->IndexCount, 2);
+    QCOMPARE(lib.book->songCount(), 2);
+    QCOMPARE(lib.book->indexCount(), 2);
     QCOMPARE(readFile(lib.book->songDataFile()).size(), 2 * SongRecord::Size);
-    QCOMPARE(lib.book->SongRecords[1].BookNumber(1), qint16(1));
+    QCOMPARE(lib.book->record(1).BookNumber(1), qint16(1));
     QVERIFY(!lib.settings->read(SettingsSection::Computer, u"Last Song Unzip"_s).isEmpty());
     QVERIFY(lib.messages.shown.empty());
 }
@@ -241,21 +241,21 @@ void tst_SongLibrary::unindexedFileComesBackThroughImport()
     lib.threeSongs();
     lib.song(u"new_song.txt"_s, {u"A New Song"_s, u"1. Sing a new song"_s, u"to the Lord"_s});
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QCOMPARE(lib.book->SongCount, 3);
+    QCOMPARE(lib.book->songCount(), 3);
     QVERIFY(!QFile::exists(lib.common() + u"new_song.txt"_s));
     QVERIFY(QFile::exists(lib.folders.newSongsFolder() + u"new_song.txt"_s));
 
     QVERIFY(lib.book->ImportSong());
-    QVERIFY(lib.book->RebuildDatabase);
-    QCOMPARE(lib.book->NewSongCount, 1);
+    QVERIFY(lib.book->rebuildDatabase());
+    QCOMPARE(lib.book->newSongCount(), 1);
     QVERIFY(!QFile::exists(lib.folders.newSongsFolder() + u"new_song.txt"_s));
     QCOMPARE(lib.indexLines().last(), u"A New Song\t[0,0,0,-]"_s);
-    QCOMPARE(lib.book->SongRecords[4].key(), u"-"_s);
+    QCOMPARE(lib.book->record(4).key(), u"-"_s);
 
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QCOMPARE(lib.book->SongCount, 4);
+    QCOMPARE(lib.book->songCount(), 4);
     QVERIFY(!lib.book->ImportSong());
-    QVERIFY(!lib.book->RebuildDatabase);
+    QVERIFY(!lib.book->rebuildDatabase());
     QVERIFY(lib.messages.shown.empty());
 }
 
@@ -270,10 +270,10 @@ void tst_SongLibrary::missingSongReportedOnce()
         QStringList {u"The following song(s) are not on the hard drive:\r\n\r\nHoly Holy Holy\r\n\r\n"
                      u"The program will continue without the missing song(s)."_s});
     QCOMPARE(lib.indexLines(), (QStringList {u"Amazing Grace\t[12,5,0,G]"_s, u"It Is Well\t[0,0,12,Bb]"_s}));
-    QCOMPARE(lib.book->SongCount, 2);
-    QVERIFY(lib.book->RebuildDatabase);
-    QCOMPARE(lib.book->SongRecords[2].title(), u"It Is Well"_s);
-    QCOMPARE(lib.book->SongRecords[2].IndexLine(), qint16(2));
+    QCOMPARE(lib.book->songCount(), 2);
+    QVERIFY(lib.book->rebuildDatabase());
+    QCOMPARE(lib.book->record(2).title(), u"It Is Well"_s);
+    QCOMPARE(lib.book->record(2).IndexLine(), qint16(2));
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
     QCOMPARE(lib.messages.shown.size(), size_t(1));
 }
@@ -331,9 +331,9 @@ void tst_SongLibrary::interruptedFirstUnpackCompletes()
         = diskFull ? QStringList() : QStringList {modSongBook::missingSongsText({u"Lost Song"_s})};
     QCOMPARE(lib.messages.texts(), expected);
     QCOMPARE(lib.indexLines(), index.mid(0, 5) + index.mid(6));
-    QCOMPARE(lib.book->SongCount, 6);
-    for (int r = 1; r <= lib.book->SongCount; ++r) {
-        const SongRecord& song = lib.book->SongRecords[size_t(r)];
+    QCOMPARE(lib.book->songCount(), 6);
+    for (int r = 1; r <= lib.book->songCount(); ++r) {
+        const SongRecord& song = lib.book->record(r);
         if (song.title().startsWith(u"HYMN"_s))
             continue;
         const int n = song.title().mid(5).toInt();
@@ -388,10 +388,10 @@ void tst_SongLibrary::recordFileRebuilt()
     else
         writeFile(lib.book->songDataFile(), bad);
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QCOMPARE(lib.book->RebuildDatabase, rebuilt);
-    QCOMPARE(lib.book->SongCount, 3);
-    QCOMPARE(lib.book->SongRecords[3].title(), u"It Is Well"_s);
-    QCOMPARE(lib.book->SongRecords[3].key(), u"Bb"_s);
+    QCOMPARE(lib.book->rebuildDatabase(), rebuilt);
+    QCOMPARE(lib.book->songCount(), 3);
+    QCOMPARE(lib.book->record(3).title(), u"It Is Well"_s);
+    QCOMPARE(lib.book->record(3).key(), u"Bb"_s);
     QCOMPARE(readFile(lib.book->songDataFile()), rebuilt ? good : bad);
     QVERIFY(lib.messages.shown.empty());
 }
@@ -404,10 +404,10 @@ void tst_SongLibrary::indexNumbersBeyondTheirField()
     lib.index({u"Amazing Grace\t[99999999999999999999,-1e300,1e300,G]"_s, u"Holy Holy Holy\t[7,12,3,-]"_s,
         u"It Is Well\t[&H10000000000000000,0,12,Bb]"_s});
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    const SongRecord& grace = lib.book->SongRecords[1];
+    const SongRecord& grace = lib.book->record(1);
     QCOMPARE((QList<int> {grace.BookNumber(1), grace.BookNumber(2), grace.BookNumber(3)}),
         (QList<int> {32767, -32768, 32767}));
-    QCOMPARE(lib.book->SongRecords[3].BookNumber(1), qint16(32767));
+    QCOMPARE(lib.book->record(3).BookNumber(1), qint16(32767));
     QCOMPARE(grace.key(), u"G"_s);
 }
 
@@ -417,8 +417,8 @@ void tst_SongLibrary::twoLineBookFile()
     lib.threeSongs();
     lib.books({u"  Red Book "_s, u"Green"_s});
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QCOMPARE(lib.book->BookNames[0], u"Red Book"_s);
-    QCOMPARE(lib.book->BookNames[2], u"Blue Hymnal"_s);
+    QCOMPARE(lib.book->bookNames()[0], u"Red Book"_s);
+    QCOMPARE(lib.book->bookNames()[2], u"Blue Hymnal"_s);
     QCOMPARE(TextLines::read(lib.book->bookFile()).value(2), u"Blue Hymnal"_s);
     QCOMPARE(lib.settings->read(SettingsSection::Display, u"Use Book #3"_s), u"False"_s);
     QCOMPARE(lib.settings->read(SettingsSection::Display, u"Show Book #3"_s), u"False"_s);
@@ -449,10 +449,10 @@ void tst_SongLibrary::sameTitleTwice()
     lib.threeSongs();
     lib.song(u"amazing_grace_copy.txt"_s, {u"AMAZING GRACE"_s, u"1. Another copy"_s});
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QCOMPARE(lib.book->SongCount, 3);
-    QCOMPARE(int(lib.book->SongRecords.size()), 4);
+    QCOMPARE(lib.book->songCount(), 3);
+    QCOMPARE(int(lib.book->records().size()), 4);
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QVERIFY(!lib.book->RebuildDatabase); // counts agree: no rebuild at every start
+    QVERIFY(!lib.book->rebuildDatabase()); // counts agree: no rebuild at every start
     QVERIFY(QFile::exists(lib.common() + u"amazing_grace_copy.txt"_s));
 }
 
@@ -464,10 +464,10 @@ void tst_SongLibrary::utf8SongFileMatchesItsIndexLine()
     lib.index({u"Amazing Grace\t[12,5,0,G]"_s, u"Holy Holy Holy\t[7,12,3,-]"_s, u"It Is Well\t[0,0,12,Bb]"_s,
         u"Señor “Jesús”\t[4,0,0,-]"_s});
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QCOMPARE(lib.book->SongCount, 4);
+    QCOMPARE(lib.book->songCount(), 4);
     QVERIFY(QFile::exists(lib.common() + u"senor.txt"_s)); // matched, not moved to the inbox
-    QCOMPARE(lib.book->SongRecords[4].title(), u"Señor “Jesús”"_s);
-    QCOMPARE(lib.book->SongRecords[4].BookNumber(1), qint16(4));
+    QCOMPARE(lib.book->record(4).title(), u"Señor “Jesús”"_s);
+    QCOMPARE(lib.book->record(4).BookNumber(1), qint16(4));
     QCOMPARE(lib.book->readSong(4).verseText, u"1. Gloria"_s);
     QVERIFY(lib.messages.shown.empty());
 }
@@ -478,9 +478,9 @@ void tst_SongLibrary::rebuildKeepsNumbersOfCaseChangedTitle()
     lib.threeSongs();
     lib.index({u"AMAZING Grace\t[12,5,0,G]"_s, u"Holy Holy Holy\t[7,12,3,-]"_s, u"It Is Well\t[0,0,12,Bb]"_s});
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QCOMPARE(lib.book->SongRecords[1].title(), u"Amazing Grace"_s);
-    QCOMPARE(lib.book->SongRecords[1].BookNumber(1), qint16(12));
-    QCOMPARE(lib.book->SongRecords[1].key(), u"G"_s);
+    QCOMPARE(lib.book->record(1).title(), u"Amazing Grace"_s);
+    QCOMPARE(lib.book->record(1).BookNumber(1), qint16(12));
+    QCOMPARE(lib.book->record(1).key(), u"G"_s);
 }
 
 void tst_SongLibrary::writers()
@@ -489,14 +489,13 @@ void tst_SongLibrary::writers()
     lib.threeSongs();
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
     modSongBook& book = *lib.book;
-    book.CurrentSong = 2;
-    book.CurrentIndexLine = 2;
-    book.SongRecords[2].setBookNumber(1, 99);
-    book.EditedKey.clear();
-    QVERIFY(book.UpdateSongData());
-    QVERIFY(book.UpdateSongBook());
+    SongRecord changed = book.record(2);
+    changed.setBookNumber(1, 99);
+    book.setRecord(2, changed);
+    QVERIFY(book.UpdateSongData(2));
+    QVERIFY(book.UpdateSongBook(2, 2, QString()));
     QCOMPARE(lib.indexLines()[1], u"Holy Holy Holy\t[99,12,3,-]"_s);
-    QCOMPARE(readFile(book.songDataFile()).mid(SongRecord::Size, SongRecord::Size), book.SongRecords[2].toBytes());
+    QCOMPARE(readFile(book.songDataFile()).mid(SongRecord::Size, SongRecord::Size), book.record(2).toBytes());
 
     // A song appended to an index whose last line has no line end does not run into it.
     QByteArray index = readFile(book.songIndexFile());
@@ -505,13 +504,10 @@ void tst_SongLibrary::writers()
     SongRecord added;
     added.setTitle(u"Added"_s);
     added.setKey(u"D"_s);
-    book.SongRecords.push_back(added);
-    book.SongCount = 4;
-    book.IndexCount = 4;
-    book.CurrentSong = 4;
-    book.CurrentIndexLine = 4;
-    QVERIFY(book.UpdateSongData());
-    QVERIFY(book.AppendSongBook());
+    QCOMPARE(book.appendSong(added), 4);
+    QCOMPARE(book.indexCount(), 4);
+    QVERIFY(book.UpdateSongData(4));
+    QVERIFY(book.AppendSongBook(4, 4));
     QCOMPARE(lib.indexLines().size(), 4);
     QCOMPARE(lib.indexLines()[3], u"Added\t[0,0,0,D]"_s);
     QCOMPARE(readFile(book.songDataFile()).size(), 4 * SongRecord::Size);
@@ -526,11 +522,11 @@ void tst_SongLibrary::deleteWriters()
     modSongBook& book = *lib.book;
     QVERIFY(book.SaveAllSongdatabas(1, 1));
     QVERIFY(book.SaveAllBookdata(1));
-    QCOMPARE(book.SongCount, 2);
-    QCOMPARE(book.IndexCount, 2);
-    QCOMPARE(book.SongRecords[1].title(), u"Holy Holy Holy"_s);
-    QCOMPARE(book.SongRecords[1].IndexLine(), qint16(1));
-    QCOMPARE(book.IndexLines[1], u"Holy Holy Holy\t[7,12,3,-]"_s);
+    QCOMPARE(book.songCount(), 2);
+    QCOMPARE(book.indexCount(), 2);
+    QCOMPARE(book.record(1).title(), u"Holy Holy Holy"_s);
+    QCOMPARE(book.record(1).IndexLine(), qint16(1));
+    QCOMPARE(book.indexLine(1), u"Holy Holy Holy\t[7,12,3,-]"_s);
     QCOMPARE(lib.indexLines().size(), 2);
     QCOMPARE(readFile(book.songDataFile()).size(), 2 * SongRecord::Size);
     QCOMPARE(TextLines::read(book.bookFile()), (QStringList {u"Red Book"_s, u"Green Book"_s, u"Blue Book"_s}));
@@ -542,21 +538,19 @@ void tst_SongLibrary::keyBoxes()
     lib.threeSongs();
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
     modSongBook& book = *lib.book;
-    book.CurrentSong = 1;
-    book.CurrentIndexLine = 1;
-    QCOMPARE(book.keyEntered(u"BB"_s, true), u"Bb"_s);
-    QCOMPARE(book.SongRecords[1].key(), u"Bb"_s);
+    QCOMPARE(book.keyEntered(1, u"BB"_s, true), u"Bb"_s);
+    QCOMPARE(book.record(1).key(), u"Bb"_s);
     QCOMPARE(lib.indexLines()[0], u"Amazing Grace\t[12,5,0,Bb]"_s);
-    QCOMPARE(book.keyEntered(u"D#"_s, true), u"Bb"_s); // refused: the stored key comes back
-    QCOMPARE(book.keyEntered(u""_s, true), u""_s);
+    QCOMPARE(book.keyEntered(1, u"D#"_s, true), u"Bb"_s); // refused: the stored key comes back
+    QCOMPARE(book.keyEntered(1, u""_s, true), u""_s);
     QCOMPARE(lib.indexLines()[0], u"Amazing Grace\t[12,5,0,-]"_s);
-    QCOMPARE(book.keyLeftConsole(u"E#"_s), u"E#"_s);
-    QCOMPARE(book.SongRecords[1].key(), u"E#"_s);
-    QCOMPARE(book.keyLeftConsole(u"x"_s), u"E#"_s);
-    QCOMPARE(book.keyLeftManager(u"F#"_s), u"E#"_s);
-    QCOMPARE(book.keyLeftManager(u"f#"_s), u"f#"_s);
-    QCOMPARE(book.SongRecords[1].key(), u"E#"_s); // leaving the manager's box never saves
-    QCOMPARE(readFile(book.songDataFile()).left(SongRecord::Size), book.SongRecords[1].toBytes());
+    QCOMPARE(book.keyLeftConsole(1, u"E#"_s), u"E#"_s);
+    QCOMPARE(book.record(1).key(), u"E#"_s);
+    QCOMPARE(book.keyLeftConsole(1, u"x"_s), u"E#"_s);
+    QCOMPARE(book.keyLeftManager(1, u"F#"_s), u"E#"_s);
+    QCOMPARE(book.keyLeftManager(1, u"f#"_s), u"f#"_s);
+    QCOMPARE(book.record(1).key(), u"E#"_s); // leaving the manager's box never saves
+    QCOMPARE(readFile(book.songDataFile()).left(SongRecord::Size), book.record(1).toBytes());
 }
 
 void tst_SongLibrary::import_data()
@@ -617,11 +611,12 @@ void tst_SongLibrary::import()
     if (!message.isEmpty()) {
         QVERIFY(!imported);
         QVERIFY(lib.messages.shown.empty()); // the caller shows the report once
-        QCOMPARE(lib.book->LastImport.failed.size(), size_t(1));
-        const QString failure = lib.book->LastImport.failed[0].file + u": "_s + lib.book->LastImport.failed[0].reason;
+        QCOMPARE(lib.book->lastImport().failed.size(), size_t(1));
+        const QString failure
+            = lib.book->lastImport().failed[0].file + u": "_s + lib.book->lastImport().failed[0].reason;
         QVERIFY2(failure.startsWith(message), qPrintable(failure));
-        QVERIFY(lib.book->LastImport.text().contains(u"kept in \"New/Failed\""_s));
-        QCOMPARE(lib.book->SongCount, 3);
+        QVERIFY(lib.book->lastImport().text().contains(u"kept in \"New/Failed\""_s));
+        QCOMPARE(lib.book->songCount(), 3);
         QCOMPARE(readFile(lib.book->songDataFile()), recordsBefore);
         QCOMPARE(lib.indexLines().size(), 3);
         QCOMPARE(readFile(lib.common() + u"amazing_grace.txt"_s), oldGrace);
@@ -632,21 +627,21 @@ void tst_SongLibrary::import()
     QVERIFY(lib.messages.shown.empty());
     QCOMPARE(readFile(lib.common() + storedName), stored);
     if (indexLine.isEmpty()) {
-        QCOMPARE(lib.book->ReplacedSongCount, 1);
-        QCOMPARE(lib.book->SongCount, 3);
+        QCOMPARE(lib.book->replacedSongCount(), 1);
+        QCOMPARE(lib.book->songCount(), 3);
         QCOMPARE(lib.indexLines().size(), 3);
-        QCOMPARE(lib.book->SongRecords[1].BookNumber(1), qint16(12));
+        QCOMPARE(lib.book->record(1).BookNumber(1), qint16(12));
         QCOMPARE(readFile(lib.book->songDataFile()), recordsBefore);
     } else {
-        QCOMPARE(lib.book->NewSongCount, 1);
-        QCOMPARE(lib.book->SongCount, 4);
+        QCOMPARE(lib.book->newSongCount(), 1);
+        QCOMPARE(lib.book->songCount(), 4);
         QCOMPARE(lib.indexLines().last(), indexLine);
-        QCOMPARE(readFile(lib.book->songDataFile()).mid(3 * SongRecord::Size), lib.book->SongRecords[4].toBytes());
-        QCOMPARE(lib.book->SongRecords[4].filePath(), lib.common() + storedName);
-        QCOMPARE(lib.book->SongRecords[4].BookNumber(3), qint16(0));
+        QCOMPARE(readFile(lib.book->songDataFile()).mid(3 * SongRecord::Size), lib.book->record(4).toBytes());
+        QCOMPARE(lib.book->record(4).filePath(), lib.common() + storedName);
+        QCOMPARE(lib.book->record(4).BookNumber(3), qint16(0));
         // The next load keeps the new song and the old ones.
         QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-        QCOMPARE(lib.book->SongCount, 4);
+        QCOMPARE(lib.book->songCount(), 4);
         QVERIFY(lib.messages.shown.empty());
     }
 }
@@ -662,7 +657,7 @@ void tst_SongLibrary::importFromNetDrive()
     lib.settings->write(SettingsSection::Computer, u"Net Drive"_s, net.path());
     lib.settings->writeBool(SettingsSection::Computer, u"Get Songs From Net"_s, true);
     QVERIFY(lib.book->ImportSong());
-    QCOMPARE(lib.book->NewSongCount, 2); // same file name on both sides: neither is lost
+    QCOMPARE(lib.book->newSongCount(), 2); // same file name on both sides: neither is lost
     QVERIFY(!QFile::exists(net.path() + u"/New Songs A/net_song.txt"_s));
     QVERIFY(QFile::exists(lib.common() + u"net_song.txt"_s));
     QVERIFY(QFile::exists(lib.common() + u"local_song.txt"_s));
@@ -683,14 +678,14 @@ void tst_SongLibrary::batchImportMatchesOneByOne()
     QVERIFY(batch.book->ImportSong());
     // The same files one at a time, each committed on its own, in the inbox's order.
     const QString inbox = single.folders.newSongsFolder();
-    single.book->NewSongCount = single.book->ReplacedSongCount = 0;
+    single.book->clearImportCounts();
     for (const QString& name : QDir(inbox).entryList({u"*.txt"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase))
         single.book->ReadImportSong(inbox, name);
 
-    QCOMPARE(batch.book->NewSongCount, single.book->NewSongCount);
-    QCOMPARE(batch.book->ReplacedSongCount, single.book->ReplacedSongCount);
-    QCOMPARE(batch.book->NewSongCount, 8);
-    QCOMPARE(batch.book->ReplacedSongCount, 3);
+    QCOMPARE(batch.book->newSongCount(), single.book->newSongCount());
+    QCOMPARE(batch.book->replacedSongCount(), single.book->replacedSongCount());
+    QCOMPARE(batch.book->newSongCount(), 8);
+    QCOMPARE(batch.book->replacedSongCount(), 3);
     QCOMPARE(batch.messages.texts(), single.messages.texts());
     QCOMPARE(libraryFiles(batch), libraryFiles(single));
     QCOMPARE(loadedLibrary(batch), loadedLibrary(single));
@@ -712,14 +707,14 @@ void tst_SongLibrary::largeBatchLeavesOnlyWhatWasNotImported()
     writeFile(inbox + u"broken.txt"_s, "Broken\r\n[12]\r\n1. x\r\n");
     writeFile(inbox + u"notes.doc"_s, "not a song"); // read by its content too, and set aside
     QVERIFY(lib.book->ImportSong());
-    QCOMPARE(lib.book->NewSongCount, 150);
+    QCOMPARE(lib.book->newSongCount(), 150);
     QCOMPARE(QDir(inbox).entryList(QDir::Files), QStringList());
     QCOMPARE(QDir(inbox + u"Failed"_s).entryList(QDir::Files), (QStringList {u"broken.txt"_s, u"notes.doc"_s}));
     lib.book.reset(); // waits for the imported files' deletion
     QCOMPARE(QDir(lib.songBook()).entryList({u".imported-*"_s}, QDir::Dirs | QDir::Hidden), QStringList());
     lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QCOMPARE(lib.book->SongCount, 153);
+    QCOMPARE(lib.book->songCount(), 153);
 }
 
 void tst_SongLibrary::crashDuringImport_data()
@@ -740,10 +735,10 @@ void tst_SongLibrary::crashDuringImport()
     }
     QVERIFY(expected.book->ImportSong());
 
-    lib.book->importCrashPoint = [stage](modSongBook::ImportStage reached) {
+    lib.book->setImportCrashPoint([stage](modSongBook::ImportStage reached) {
         if (int(reached) == stage)
             throw SimulatedCrash {};
-    };
+    });
     QVERIFY_THROWS_EXCEPTION(SimulatedCrash, lib.book->ImportSong());
     // The next start: a new program on the same folders loads the library and imports the inbox.
     lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
@@ -756,7 +751,7 @@ void tst_SongLibrary::crashDuringImport()
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
     QCOMPARE(expected.load(), modSongBook::LoadResult::Loaded);
     QCOMPARE(loadedLibrary(lib), loadedLibrary(expected));
-    QCOMPARE(lib.book->SongCount, 11);
+    QCOMPARE(lib.book->songCount(), 11);
     QCOMPARE(QDir(lib.folders.newSongsFolder()).entryList({u"*.txt"_s}, QDir::Files), QStringList());
     QCOMPARE(lib.messages.texts(), expected.messages.texts()); // no song reported missing
     QVERIFY(!QFile::exists(lib.book->importJournalFile()));
@@ -784,10 +779,10 @@ void tst_SongLibrary::unchangedLibrary()
     SongLibraryFixture lib;
     lib.threeSongs();
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded); // builds the record file
-    QVERIFY(!lib.book->LibraryUnchanged);
+    QVERIFY(!lib.book->libraryUnchanged());
     ageLibrary(lib);
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded); // the full check, kept
-    QVERIFY(!lib.book->LibraryUnchanged);
+    QVERIFY(!lib.book->libraryUnchanged());
     NoProgress none;
     lib.book->BuildSongSearch(none);
     QVERIFY(!lib.book->SongSearchCurrent()); // only a load that finds the library unchanged keeps it
@@ -810,16 +805,16 @@ void tst_SongLibrary::unchangedLibrary()
     }
 
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QCOMPARE(lib.book->LibraryUnchanged, trusted);
+    QCOMPARE(lib.book->libraryUnchanged(), trusted);
     QCOMPARE(lib.book->SongSearchCurrent(), searchKept);
     const QStringList loaded = loadedLibrary(lib);
     // The full check on the same folder finds the same library.
     QFile::remove(lib.book->fingerprintFile());
     lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QVERIFY(!lib.book->LibraryUnchanged);
+    QVERIFY(!lib.book->libraryUnchanged());
     QCOMPARE(loadedLibrary(lib), loaded);
-    QCOMPARE(lib.book->SongCount, change == u"title"_s || change == u"delete"_s ? 2 : 3);
+    QCOMPARE(lib.book->songCount(), change == u"title"_s || change == u"delete"_s ? 2 : 3);
 }
 
 void tst_SongLibrary::prefetchedLibrary_data()
@@ -855,14 +850,14 @@ void tst_SongLibrary::prefetchedLibrary()
         setAge(lib.book->songIndexFile(), 1800);
     }
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QCOMPARE(lib.book->LibraryUnchanged, trusted);
+    QCOMPARE(lib.book->libraryUnchanged(), trusted);
     const QStringList loaded = loadedLibrary(lib);
 
     QFile::remove(lib.book->fingerprintFile());
     lib.book = std::make_unique<modSongBook>(lib.folders, *lib.settings, lib.messages);
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
     QCOMPARE(loadedLibrary(lib), loaded);
-    QCOMPARE(lib.book->SongCount, 3); // an added file without an index line went to the import
+    QCOMPARE(lib.book->songCount(), 3); // an added file without an index line went to the import
     QVERIFY(lib.messages.shown.empty());
 }
 

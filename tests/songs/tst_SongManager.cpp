@@ -20,13 +20,13 @@ struct ManagerFixture : SongLibraryFixture {
     {
         threeSongs();
         load();
-        book->RebuildDatabase = false; // the first load built the records
+        book->setRebuildDatabase(false); // the first load built the records
         messages.shown.clear();
     }
     int recordOf(const QString& title) const
     {
-        for (int i = 1; i <= book->SongCount; ++i)
-            if (book->SongRecords[i].title() == title)
+        for (int i = 1; i <= book->songCount(); ++i)
+            if (book->record(i).title() == title)
                 return i;
         return 0;
     }
@@ -38,14 +38,14 @@ struct ManagerFixture : SongLibraryFixture {
     // The library read back from its files agrees with what is in memory.
     void verifyReloads()
     {
-        const int count = book->SongCount;
+        const int count = book->songCount();
         messages.shown.clear();
         QCOMPARE(load(), modSongBook::LoadResult::Loaded);
         QVERIFY2(messages.shown.empty(), qPrintable(messages.texts().join(u'|')));
-        QCOMPARE(book->SongCount, count);
-        QCOMPARE(book->IndexCount, count);
+        QCOMPARE(book->songCount(), count);
+        QCOMPARE(book->indexCount(), count);
         for (int i = 1; i <= count; ++i)
-            QVERIFY2(QFile::exists(book->SongRecords[i].filePath()), qPrintable(book->SongRecords[i].filePath()));
+            QVERIFY2(QFile::exists(book->record(i).filePath()), qPrintable(book->record(i).filePath()));
     }
 };
 
@@ -90,8 +90,8 @@ std::array<int, 3> presence(const SongLibraryFixture& lib, const QString& title)
     std::array<int, 3> n {};
     for (const QString& line : lib.indexLines())
         n[0] += line.section(u'\t', 0, 0) == title;
-    for (int i = 1; i <= lib.book->SongCount; ++i)
-        n[1] += lib.book->SongRecords[i].title() == title;
+    for (int i = 1; i <= lib.book->songCount(); ++i)
+        n[1] += lib.book->record(i).title() == title;
     for (const QString& name : QDir(lib.common()).entryList({u"*.txt"_s}, QDir::Files)) {
         const QStringList lines = TextLines::read(lib.common() + name);
         n[2] += !lines.isEmpty() && lines.first() == title;
@@ -225,8 +225,8 @@ void tst_SongManager::saveNewSong()
         entry(u"god's (wonderful) love"_s, u"1. First verse line\n\tgoes on\n\n2. Second verse"_s, u"Sing His love"_s,
             {u"99"_s, QString(), u"4"_s}, u"eb"_s));
     QVERIFY2(result.saved, qPrintable(lib.messages.texts().join(u'|')));
-    QCOMPARE(lib.book->SongCount, 4);
-    const SongRecord& r = lib.book->SongRecords[result.record];
+    QCOMPARE(lib.book->songCount(), 4);
+    const SongRecord& r = lib.book->record(result.record);
     QCOMPARE(r.title(), u"God's (WONDERFUL) LOVE"_s);
     // Named as the import names it: record and file agree at once.
     QCOMPARE(r.filePath(), lib.common() + u"gods_wonderful_love.txt"_s);
@@ -235,9 +235,9 @@ void tst_SongManager::saveNewSong()
                    "Chorus: Sing His love\r\n"));
     QCOMPARE(lib.indexLines().last(), u"God's (WONDERFUL) LOVE\t[99,0,4,Eb]"_s);
     QVERIFY(lib.inbox().isEmpty());
-    QVERIFY(lib.book->RebuildDatabase);
+    QVERIFY(lib.book->rebuildDatabase());
     QVERIFY(lib.messages.shown.empty());
-    lib.book->SongManagerOpen = true;
+    lib.book->setSongManagerOpen(true);
     const SongTexts back = lib.book->readSong(result.record);
     QCOMPARE(back.chorusText, u"Sing His love"_s);
     lib.verifyReloads();
@@ -249,7 +249,7 @@ void tst_SongManager::typedSongKeepsItsOwnForm()
     ManagerFixture lib;
     const auto result = lib.save(Mode::New, {}, entry(u"typed song"_s, u"1.\n[G] Lord of all\nour days"_s));
     QVERIFY2(result.saved, qPrintable(lib.messages.texts().join(u'|')));
-    QCOMPARE(readFile(lib.book->SongRecords[result.record].filePath()),
+    QCOMPARE(readFile(lib.book->record(result.record).filePath()),
         QByteArray("Typed Song\r\n1.\r\n[G] Lord of all\r\nour days\r\n"));
 }
 
@@ -299,7 +299,7 @@ void tst_SongManager::saveRefused()
     QVERIFY2(lib.messages.shown[0].text.startsWith(message), qPrintable(lib.messages.shown[0].text));
     QCOMPARE(readFile(lib.book->songDataFile()), data);
     QCOMPARE(lib.indexLines(), index);
-    QCOMPARE(lib.book->SongCount, 3);
+    QCOMPARE(lib.book->songCount(), 3);
     QVERIFY(lib.inbox().isEmpty());
 }
 
@@ -311,11 +311,11 @@ void tst_SongManager::modifySong()
         entry(u"Holy Holy Holy"_s, u"1. Holy holy holy\r\n\r\n2. Changed words\r\n"_s, u"Chorus: Amen\nAmen"_s,
             {u"12"_s, u"12"_s, QString()}, u"bb"_s));
     QVERIFY2(result.saved, qPrintable(lib.messages.texts().join(u'|')));
-    QCOMPARE(lib.book->SongCount, 3);
+    QCOMPARE(lib.book->songCount(), 3);
     QCOMPARE(readFile(lib.common() + u"holy_holy_holy.txt"_s),
         QByteArray("Holy Holy Holy\r\n1. Holy holy holy\r\n\r\n2. Changed words\r\n\r\nChorus: Amen\r\nAmen\r\n"));
     QVERIFY(lib.indexLines().contains(u"Holy Holy Holy\t[12,12,0,Bb]"_s));
-    QCOMPARE(lib.book->SongRecords[result.record].key(), u"Bb"_s);
+    QCOMPARE(lib.book->record(result.record).key(), u"Bb"_s);
     lib.verifyReloads();
 }
 
@@ -343,12 +343,12 @@ void tst_SongManager::rename()
     QCOMPARE(readFile(lib.common() + u"it_is_well.txt"_s), otherSong);
     if (newFile.isEmpty()) {
         QCOMPARE(readFile(lib.common() + u"amazing_grace.txt"_s), before);
-        QVERIFY(!lib.book->RebuildDatabase);
+        QVERIFY(!lib.book->rebuildDatabase());
         return;
     }
     const QString title = ConvertTitle(typed);
-    QCOMPARE(lib.book->SongRecords[result.record].title(), title);
-    QCOMPARE(lib.book->SongRecords[result.record].filePath(), lib.common() + newFile);
+    QCOMPARE(lib.book->record(result.record).title(), title);
+    QCOMPARE(lib.book->record(result.record).filePath(), lib.common() + newFile);
     const QByteArray renamed = readFile(lib.common() + newFile);
     QVERIFY(renamed.startsWith(title.toLatin1() + "\r\n1. Amazing grace"));
     if (newFile != u"amazing_grace.txt"_s)
@@ -364,10 +364,10 @@ void tst_SongManager::deleteThenSave()
     QCOMPARE(lib.messages.shown[0].text, u"Are you sure you want to delete 'Amazing Grace'?"_s);
     QCOMPARE(lib.messages.shown[0].icon, UserMessages::Icon::Question);
     QVERIFY(!QFile::exists(lib.common() + u"amazing_grace.txt"_s));
-    QVERIFY(lib.manager.DeleteSong(lib.book->SongCount, u"last"_s));
-    QCOMPARE(lib.book->SongCount, 1);
+    QVERIFY(lib.manager.DeleteSong(lib.book->songCount(), u"last"_s));
+    QCOMPARE(lib.book->songCount(), 1);
     QCOMPARE(lib.indexLines(), QStringList {u"Holy Holy Holy\t[7,12,3,-]"_s});
-    QCOMPARE(lib.book->SongRecords[1].IndexLine(), qint16(1));
+    QCOMPARE(lib.book->record(1).IndexLine(), qint16(1));
     // A later save in the same window works on the compacted arrays.
     const auto result = lib.save(Mode::New, {}, entry(u"Fresh"_s, u"1. One\nTwo"_s, {}, {u"12"_s, {}, {}}));
     QVERIFY2(result.saved, qPrintable(lib.messages.texts().join(u'|')));
@@ -381,8 +381,8 @@ void tst_SongManager::deleteAnswerNo()
     ManagerFixture lib;
     lib.messages.answers.push_back(UserMessages::No);
     QVERIFY(!lib.manager.DeleteSong(1, u"Amazing Grace"_s));
-    QCOMPARE(lib.book->SongCount, 3);
-    QVERIFY(QFile::exists(lib.book->SongRecords[1].filePath()));
+    QCOMPARE(lib.book->songCount(), 3);
+    QVERIFY(QFile::exists(lib.book->record(1).filePath()));
 }
 
 void tst_SongManager::importFiles()
@@ -403,9 +403,9 @@ void tst_SongManager::importFiles()
             "least two lines of words are needed"_s});
     QVERIFY(!QFile::exists(a) && !QFile::exists(inNew) && !QFile::exists(replaced)); // moved in
     QVERIFY(QFile::exists(bad)); // a file that failed stays where it was
-    QCOMPARE(lib.book->SongCount, 5);
+    QCOMPARE(lib.book->songCount(), 5);
     QVERIFY(readFile(lib.common() + u"it_is_well.txt"_s).contains("New words"));
-    QVERIFY(lib.book->RebuildDatabase);
+    QVERIFY(lib.book->rebuildDatabase());
 
     lib.messages.shown.clear();
     QCOMPARE(lib.manager.ImportFiles({writeFile(outside.path() + u"/c.txt"_s, "One More\r\n1. A\r\nB\r\n")}, none), 1);
@@ -447,8 +447,8 @@ void tst_SongManager::failedWriteChangesNothing()
     QVERIFY2(
         text.contains(fault == u"index"_s ? lib.book->songIndexFile() : lib.common().chopped(1)), qPrintable(text));
     QVERIFY(text.endsWith(u"Nothing was changed; the song is still in the boxes."_s));
-    QCOMPARE(lib.book->SongCount, 3);
-    QCOMPARE(int(lib.book->SongRecords.size()), 4);
+    QCOMPARE(lib.book->songCount(), 3);
+    QCOMPARE(int(lib.book->records().size()), 4);
     QCOMPARE(readFile(lib.book->songDataFile()), data);
     QVERIFY(lib.inbox().isEmpty());
     QVERIFY(!QFile::exists(lib.common() + u"typed_song.txt"_s));
@@ -523,9 +523,9 @@ void tst_SongManager::importReadsEveryLineEnd()
     QCOMPARE(lib.manager.ImportFiles({path}, none), 1);
     const int record = lib.recordOf(u"Line Song"_s);
     QVERIFY2(record > 0, qPrintable(lib.messages.texts().join(u'|')));
-    QCOMPARE(lib.book->SongRecords[record].BookNumber(1), qint16(7));
-    QCOMPARE(lib.book->SongRecords[record].key(), u"D"_s);
-    QCOMPARE(readFile(lib.book->SongRecords[record].filePath()),
+    QCOMPARE(lib.book->record(record).BookNumber(1), qint16(7));
+    QCOMPARE(lib.book->record(record).key(), u"D"_s);
+    QCOMPARE(readFile(lib.book->record(record).filePath()),
         QByteArray("Line Song\r\n1. First line\r\nsecond line\r\n\r\nChorus: Sing\r\n"));
 }
 
@@ -535,7 +535,7 @@ void tst_SongManager::replacedSongsAreNamedAndKept()
 {
     ManagerFixture lib;
     SnapshotSpy spy;
-    lib.book->snapshots = &spy;
+    lib.book->setSnapshots(&spy);
     const QByteArray hymn = readFile(lib.common() + u"amazing_grace.txt"_s);
     spy.watched = lib.common() + u"amazing_grace.txt"_s;
     QTemporaryDir outside;
@@ -562,8 +562,8 @@ void tst_SongManager::replacedSongsAreNamedAndKept()
     QVERIFY(lib.book->ImportSong(none));
     QCOMPARE(spy.taken.size(), size_t(2));
     QVERIFY(spy.taken[1].second.contains("Early in the morning"));
-    QVERIFY(lib.book->LastImport.worthTelling());
-    QCOMPARE(lib.book->LastImport.replacedTitles, QStringList {u"Holy Holy Holy"_s});
+    QVERIFY(lib.book->lastImport().worthTelling());
+    QCOMPARE(lib.book->lastImport().replacedTitles, QStringList {u"Holy Holy Holy"_s});
 
     // Many are cut short politely.
     ImportReport many;
@@ -620,10 +620,10 @@ void tst_SongManager::renameStoppedAtAnyWrite()
                        .arg(after[1])
                        .arg(after[2])));
     const int record = lib.recordOf(after == once ? u"Renamed Grace"_s : u"Amazing Grace"_s);
-    QCOMPARE(lib.book->SongRecords[record].BookNumber(1), qint16(12));
-    QCOMPARE(lib.book->SongRecords[record].key(), u"G"_s);
+    QCOMPARE(lib.book->record(record).BookNumber(1), qint16(12));
+    QCOMPARE(lib.book->record(record).key(), u"G"_s);
     QVERIFY(!QFile::exists(lib.book->renameJournalFile()));
-    QCOMPARE(lib.book->SongCount, 3);
+    QCOMPARE(lib.book->songCount(), 3);
     lib.verifyReloads();
 }
 
@@ -657,7 +657,7 @@ void tst_SongManager::newSongStoppedAtAnyWrite()
     const std::array<int, 3> n = presence(lib, u"Kill Test Song"_s);
     QVERIFY(n == (std::array<int, 3> {0, 0, 0}) || n == (std::array<int, 3> {1, 1, 1}));
     if (n[0] == 1) {
-        const SongRecord& r = lib.book->SongRecords[lib.recordOf(u"Kill Test Song"_s)];
+        const SongRecord& r = lib.book->record(lib.recordOf(u"Kill Test Song"_s));
         QCOMPARE(r.BookNumber(1), qint16(41));
         QCOMPARE(r.key(), u"D"_s);
     }

@@ -103,11 +103,11 @@ void tst_SongRecord::legacyLibraryLoads()
         + legacyRecord(2, "Grace", (lib.common() + u"grace.txt"_s).toLatin1(), 2, {3, 0, 0}, "") + QByteArray(100, 'Z');
     writeFile(lib.book->songDataFile(), bytes);
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded);
-    QVERIFY(!lib.book->RebuildDatabase);
-    QCOMPARE(lib.book->SongCount, 2);
-    QCOMPARE(lib.book->SongRecords[1].title(), u"Señor “Jesús”"_s);
-    QCOMPARE(lib.book->SongRecords[1].BookNumber(2), qint16(2));
-    QCOMPARE(lib.book->SongRecords[2].filePath(), lib.common() + u"grace.txt"_s);
+    QVERIFY(!lib.book->rebuildDatabase());
+    QCOMPARE(lib.book->songCount(), 2);
+    QCOMPARE(lib.book->record(1).title(), u"Señor “Jesús”"_s);
+    QCOMPARE(lib.book->record(1).BookNumber(2), qint16(2));
+    QCOMPARE(lib.book->record(2).filePath(), lib.common() + u"grace.txt"_s);
     QCOMPARE(readFile(lib.book->songDataFile()), bytes); // read, not rewritten
     QVERIFY(lib.messages.shown.empty());
 }
@@ -120,14 +120,14 @@ void tst_SongRecord::writtenLibraryReadsBackIdentical()
     const QByteArray written = readFile(lib.book->songDataFile());
     QCOMPARE(written.size(), 3 * SongRecord::Size);
     QCOMPARE(lib.load(), modSongBook::LoadResult::Loaded); // read back
-    QVERIFY(!lib.book->RebuildDatabase);
+    QVERIFY(!lib.book->rebuildDatabase());
     QVERIFY(lib.book->SaveAllSongdatabas(0, 32767)); // writes every record back
     QCOMPARE(readFile(lib.book->songDataFile()), written);
-    QCOMPARE(lib.book->SongRecords[1].title(), u"Amazing Grace"_s);
-    QCOMPARE(lib.book->SongRecords[1].key(), u"G"_s);
-    QCOMPARE(lib.book->SongRecords[2].key(), u""_s); // "-" is no key
-    QCOMPARE(lib.book->SongRecords[3].BookNumber(3), qint16(12));
-    QCOMPARE(lib.book->SongRecords[3].IndexLine(), qint16(3));
+    QCOMPARE(lib.book->record(1).title(), u"Amazing Grace"_s);
+    QCOMPARE(lib.book->record(1).key(), u"G"_s);
+    QCOMPARE(lib.book->record(2).key(), u""_s); // "-" is no key
+    QCOMPARE(lib.book->record(3).BookNumber(3), qint16(12));
+    QCOMPARE(lib.book->record(3).IndexLine(), qint16(3));
 }
 
 QTEST_GUILESS_MAIN(tst_SongRecord)

@@ -157,7 +157,7 @@ void tst_SongSearch::searchFileAfterImport()
     writeFile(inbox + u"2.txt"_s, "Mountain Song\r\n1. Over the mountain\r\nand far away\r\n");
     writeFile(inbox + u"3.txt"_s, "MOUNTAIN song\r\n1. A new verse, standing tall\r\nand far away\r\n");
     QVERIFY(lib.book->ImportSong());
-    QCOMPARE(lib.book->NewSongCount, 2);
+    QCOMPARE(lib.book->newSongCount(), 2);
     // The same library in a program that imported nothing: it reads every song file.
     modSongBook reader(lib.folders, *lib.settings, lib.messages);
     QCOMPARE(reader.ReadSongLibrary(none), modSongBook::LoadResult::Loaded);

@@ -105,7 +105,7 @@ void tst_SongWindows::hymnalNames()
     if (message.isEmpty()) {
         QVERIFY(h.messages.shown.empty());
         QCOMPARE(TextLines::read(h.book->bookFile()), saved);
-        QCOMPARE(h.book->BookNames[1], saved[1]);
+        QCOMPARE(h.book->bookNames()[1], saved[1]);
     } else {
         QCOMPARE(h.messages.texts(), QStringList {message});
         QCOMPARE(readFile(h.book->bookFile()), before);
@@ -119,7 +119,7 @@ void tst_SongWindows::managerTypesAndSavesASong()
     lib.load();
     forUpdate manager(*lib.book, lib.folders, lib.messages);
     manager.Form_Load(0, QApplication::font(), {0, 0});
-    QVERIFY(lib.book->SongManagerOpen);
+    QVERIFY(lib.book->songManagerOpen());
     QCOMPARE(manager.windowTitle(), u"Songs - 3 total songs"_s);
     manager.findChild<QAction*>(u"mnuNew"_s)->trigger();
     auto* verses = manager.findChild<QPlainTextEdit*>(u"txtSong"_s);

@@ -20,13 +20,13 @@ BackupWindows::BackupWindows(
     , m_songs(songs)
     , m_calendar(calendar)
 {
-    songs.snapshots = &m_service;
+    songs.setSnapshots(&m_service);
     calendar.snapshots = &m_service;
 }
 
 BackupWindows::~BackupWindows()
 {
-    m_songs.snapshots = nullptr;
+    m_songs.setSnapshots(nullptr);
     m_calendar.snapshots = nullptr;
     m_service.waitForWrites();
 }
@@ -59,7 +59,7 @@ void BackupWindows::reload(SnapshotParts parts)
     if (!m_console)
         return;
     if (parts.testFlag(SnapshotPart::Songs) && m_songWindows) {
-        m_songs.RebuildDatabase = true;
+        m_songs.setRebuildDatabase(true);
         m_songWindows->ReturnFromUpdate(m_console->songPanel()->selectedTitle(), true);
     }
     if (parts.testFlag(SnapshotPart::Calendar)) {

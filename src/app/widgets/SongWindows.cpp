@@ -43,7 +43,7 @@ forSongBookInfo* SongWindows::hymnals() const
 void SongWindows::attach(forControl* console, MainMenuActions& menu)
 {
     m_console = console;
-    menu.clearRebuildDatabase = [this] { m_s.songs.RebuildDatabase = false; };
+    menu.clearRebuildDatabase = [this] { m_s.songs.setRebuildDatabase(false); };
     menu.manageSongs = [this] { ShowUpdate(); };
     menu.exportAllSongs = [this] { ExportAll(); };
     menu.manageHymnals = [this] { ShowUpdateHymnal(); };
@@ -92,12 +92,12 @@ void SongWindows::ExportAll()
 
 void SongWindows::ReturnFromUpdate(const QString& chosenTitle, bool bookSettingsChanged)
 {
-    m_s.songs.SongManagerOpen = false;
+    m_s.songs.setSongManagerOpen(false);
     if (!m_console)
         return;
     SongPanel* panel = m_console->songPanel();
     SongManager manager(m_s.songs, m_s.folders, m_s.messages);
-    if (m_s.songs.RebuildDatabase) {
+    if (m_s.songs.rebuildDatabase()) {
         Progress& wait = m_s.wait();
         manager.ReloadIfChanged(wait);
         wait.close();

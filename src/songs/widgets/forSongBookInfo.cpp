@@ -163,7 +163,7 @@ void forSongBookInfo::SetForm()
     m_loading = true;
     const ScreenSettings& s = m_s.screens;
     for (int i = 0; i < 3; ++i) {
-        txtName[i]->setText(m_s.book.BookNames[i]);
+        txtName[i]->setText(m_s.book.bookNames()[i]);
         chkSong[i]->setChecked(flag(m_s.store, SettingsSection::Display, u"Use Book #%1"_s.arg(i + 1), true));
         chkScreen[i]->setChecked(s.ShowBook[i + 1]);
     }
@@ -305,7 +305,7 @@ void forSongBookInfo::mnuSave_Click()
         if (stored.value(i) != names[i])
             renamed << u'"' + stored.value(i) + u"\" → \""_s + names[i] + u'"';
     if (!renamed.isEmpty())
-        snapshotBefore(m_s.book.snapshots, SnapshotAction::HymnalSettings, renamed.join(u", "_s));
+        snapshotBefore(m_s.book.snapshots(), SnapshotAction::HymnalSettings, renamed.join(u", "_s));
     try {
         TextLines::write(m_s.book.bookFile(), names);
     } catch (const VersalumError& e) {
@@ -315,7 +315,7 @@ void forSongBookInfo::mnuSave_Click()
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        m_s.book.BookNames[i] = check.names[i];
+        m_s.book.setBookName(i, check.names[i]);
         txtName[i]->setText(check.names[i]);
     }
     ScreenSettings& s = m_s.screens;

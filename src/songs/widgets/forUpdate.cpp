@@ -156,12 +156,12 @@ void forUpdate::buildControls()
 
 void forUpdate::Form_Load(int selectedTitlePosition, const QFont& boxFont, const QPoint& topLeft)
 {
-    m_book.SongManagerOpen = true;
+    m_book.setSongManagerOpen(true);
     for (QWidget* w : {static_cast<QWidget*>(txtSong), static_cast<QWidget*>(txtChorus),
              static_cast<QWidget*>(txtTitle), static_cast<QWidget*>(lstTitle)})
         w->setFont(boxFont);
     for (int b = 0; b < 3; ++b)
-        lblSongBook[b]->setText(m_book.BookNames[b] + u" Song Number"_s);
+        lblSongBook[b]->setText(m_book.bookNames()[b] + u" Song Number"_s);
     fillTitles(0);
     if (selectedTitlePosition >= 0 && selectedTitlePosition < lstTitle->count())
         lstTitle->setCurrentRow(selectedTitlePosition);
@@ -174,7 +174,7 @@ void forUpdate::Form_Load(int selectedTitlePosition, const QFont& boxFont, const
 
 void forUpdate::updateCaption()
 {
-    setWindowTitle(u"Songs - "_s + QString::number(m_book.SongCount) + u" total songs"_s);
+    setWindowTitle(u"Songs - "_s + QString::number(m_book.songCount()) + u" total songs"_s);
 }
 
 void forUpdate::fillTitles(int selectRecord)
@@ -182,8 +182,8 @@ void forUpdate::fillTitles(int selectRecord)
     lstTitle->blockSignals(true);
     lstTitle->clear();
     std::vector<std::pair<QString, int>> titles;
-    for (int i = 1; i <= m_book.SongCount; ++i)
-        titles.emplace_back(m_book.SongRecords[i].title(), i);
+    for (int i = 1; i <= m_book.songCount(); ++i)
+        titles.emplace_back(m_book.record(i).title(), i);
     std::stable_sort(titles.begin(), titles.end(), [](const auto& a, const auto& b) {
         const int c = a.first.compare(b.first, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a.first < b.first;
@@ -218,15 +218,13 @@ void forUpdate::lstTitle_Click()
     const int record = selectedRecord();
     if (record < 1)
         return;
-    m_book.CurrentSong = record;
-    m_book.CurrentIndexLine = m_book.SongRecords[record].IndexLine();
     m_chosenTitle = selectedTitle();
     ShowTheSong(record);
 }
 
 void forUpdate::ShowTheSong(int record)
 {
-    const SongRecord& r = m_book.SongRecords[record];
+    const SongRecord& r = m_book.record(record);
     txtTitle->setText(r.title());
     for (int b = 0; b < 3; ++b)
         txtNum[b]->setText(r.BookNumber(b + 1) > 0 ? QString::number(r.BookNumber(b + 1)) : QString());
@@ -423,7 +421,7 @@ void forUpdate::mnuImport_Click()
 
 void forUpdate::mnuRefresh_Click()
 {
-    m_book.RebuildDatabase = true;
+    m_book.setRebuildDatabase(true);
 }
 
 void forUpdate::mnuClose_Click()
@@ -487,7 +485,7 @@ bool forUpdate::eventFilter(QObject* watched, QEvent* event)
         else
             txtKey->setText(ManagerMode == int(SongManager::Mode::New) || selectedRecord() < 1
                     ? QString()
-                    : m_book.SongRecords[selectedRecord()].key());
+                    : m_book.record(selectedRecord()).key());
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -528,7 +526,7 @@ void forUpdate::closeEvent(QCloseEvent* event)
         return;
     }
     closeHelp();
-    m_book.SongManagerOpen = false;
+    m_book.setSongManagerOpen(false);
     event->accept();
     emit closed(m_chosenTitle);
 }
