@@ -46,8 +46,6 @@ public:
     virtual QString bookName(int book) const = 0; // book 0..2
     virtual bool bookInUse(int book) const = 0;
 
-    // The song now on the panel. The library's writers take their song explicitly; this is only a notice.
-    virtual void setCurrentSong(int record) { Q_UNUSED(record); }
     virtual Texts readSong(int record) = 0;
     virtual Parts processSong(const QString& verseText, const QString& chorusText) = 0;
 

@@ -50,8 +50,6 @@ void SongSelection::chooseSong(int record, int position, bool fromTitleList)
         m_lastTitleSong = record;
         m_lastTitlePosition = position;
     }
-    if (m_library)
-        m_library->setCurrentSong(record);
     emit currentSongChanged(record);
 }
 

@@ -33,7 +33,7 @@ public:
     bool hasSong() const { return m_library && m_currentSong > 0; }
 
     // Choosing a song from a list. Chosen from the title list, the song is also the one a search returns
-    // to; the library is told which song its writers act on.
+    // to.
     void chooseSong(int record, int position, bool fromTitleList);
     // A song number list names the song before the title list follows it.
     void setCurrentSong(int record);

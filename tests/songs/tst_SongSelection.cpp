@@ -17,8 +17,6 @@ class FailingLibrary : public FakeSongLibrary {
 public:
     int unreadable = 0;
     bool usageFails = false;
-    int libraryCurrent = 0;
-    void setCurrentSong(int record) override { libraryCurrent = record; }
     Texts readSong(int record) override
     {
         if (record == unreadable)
@@ -77,7 +75,6 @@ void tst_SongSelection::choosingReadsAndSplitsTheSong()
 
     selection->chooseSong(1, 4, true);
     QCOMPARE(chosen.size(), 1);
-    QCOMPARE(library.libraryCurrent, 1);
     QVERIFY(selection->readCurrentSong());
     QCOMPARE(selection->song().title, u"Amazing Grace"_s);
     QCOMPARE(selection->storedKey(), u"G"_s);
