@@ -41,7 +41,7 @@ void OperatorCommands::projectionChanged(const ProjectionShown& shown)
     if (!isSong(shown))
         return;
     const int song = m_songs.CurrentSong();
-    const QChar kind = shown.kind == ContentKind::SongVerse ? u'V' : u'C';
+    const PartKind kind = shown.kind == ContentKind::SongVerse ? PartKind::Verse : PartKind::Chorus;
     if (!m_trail.empty() && m_trail.back().song != song)
         m_trail.clear();
     if (m_trail.empty() || m_trail.back().kind != kind || m_trail.back().number != shown.part)
@@ -95,11 +95,11 @@ CommandResult OperatorCommands::previous()
     return CommandResult::cannot(u"What is on the screen has no previous part."_s);
 }
 
-CommandResult OperatorCommands::showPart(QChar kind, int number)
+CommandResult OperatorCommands::showPart(PartKind kind, int number)
 {
-    const int count = kind == u'V' ? m_songs.SongVerseCount() : m_songs.SongChorusCount();
+    const int count = kind == PartKind::Verse ? m_songs.SongVerseCount() : m_songs.SongChorusCount();
     if (number < 1 || number > count)
-        return CommandResult::cannot(u"The song has no %1."_s.arg(QString(kind) + QString::number(number)));
+        return CommandResult::cannot(u"The song has no %1."_s.arg(partLabel(kind, number)));
     if (m_console.activePanel() != Panel::Song)
         m_console.switchPanel(Panel::Song);
     return m_console.showSongPart(kind, number) ? CommandResult {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "projection/ProjectionContent.h"
+#include "songs/SongPart.h"
 
 #include <QObject>
 #include <QString>
@@ -37,7 +38,7 @@ public:
     virtual void switchPanel(Panel panel) = 0;
     // Each returns false when the control that would act is disabled.
     virtual bool cycleSong() = 0;
-    virtual bool showSongPart(QChar kind, int number) = 0;
+    virtual bool showSongPart(PartKind kind, int number) = 0;
     // Selects and shows the song of that title on the song panel, without projecting it.
     virtual void chooseSong(const QString& title) = 0;
     virtual bool stepVerse(bool forward) = 0; // the scripture panel's arrows
@@ -84,8 +85,8 @@ public:
     CommandResult next();
     // Back along the song parts shown, the previous verse, or the service order's previous step.
     CommandResult previous();
-    // Verse 1..14 ('V') or chorus 1..6 ('C') of the song on the song panel.
-    CommandResult showPart(QChar kind, int number);
+    // Verse 1..14 or chorus 1..6 of the song on the song panel.
+    CommandResult showPart(PartKind kind, int number);
     // Selects the reference as if typed into the quick-select box and shows the verse.
     CommandResult showReference(const QString& reference);
     CommandResult blank();
@@ -119,7 +120,7 @@ private:
     // The song parts shown, oldest first, of the song on the screen: Previous goes back along it.
     struct ShownPart {
         int song;
-        QChar kind;
+        PartKind kind;
         int number;
     };
     std::vector<ShownPart> m_trail;

@@ -46,7 +46,7 @@ std::variant<RemoteCommand, RemoteReply> parseRemoteCommand(const QByteArray& bo
         if (!part.isString() || !match.hasMatch())
             return RemoteReply {400, u"The part must be V1 to V14 or C1 to C6."_s};
         command.action = RemoteCommand::Action::ShowPart;
-        command.partKind = part.toString().at(0);
+        command.partKind = part.toString().startsWith(u'V') ? PartKind::Verse : PartKind::Chorus;
         command.partNumber = part.toString().mid(1).toInt();
     } else if (name == u"reference") {
         const QJsonValue reference = json.value(u"reference"_s);

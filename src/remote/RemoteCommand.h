@@ -1,6 +1,8 @@
 #pragma once
 
+#include "songs/SongPart.h"
 #include <QByteArray>
+
 #include <QChar>
 #include <QString>
 #include <variant>
@@ -9,7 +11,7 @@
 struct RemoteCommand {
     enum class Action { Next, Previous, ShowPart, Blank, Black, ShowReference };
     Action action = Action::Next;
-    QChar partKind; // ShowPart: 'V' or 'C'
+    PartKind partKind = PartKind::Verse; // ShowPart
     int partNumber = 0; // ShowPart: 1..14 for verses, 1..6 for choruses
     QString reference; // ShowReference: "John 3 16", as typed in the quick-select box
 };

@@ -53,11 +53,6 @@ QJsonObject StageView::toJson() const
     return json;
 }
 
-QString StageState::partLabel(QChar kind, int number)
-{
-    return QString(kind) + QString::number(number);
-}
-
 StageView StageState::view(const ProjectionShown& shown) const
 {
     StageView v;
@@ -74,11 +69,11 @@ StageView StageState::view(const ProjectionShown& shown) const
     v.songNumbers = shown.songNumbers;
     switch (shown.kind) {
     case ContentKind::SongVerse:
-        v.current.label = partLabel(u'V', shown.part);
+        v.current.label = partLabel(PartKind::Verse, shown.part);
         v.next = nextSongPart();
         break;
     case ContentKind::SongChorus:
-        v.current.label = partLabel(u'C', shown.part);
+        v.current.label = partLabel(PartKind::Chorus, shown.part);
         v.next = nextSongPart();
         break;
     case ContentKind::Scripture:
@@ -101,9 +96,9 @@ QStringList StageState::songParts() const
     if (!songs)
         return parts;
     for (int n = 1; n <= std::min(songs->SongVerseCount(), VerseButtons); ++n)
-        parts.append(partLabel(u'V', n));
+        parts.append(partLabel(PartKind::Verse, n));
     for (int n = 1; n <= std::min(songs->SongChorusCount(), ChorusButtons); ++n)
-        parts.append(partLabel(u'C', n));
+        parts.append(partLabel(PartKind::Chorus, n));
     return parts;
 }
 

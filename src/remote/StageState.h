@@ -56,9 +56,6 @@ public:
     using ServiceNext = std::function<bool(std::optional<StagePart>& next)>;
     void setServiceNext(ServiceNext serviceNext) { m_serviceNext = std::move(serviceNext); }
 
-    // "V" 3 gives "V3"; the label of a song part button.
-    static QString partLabel(QChar kind, int number);
-
 private:
     std::optional<StagePart> nextSongPart() const;
     std::optional<StagePart> nextVerse() const;

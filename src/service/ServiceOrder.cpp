@@ -90,11 +90,20 @@ QString decodeFile(const QByteArray& bytes)
 
 } // namespace
 
+std::optional<PartKind> ServicePart::songPart() const
+{
+    if (kind == Kind::Verse)
+        return PartKind::Verse;
+    if (kind == Kind::Chorus)
+        return PartKind::Chorus;
+    return std::nullopt;
+}
+
 QString ServicePart::label() const
 {
-    if (kind == u'V' || kind == u'C')
-        return kind + QString::number(number);
-    if (kind == u'S')
+    if (const auto part = songPart())
+        return partLabel(*part, number);
+    if (kind == Kind::Scripture)
         return chapter > 0 ? u"%1:%2"_s.arg(chapter).arg(number) : QString::number(number);
     return {};
 }
@@ -197,7 +206,7 @@ void ServiceOrder::resolve(const ServiceLookup& lookup)
                 break;
             }
             for (const ServicePart& part : parsePartOrder(item.partOrder).value_or(std::vector<ServicePart> {}))
-                if (part.number <= (part.kind == u'V' ? song->verses : song->choruses))
+                if (part.number <= (part.kind == ServicePart::Kind::Verse ? song->verses : song->choruses))
                     item.parts.push_back(part);
             break;
         }
@@ -216,7 +225,7 @@ void ServiceOrder::resolve(const ServiceLookup& lookup)
                 const int first = chapter == range->chapter ? range->firstVerse : 1;
                 const int last = chapter == range->lastChapter ? std::min(range->lastVerse, *verses) : *verses;
                 for (int v = first; v <= last; ++v)
-                    item.parts.push_back({u'S', v, overChapters ? chapter : 0});
+                    item.parts.push_back({ServicePart::Kind::Scripture, v, overChapters ? chapter : 0});
             }
             item.missing = item.parts.empty();
             break;
@@ -224,7 +233,7 @@ void ServiceOrder::resolve(const ServiceLookup& lookup)
         case ServiceItem::Kind::Notice:
         case ServiceItem::Kind::Events:
         case ServiceItem::Kind::Verses:
-        case ServiceItem::Kind::Text: item.parts.push_back({u'N', 0}); break;
+        case ServiceItem::Kind::Text: item.parts.push_back({ServicePart::Kind::Single, 0}); break;
         }
     }
     if (m_position.item >= count())
@@ -371,7 +380,9 @@ std::optional<std::vector<ServicePart>> ServiceOrder::parsePartOrder(const QStri
         const int number = m.captured(2).isEmpty() ? 1 : m.captured(2).toInt();
         if (number < 1)
             return std::nullopt;
-        parts.push_back({m.captured(1).toUpper().at(0), number});
+        parts.push_back(
+            {partKindOf(m.captured(1).at(0)) == PartKind::Verse ? ServicePart::Kind::Verse : ServicePart::Kind::Chorus,
+                number});
     }
     return parts;
 }
@@ -389,13 +400,13 @@ std::vector<ServicePart> ServiceOrder::cycleOrder(int verses, int choruses)
     std::vector<ServicePart> parts;
     if (verses == 0) {
         for (int c = 1; c <= choruses; ++c)
-            parts.push_back({u'C', c});
+            parts.push_back({ServicePart::Kind::Chorus, c});
         return parts;
     }
     for (int v = 1; v <= verses; ++v) {
-        parts.push_back({u'V', v});
+        parts.push_back({ServicePart::Kind::Verse, v});
         if (choruses > 0)
-            parts.push_back({u'C', (v - 1) % choruses + 1});
+            parts.push_back({ServicePart::Kind::Chorus, (v - 1) % choruses + 1});
     }
     return parts;
 }

@@ -3,6 +3,8 @@
 #include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 
+#include "songs/SongPart.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,14 +13,17 @@
 
 class UserMessages;
 
-// One step of an item: a verse or chorus of a song ('V', 'C' and its number), a verse of a scripture range
-// ('S' and the verse number; the chapter too when the range runs into the next chapter), or the single step
-// of a notice, a display text or a rotation ('N', 0).
+// One step of an item: a verse or chorus of a song with its number, a verse of a scripture range (the verse
+// number; the chapter too when the range runs into the next chapter), or the single step of a notice, a display
+// text or a rotation (number 0).
 struct ServicePart {
-    QChar kind;
+    enum class Kind { Verse, Chorus, Scripture, Single };
+    Kind kind = Kind::Single;
     int number = 0;
-    int chapter = 0; // 'S' of a range over chapters only; 0: the range's first chapter
+    int chapter = 0; // Scripture over chapters only; 0: the range's first chapter
     QString label() const; // "V2", "C1", "17", "4:2"; "" for a single step
+    // A song's verse or chorus: its kind; nullopt for the other steps.
+    std::optional<PartKind> songPart() const;
     friend bool operator==(const ServicePart&, const ServicePart&) = default;
 };
 

@@ -39,17 +39,17 @@ std::optional<SongPartRef> nextCyclePart(
         return std::nullopt;
     if (kind == u"V"_s) {
         if (chorusCount > 0)
-            return SongPartRef {u'C', wrap(chorusPosition, chorusCount)};
-        return SongPartRef {u'V', wrap(versePosition, verseCount)};
+            return SongPartRef {PartKind::Chorus, wrap(chorusPosition, chorusCount)};
+        return SongPartRef {PartKind::Verse, wrap(versePosition, verseCount)};
     }
     if (kind == u"C"_s) {
         if (verseCount > 0)
-            return SongPartRef {u'V', wrap(versePosition, verseCount)};
-        return SongPartRef {u'C', wrap(chorusPosition, chorusCount)};
+            return SongPartRef {PartKind::Verse, wrap(versePosition, verseCount)};
+        return SongPartRef {PartKind::Chorus, wrap(chorusPosition, chorusCount)};
     }
     if (verseCount > 0)
-        return SongPartRef {u'V', 1};
-    return SongPartRef {u'C', 1};
+        return SongPartRef {PartKind::Verse, 1};
+    return SongPartRef {PartKind::Chorus, 1};
 }
 
 std::vector<SongButtonMarks::Change> SongButtonMarks::update(int n)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "songs/SongPart.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -18,9 +20,9 @@ struct BookRowsLayout {
 };
 BookRowsLayout bookRowsLayout(const std::array<bool, 3>& inUse);
 
-// A part of a song: 'V' verse or 'C' chorus with its number.
+// A part of a song: a verse or a chorus with its number.
 struct SongPartRef {
-    QChar kind;
+    PartKind kind;
     int number = 0;
     friend bool operator==(const SongPartRef&, const SongPartRef&) = default;
 };

@@ -37,7 +37,7 @@ std::optional<ProjectedText> SongSelection::projectedText(int part, ContentKind 
         return std::nullopt;
     ProjectedText result;
     result.title = m_currentSong > 0 ? projectedTitle(m_song.title, m_keyText, m_showKeyOnProjector) : QString();
-    result.text = partText(kind == ContentKind::SongVerse ? u'V' : u'C', part);
+    result.text = partText(kind == ContentKind::SongVerse ? PartKind::Verse : PartKind::Chorus, part);
     result.songNumbers = songNumbers(m_song);
     return result;
 }
@@ -108,16 +108,16 @@ bool SongSelection::splitParts()
     return listed;
 }
 
-QString SongSelection::partText(QChar kind, int number) const
+QString SongSelection::partText(PartKind kind, int number) const
 {
-    const std::vector<QString>& parts = kind == u'V' ? m_verses : m_choruses;
+    const std::vector<QString>& parts = kind == PartKind::Verse ? m_verses : m_choruses;
     return number >= 1 && number <= int(parts.size()) ? parts[std::size_t(number - 1)] : QString();
 }
 
-void SongSelection::setShownPart(QChar kind, int number)
+void SongSelection::setShownPart(PartKind kind, int number)
 {
     int button = number;
-    if (kind == u'V') {
+    if (kind == PartKind::Verse) {
         m_versePosition = number;
         m_partKind = u"V"_s;
     } else {
@@ -128,9 +128,9 @@ void SongSelection::setShownPart(QChar kind, int number)
     emit partMarksChanged({{button, PartButtonLook::Current}});
 }
 
-void SongSelection::setPartPosition(QChar kind, int number)
+void SongSelection::setPartPosition(PartKind kind, int number)
 {
-    (kind == u'V' ? m_versePosition : m_chorusPosition) = number;
+    (kind == PartKind::Verse ? m_versePosition : m_chorusPosition) = number;
 }
 
 std::optional<SongPartRef> SongSelection::nextCyclePart() const

@@ -49,10 +49,10 @@ public:
     // the library showed its message and nothing is listed.
     bool splitParts();
 
-    // Showing a part: records it as the one on the screen. kind is 'V' or 'C'.
-    void setShownPart(QChar kind, int number);
+    // Showing a part: records it as the one on the screen.
+    void setShownPart(PartKind kind, int number);
     // Sets the verse or chorus position without showing the part.
-    void setPartPosition(QChar kind, int number);
+    void setPartPosition(PartKind kind, int number);
     // The part Cycle shows next.
     std::optional<SongPartRef> nextCyclePart() const;
     // A new song or a blank screen: no part marked, the positions back to 0 (the part kind stays).
@@ -104,8 +104,8 @@ public:
     int SongVerseCount() const { return int(m_verses.size()); }
     int SongChorusCount() const { return int(m_choruses.size()); }
     int LastMarkedButton() const { return m_marks.lastMarkedButton(); }
-    // The text of verse or chorus n (kind 'V' or 'C'); "" outside the song.
-    QString partText(QChar kind, int number) const;
+    // The text of verse or chorus n; "" outside the song.
+    QString partText(PartKind kind, int number) const;
 
     // The current song's record as last read, and its texts with their CR LF line ends.
     const SongLibraryPort::Song& song() const { return m_song; }

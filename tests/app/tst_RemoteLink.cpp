@@ -46,7 +46,7 @@ QString shownNow(const ProjectionDispatcher& dispatcher)
     if (s.blank)
         return s.black ? u"black"_s : u"blank"_s;
     if (s.kind == ContentKind::SongVerse || s.kind == ContentKind::SongChorus)
-        return StageState::partLabel(s.kind == ContentKind::SongVerse ? u'V' : u'C', s.part);
+        return partLabel(s.kind == ContentKind::SongVerse ? PartKind::Verse : PartKind::Chorus, s.part);
     return s.title;
 }
 } // namespace

@@ -116,8 +116,8 @@ void tst_ConsoleCore::cycleOrder()
         const auto next = nextCyclePart(kind, v, c, verses, choruses);
         if (!next)
             break;
-        kind = QString(next->kind);
-        (next->kind == u'V' ? v : c) = next->number;
+        kind = QString(QChar(partLetter(next->kind)));
+        (next->kind == PartKind::Verse ? v : c) = next->number;
         got << kind + QString::number(next->number);
     }
     QCOMPARE(got.join(u' '), expected);

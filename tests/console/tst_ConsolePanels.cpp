@@ -212,7 +212,7 @@ void tst_ConsolePanels::scriptureThroughTheConsole()
     chooseInformation(*f, 2);
     f->find<ThemedButton>(u"cmdShowVerses"_s)->click();
     QVERIFY(f->timer.enabled);
-    f->song().selection.setShownPart(u'V', f->song().selection.SongVersePosition());
+    f->song().selection.setShownPart(PartKind::Verse, f->song().selection.SongVersePosition());
 
     c.SwitchTab(Panel::Scripture);
     f->find<QLineEdit>(u"txtInput"_s)->setFocus();

@@ -13,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(PartKind)
+
 namespace {
 // The console's panels as a log of what the commands asked of them. A part shown goes onto the screen, as the
 // panel's button puts it there.
@@ -34,11 +36,12 @@ public:
         log << u"switch %1"_s.arg(int(p));
     }
     bool cycleSong() override { return act(u"cycle"_s); }
-    bool showSongPart(QChar kind, int number) override
+    bool showSongPart(PartKind kind, int number) override
     {
-        if (!act(u"show %1%2"_s.arg(kind).arg(number)))
+        if (!act(u"show "_s + partLabel(kind, number)))
             return false;
-        m_dispatcher.ProjectionChange(number, kind == u'V' ? ContentKind::SongVerse : ContentKind::SongChorus);
+        m_dispatcher.ProjectionChange(
+            number, kind == PartKind::Verse ? ContentKind::SongVerse : ContentKind::SongChorus);
         return true;
     }
     void chooseSong(const QString& title) override { log << u"choose "_s + title; }
@@ -193,8 +196,8 @@ void tst_OperatorCommands::previousWalksBackTheSongsParts()
 {
     Fixture f;
     f.choose(1);
-    QVERIFY(f.commands.showPart(u'V', 1).done());
-    QVERIFY(f.commands.showPart(u'C', 1).done());
+    QVERIFY(f.commands.showPart(PartKind::Verse, 1).done());
+    QVERIFY(f.commands.showPart(PartKind::Chorus, 1).done());
     f.dispatcher.ProjectionChange(2, ContentKind::SongVerse); // the panel's own Cycle, say
     f.console.log.clear();
     QVERIFY(f.commands.previous().done());
@@ -203,7 +206,7 @@ void tst_OperatorCommands::previousWalksBackTheSongsParts()
     QCOMPARE(f.commands.previous().reason, u"No earlier part of this song was shown."_s);
 
     f.choose(2);
-    QVERIFY(f.commands.showPart(u'V', 2).done());
+    QVERIFY(f.commands.showPart(PartKind::Verse, 2).done());
     QCOMPARE(f.commands.previous().reason, u"No earlier part of this song was shown."_s);
 }
 
@@ -237,26 +240,27 @@ void tst_OperatorCommands::previousOfOtherContent()
 void tst_OperatorCommands::showPart_data()
 {
     QTest::addColumn<int>("panel");
-    QTest::addColumn<QChar>("kind");
+    QTest::addColumn<PartKind>("kind");
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("buttonsOn");
     QTest::addColumn<QStringList>("log");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("verse from the song panel")
-        << 0 << QChar(u'V') << 3 << true << QStringList {u"show V3"_s} << QString();
+        << 0 << PartKind::Verse << 3 << true << QStringList {u"show V3"_s} << QString();
     QTest::newRow("chorus from elsewhere")
-        << 1 << QChar(u'C') << 1 << true << QStringList {u"switch 0"_s, u"show C1"_s} << QString();
-    QTest::newRow("past the last verse") << 0 << QChar(u'V') << 4 << true << QStringList {} << u"The song has no V4."_s;
-    QTest::newRow("no chorus 2") << 0 << QChar(u'C') << 2 << true << QStringList {} << u"The song has no C2."_s;
-    QTest::newRow("verse 0") << 0 << QChar(u'V') << 0 << true << QStringList {} << u"The song has no V0."_s;
-    QTest::newRow("buttons off") << 0 << QChar(u'V') << 1 << false << QStringList {}
+        << 1 << PartKind::Chorus << 1 << true << QStringList {u"switch 0"_s, u"show C1"_s} << QString();
+    QTest::newRow("past the last verse") << 0 << PartKind::Verse << 4 << true << QStringList {}
+                                         << u"The song has no V4."_s;
+    QTest::newRow("no chorus 2") << 0 << PartKind::Chorus << 2 << true << QStringList {} << u"The song has no C2."_s;
+    QTest::newRow("verse 0") << 0 << PartKind::Verse << 0 << true << QStringList {} << u"The song has no V0."_s;
+    QTest::newRow("buttons off") << 0 << PartKind::Verse << 1 << false << QStringList {}
                                  << u"The part buttons cannot act now."_s;
 }
 
 void tst_OperatorCommands::showPart()
 {
     QFETCH(int, panel);
-    QFETCH(QChar, kind);
+    QFETCH(PartKind, kind);
     QFETCH(int, number);
     QFETCH(bool, buttonsOn);
     QFETCH(QStringList, log);

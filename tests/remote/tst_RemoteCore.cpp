@@ -247,9 +247,7 @@ void tst_RemoteCore::commands()
     const auto* command = std::get_if<RemoteCommand>(&result);
     QVERIFY(command);
     switch (command->action) {
-    case RemoteCommand::Action::ShowPart:
-        QCOMPARE(StageState::partLabel(command->partKind, command->partNumber), parsed);
-        break;
+    case RemoteCommand::Action::ShowPart: QCOMPARE(partLabel(command->partKind, command->partNumber), parsed); break;
     case RemoteCommand::Action::ShowReference: QCOMPARE(command->reference, parsed); break;
     default: QCOMPARE(QString::number(int(command->action)), parsed);
     }
@@ -266,7 +264,7 @@ void tst_RemoteCore::songStage()
     songs.chooseSong(1, 0, true);
     QVERIFY(songs.readCurrentSong());
     QVERIFY(songs.splitParts());
-    songs.setShownPart(u'V', 1);
+    songs.setShownPart(PartKind::Verse, 1);
     StageState stage({&songs, nullptr, nullptr, nullptr});
 
     ProjectionShown shown {
@@ -278,9 +276,9 @@ void tst_RemoteCore::songStage()
     QCOMPARE(view.songParts, (QStringList {u"V1"_s, u"V2"_s, u"V3"_s, u"C1"_s}));
     QVERIFY(view.next);
     QCOMPARE(view.next->label, u"C1"_s);
-    QCOMPARE(view.next->text, songs.partText(u'C', 1));
+    QCOMPARE(view.next->text, songs.partText(PartKind::Chorus, 1));
 
-    songs.setShownPart(u'C', 1);
+    songs.setShownPart(PartKind::Chorus, 1);
     shown.kind = ContentKind::SongChorus;
     QCOMPARE(stage.view(shown).next->label, u"V2"_s);
 

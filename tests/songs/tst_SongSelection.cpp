@@ -82,10 +82,10 @@ void tst_SongSelection::choosingReadsAndSplitsTheSong()
     QVERIFY(selection->splitParts());
     QCOMPARE(selection->SongVerseCount(), 2);
     QCOMPARE(selection->SongChorusCount(), 1);
-    QCOMPARE(selection->partText(u'V', 2), u"Amazing Grace verse 2\r\n"_s);
-    QCOMPARE(selection->partText(u'C', 1), u"Amazing Grace chorus 1\r\n"_s);
-    QCOMPARE(selection->partText(u'V', 3), QString());
-    QCOMPARE(selection->partText(u'C', 0), QString());
+    QCOMPARE(selection->partText(PartKind::Verse, 2), u"Amazing Grace verse 2\r\n"_s);
+    QCOMPARE(selection->partText(PartKind::Chorus, 1), u"Amazing Grace chorus 1\r\n"_s);
+    QCOMPARE(selection->partText(PartKind::Verse, 3), QString());
+    QCOMPARE(selection->partText(PartKind::Chorus, 0), QString());
     QCOMPARE(texts.size(), 1);
     QCOMPARE(parts.size(), 1);
 
@@ -137,10 +137,10 @@ void tst_SongSelection::unreadableOrOverLongSongListsNothing()
 void tst_SongSelection::partMarksFollowWhatIsShown()
 {
     QSignalSpy marks(selection.get(), &SongSelection::partMarksChanged);
-    auto show = [&](QChar kind, int n) {
+    auto show = [&](PartKind kind, int n) {
         marks.clear();
         selection->setShownPart(kind, n);
-        selection->markPartButton(kind == u'V' ? n : 100 + n);
+        selection->markPartButton(kind == PartKind::Verse ? n : 100 + n);
         Changes all;
         for (const QList<QVariant>& signal : marks)
             for (const Change& c : signal.at(0).value<Changes>())
@@ -151,11 +151,11 @@ void tst_SongSelection::partMarksFollowWhatIsShown()
     selection->readCurrentSong();
     selection->splitParts();
 
-    QCOMPARE(show(u'V', 1), (Changes {{1, PartButtonLook::Current}, {1, PartButtonLook::Current}}));
-    QCOMPARE(selection->nextCyclePart(), (SongPartRef {u'C', 1}));
-    QCOMPARE(show(u'C', 1),
+    QCOMPARE(show(PartKind::Verse, 1), (Changes {{1, PartButtonLook::Current}, {1, PartButtonLook::Current}}));
+    QCOMPARE(selection->nextCyclePart(), (SongPartRef {PartKind::Chorus, 1}));
+    QCOMPARE(show(PartKind::Chorus, 1),
         (Changes {{101, PartButtonLook::Current}, {101, PartButtonLook::Current}, {1, PartButtonLook::Shown}}));
-    QCOMPARE(show(u'V', 2),
+    QCOMPARE(show(PartKind::Verse, 2),
         (Changes {{2, PartButtonLook::Current}, {2, PartButtonLook::Current}, {101, PartButtonLook::Normal}}));
     QCOMPARE(selection->SongPartKind(), u"V"_s);
     QCOMPARE(selection->SongVersePosition(), 2);
@@ -170,10 +170,10 @@ void tst_SongSelection::partMarksFollowWhatIsShown()
     QCOMPARE(selection->SongPartKind(), u"V"_s);
     selection->clearMarking();
     QCOMPARE(selection->SongPartKind(), QString());
-    QCOMPARE(selection->nextCyclePart(), (SongPartRef {u'V', 1}));
+    QCOMPARE(selection->nextCyclePart(), (SongPartRef {PartKind::Verse, 1}));
 
     // Splitting a new song forgets the kind shown.
-    show(u'C', 1);
+    show(PartKind::Chorus, 1);
     selection->splitParts();
     QCOMPARE(selection->SongPartKind(), QString());
 }

@@ -206,7 +206,8 @@ void ServiceWindows::show(const ServiceItem& item, int part)
     case ServiceItem::Kind::Song:
         if (console.activePanel() != Panel::Song || console.songSelection().CurrentSong() != item.record)
             select(item);
-        commands.showPart(step.kind, step.number);
+        if (const auto kind = step.songPart())
+            commands.showPart(*kind, step.number);
         break;
     case ServiceItem::Kind::Scripture: {
         const auto range = ServiceOrder::parseRange(item.text);
@@ -239,7 +240,7 @@ std::optional<ServicePreview> ServiceWindows::preview(const ServiceItem& item, i
         const SongLibraryPort::Parts* parts = songParts(item.record);
         if (!parts)
             return std::nullopt;
-        const std::vector<QString>& texts = step.kind == u'V' ? parts->verses : parts->choruses;
+        const std::vector<QString>& texts = step.kind == ServicePart::Kind::Verse ? parts->verses : parts->choruses;
         if (step.number < 1 || step.number > int(texts.size()))
             return std::nullopt;
         const SongLibraryPort::Song song = songs()->song(item.record);

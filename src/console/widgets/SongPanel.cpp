@@ -391,10 +391,10 @@ void SongPanel::lstTitle_DblClick()
     showSelectedTitle();
     // The first part goes on the screen: verse 1, or chorus 1 in a song of choruses only.
     if (m_selection.SongVerseCount() > 0) {
-        m_selection.setPartPosition(u'V', 1);
+        m_selection.setPartPosition(PartKind::Verse, 1);
         cmdV_Click(1);
     } else if (m_selection.SongChorusCount() > 0) {
-        m_selection.setPartPosition(u'C', 1);
+        m_selection.setPartPosition(PartKind::Chorus, 1);
         cmdC_Click(1);
     }
 }
@@ -501,40 +501,41 @@ void SongPanel::setPartButtonsEnabled(bool enabled)
     cmdCycle->setEnabled(enabled);
 }
 
-void SongPanel::showPart(QChar kind, int index)
+void SongPanel::showPart(PartKind kind, int index)
 {
     try {
-        ThemedButton* button = kind == u'V' ? cmdV.at(std::size_t(index)) : cmdC.at(std::size_t(index));
+        ThemedButton* button = kind == PartKind::Verse ? cmdV.at(std::size_t(index)) : cmdC.at(std::size_t(index));
         if (!button || !button->isEnabled())
             return;
         ProjectionPort* projection = m_services.projection;
         if (projection && projection->automaticDisplayRunning()) {
             projection->stopAutomaticDisplay();
-            if (kind == u'V')
+            if (kind == PartKind::Verse)
                 emit blankRequested();
         }
         UpdateUsage();
         m_selection.setShownPart(kind, index);
         if (projection)
-            projection->ProjectionChange(index, kind == u'V' ? ContentKind::SongVerse : ContentKind::SongChorus);
-        UpdateSongButton(kind == u'V' ? index : 100 + index);
+            projection->ProjectionChange(
+                index, kind == PartKind::Verse ? ContentKind::SongVerse : ContentKind::SongChorus);
+        UpdateSongButton(kind == PartKind::Verse ? index : 100 + index);
         UpdateListHistory();
         cmdCycle->setFocus();
     } catch (const std::exception& error) {
-        m_services.messages.report(kind == u'V' ? u"cmdV_Click"_s : u"cmdC_Click"_s, u"forControl"_s, error);
+        m_services.messages.report(kind == PartKind::Verse ? u"cmdV_Click"_s : u"cmdC_Click"_s, u"forControl"_s, error);
     }
 }
 
 void SongPanel::cmdV_Click(int index)
 {
     if (index >= 1 && index <= 14 && index <= m_selection.SongVerseCount())
-        showPart(u'V', index);
+        showPart(PartKind::Verse, index);
 }
 
 void SongPanel::cmdC_Click(int index)
 {
     if (index >= 1 && index <= 6 && index <= m_selection.SongChorusCount())
-        showPart(u'C', index);
+        showPart(PartKind::Chorus, index);
 }
 
 void SongPanel::cmdCycle_Click()
@@ -976,11 +977,11 @@ bool SongPanel::pressCycle()
     return true;
 }
 
-bool SongPanel::pressPartButton(QChar kind, int number)
+bool SongPanel::pressPartButton(PartKind kind, int number)
 {
-    ThemedButton* button = kind == u'V' && number >= 1 && number <= 14 ? cmdV[std::size_t(number)]
-        : kind == u'C' && number >= 1 && number <= 6                   ? cmdC[std::size_t(number)]
-                                                                       : nullptr;
+    ThemedButton* button = kind == PartKind::Verse && number >= 1 && number <= 14 ? cmdV[std::size_t(number)]
+        : kind == PartKind::Chorus && number >= 1 && number <= 6                  ? cmdC[std::size_t(number)]
+                                                                                  : nullptr;
     if (!button || !button->isEnabled())
         return false;
     button->setValue(true);

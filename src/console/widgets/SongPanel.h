@@ -78,7 +78,7 @@ public:
     void focusAfterBlank();
     // The operator's commands press these as a click would; false when the button cannot act now.
     bool pressCycle();
-    bool pressPartButton(QChar kind, int number);
+    bool pressPartButton(PartKind kind, int number);
     // The lists' contents.
     QString selectedTitle() const;
     QStringList titles() const;
@@ -121,7 +121,7 @@ private:
     void applyPartMarks(const std::vector<SongButtonMarks::Change>& changes);
     void mirrorHistory();
     void colourPartButton(int button, PartButtonLook look);
-    void showPart(QChar kind, int index);
+    void showPart(PartKind kind, int index);
     // Search results in place of the title list, or the title list back.
     void showSearchResults(bool on);
     // Leaves the search results for the song chosen from the title list (cmdResetClick).

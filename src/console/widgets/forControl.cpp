@@ -742,7 +742,7 @@ bool forControl::cycleSong()
     return m_songPanel->pressCycle();
 }
 
-bool forControl::showSongPart(QChar kind, int number)
+bool forControl::showSongPart(PartKind kind, int number)
 {
     return m_songPanel->pressPartButton(kind, number);
 }
@@ -831,8 +831,8 @@ bool forControl::handleFormKey(QKeyEvent* event)
     switch (action.kind) {
     case FormKeyAction::NextPanel: SwitchTab(nextPanel(ActivePanel)); break;
     case FormKeyAction::PreviousPanel: SwitchTab(previousPanel(ActivePanel)); break;
-    case FormKeyAction::ShowVerse: m_commands->showPart(u'V', action.part); break;
-    case FormKeyAction::ShowChorus: m_commands->showPart(u'C', action.part); break;
+    case FormKeyAction::ShowVerse: m_commands->showPart(PartKind::Verse, action.part); break;
+    case FormKeyAction::ShowChorus: m_commands->showPart(PartKind::Chorus, action.part); break;
     case FormKeyAction::ServiceNext: m_commands->stepService(true); break;
     case FormKeyAction::ServicePrevious: m_commands->stepService(false); break;
     case FormKeyAction::ServiceOrder:

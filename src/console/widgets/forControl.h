@@ -189,7 +189,7 @@ private:
     // ConsoleActions: the commands carried out on the panels.
     void switchPanel(Panel panel) override;
     bool cycleSong() override;
-    bool showSongPart(QChar kind, int number) override;
+    bool showSongPart(PartKind kind, int number) override;
     void chooseSong(const QString& title) override;
     bool stepVerse(bool forward) override;
     QString typeReference(const QString& reference) override;
