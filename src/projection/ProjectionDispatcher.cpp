@@ -62,8 +62,13 @@ ProjectedText ProjectionDispatcher::contentFor(int part, ContentKind kind) const
     if (kind == ContentKind::Blank)
         return {};
     for (const ContentSource* source : m_sources) {
-        if (auto content = source->projectedText(part, kind))
+        if (auto content = source->projectedText(part, kind)) {
+            // The projector settings' test lays its sample out beside the numbers of the song on the panel, where
+            // the operator sees their colours and places.
+            if (kind == ContentKind::TestVerse || kind == ContentKind::LongTestVerse)
+                content->songNumbers = contentFor(0, ContentKind::SongVerse).songNumbers;
             return *content;
+        }
     }
     return {};
 }

@@ -149,6 +149,10 @@ void ProjectionLayout::updateTextBody(
 
     // Only the operator puts content on a black screen (the rotation stops with Black), so any content, titled
     // or not, brings the normal look back, background included.
+    // A song's title keeps room for its numbers; other content shown while the song panel is active (a display
+    // text from the service order) has none, and no number of the song on the panel beside it.
+    const bool numbered = panel == Panel::Song
+        && std::any_of(songNumbers.begin(), songNumbers.end(), [](const QString& n) { return !n.isEmpty(); });
     if (m_state.BlackShowing) {
         picture.imageFile = m_settings.BackgroundFile;
         picture.imageVisible = m_settings.AutoLoadImage;
@@ -163,7 +167,7 @@ void ProjectionLayout::updateTextBody(
             SetFontColor();
             m_state.FontChanged = false;
         }
-        const QString fitted = panel == Panel::Song ? title + SongTitleRoom : title;
+        const QString fitted = numbered ? title + SongTitleRoom : title;
         const double size
             = AdjustFontSize(fitted, base, TitleHeight, TextWidth, picture.lblTitle[0].font, m_measure, &m_messages);
         for (ProjectionLabel& label : picture.lblTitle) {
@@ -172,7 +176,7 @@ void ProjectionLayout::updateTextBody(
             label.width = TextWidth;
             label.height = TitleHeight;
         }
-        if (panel == Panel::Song && m_settings.DisplaySongNumbers)
+        if (numbered && m_settings.DisplaySongNumbers)
             placeSongNumbers(size, songNumbers);
         picture.lblTitle[0].visible = true;
         picture.lblTitle[1].visible = f.DropShadow;
@@ -216,7 +220,7 @@ void ProjectionLayout::updateTextBody(
         }
     }
 
-    if (m_state.rotationRunning() || m_state.textWindowOpen() || panel != Panel::Song) {
+    if (m_state.rotationRunning() || m_state.textWindowOpen() || !numbered) {
         picture.lblSong[0].visible = picture.lblSong[1].visible = false;
     } else {
         for (ProjectionLabel& song : picture.lblSong)

@@ -25,12 +25,13 @@ public:
 // A song module as it will plug in: kinds 0 and 1, the part is the verse or chorus number.
 class FakeSongs : public ContentSource {
 public:
+    static inline const std::array<QString, 3> Numbers {u"012"_s, u"---"_s, u"7"_s};
     std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override
     {
         if (kind == ContentKind::SongVerse)
-            return ProjectedText {u"Amazing Grace"_s, u"Verse "_s + QString::number(part), 0};
+            return ProjectedText {u"Amazing Grace"_s, u"Verse "_s + QString::number(part), 0, Numbers};
         if (kind == ContentKind::SongChorus)
-            return ProjectedText {u"Amazing Grace"_s, u"Chorus "_s + QString::number(part), 0};
+            return ProjectedText {u"Amazing Grace"_s, u"Chorus "_s + QString::number(part), 0, Numbers};
         return std::nullopt;
     }
 };
@@ -122,6 +123,10 @@ void tst_ProjectionDispatch::contentOfEachKind()
     QCOMPARE(content.title, title);
     QCOMPARE(content.text, text);
     QCOMPARE(content.alignment, 0);
+    // Songs carry their numbers; so does the projector settings' test, beside which they are shown. Nothing else.
+    const bool numbered = kind == 0 || kind == 1 || kind == 8 || kind == 9;
+    const std::array<QString, 3> none {};
+    QVERIFY(content.songNumbers == (numbered ? FakeSongs::Numbers : none));
     QVERIFY(TestVerseSource::LongVerse.startsWith(u"Then were the king's scribes"_s));
     QVERIFY(TestVerseSource::LongVerse.endsWith(u"according to their language."_s));
 }

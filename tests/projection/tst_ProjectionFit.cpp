@@ -334,6 +334,17 @@ void tst_ProjectionFit::songNumberBoxes()
     f.settings.DisplaySongNumbers = false;
     f.show(u"Amazing Grace"_s, u"verse"_s);
     QVERIFY(!song[0].visible && !song[1].visible);
+
+    // Content without song numbers (a display text from the service order while the song panel is active)
+    // gets no boxes and no room for them: its title is fitted as on any other panel.
+    f.settings.DisplaySongNumbers = true;
+    f.numbers = {};
+    f.show(u"Offering"_s, u"verse"_s);
+    QVERIFY(!song[0].visible && !song[1].visible);
+    const double unnumbered = f.layout.picture.lblTitle[0].font.size;
+    f.panel = 1;
+    f.show(u"Offering"_s, u"verse"_s);
+    QCOMPARE(f.layout.picture.lblTitle[0].font.size, unnumbered);
 }
 
 void tst_ProjectionFit::songTextLosesTrailingLineEndsScriptureKeepsThem()
