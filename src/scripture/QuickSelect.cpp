@@ -71,6 +71,25 @@ int QuickSelect::findBook(const QString& normalised) const
     return -1;
 }
 
+std::optional<std::pair<int, qsizetype>> QuickSelect::findBookName(const QString& normalised, const QStringList& books)
+{
+    // Other names of the books, as other Bibles print them.
+    static const std::pair<QStringView, QStringView> otherNames[] = {{u"song of songs", u"Song of Solomon"}};
+    std::optional<std::pair<int, qsizetype>> found;
+    auto consider = [&](const QString& name, int index) {
+        const QString typed = normalise(name, true);
+        const bool whole = normalised.size() == typed.size() || normalised.at(typed.size()) == u' ';
+        if (index >= 0 && !typed.isEmpty() && normalised.startsWith(typed) && whole
+            && (!found || typed.size() > found->second))
+            found = std::pair {index, typed.size()};
+    };
+    for (qsizetype i = 0; i < books.size(); ++i)
+        consider(books.at(i), int(i));
+    for (const auto& [other, name] : otherNames)
+        consider(other.toString(), int(books.indexOf(name.toString())));
+    return found;
+}
+
 int QuickSelect::leadingNumber(QStringView text)
 {
     int value = 0;
@@ -120,26 +139,57 @@ QuickSelect::KeyResult QuickSelect::InputKeyPress(int key, const QString& boxTex
         return result;
     }
     const QString text = normalise(boxText, true);
-    if (!QuickSelectMatched) {
-        // Nothing is selected; the box says why and its text is selected so the next reference replaces it.
-        if (!text.isEmpty()) {
-            result.reason = u"No book begins with \"%1\""_s.arg(text.section(u' ', 0, 0));
-            result.selectBoxText = true;
-        }
-        return result;
-    }
-
-    const int record = findBook(text);
-    if (record < 0) {
+    // A failed reference says why and leaves the lists where they were: one press of Show must never put up a
+    // verse the operator did not ask for.
+    const int bookBefore = navigation.bookIndex();
+    const int chapterBefore = navigation.chapterIndex();
+    const int verseBefore = navigation.verseIndex();
+    auto fail = [&](const QString& reason) {
         QuickSelectMatched = false;
+        if (navigation.bookIndex() != bookBefore || navigation.chapterIndex() != chapterBefore
+            || navigation.verseIndex() != verseBefore) {
+            if (bookBefore >= 0)
+                navigation.selectBook(bookBefore);
+            if (chapterBefore >= 0)
+                navigation.selectChapter(chapterBefore);
+            if (verseBefore >= 0)
+                navigation.selectVerse(verseBefore);
+        }
+        result.reason = reason;
         result.selectBoxText = true;
+        m_failedText = text;
+        m_failedReason = reason;
         return result;
+    };
+
+    // The book by its whole name ("Song of Solomon 2:1"), else by the abbreviation the text begins with.
+    int bookIndex = -1;
+    qsizetype space = -1;
+    if (const auto named = findBookName(text, navigation.bookList())) {
+        bookIndex = named->first;
+        space = named->second < text.size() ? named->second : -1;
+        QuickSelectMatched = true;
+    } else {
+        if (!QuickSelectMatched) {
+            if (text.isEmpty())
+                return result;
+            // Enter again on a refused reference: the reason it was refused, not a new one.
+            if (text == m_failedText && !m_failedReason.isEmpty())
+                return fail(m_failedReason);
+            // Nothing is selected; the box says why and its text is selected so the next reference replaces it.
+            return fail(u"No book begins with \"%1\""_s.arg(text.section(u' ', 0, 0)));
+        }
+        const int record = findBook(text);
+        if (record < 0)
+            return fail(QString());
+        bookIndex = m_bible.BookAbbreviations[size_t(record)].ListPosition - 1;
+        space = text.indexOf(u' ');
     }
-    const int bookIndex = m_bible.BookAbbreviations[size_t(record)].ListPosition - 1;
     navigation.selectBook(bookIndex);
-    const qsizetype space = text.indexOf(u' ');
-    if (space < 0)
+    if (space < 0) {
+        m_failedText.clear();
         return result; // book only: chapter 1, verse 1, the focus stays
+    }
 
     const QString book = bookIndex < navigation.bookList().size() ? navigation.bookList().at(bookIndex) : QString();
     const QStringView rest = QStringView(text).sliced(space + 1);
@@ -152,25 +202,19 @@ QuickSelect::KeyResult QuickSelect::InputKeyPress(int key, const QString& boxTex
         verse = chapter;
         chapter = 1;
     }
-    if (chapter < 1 || chapter > chapters) {
-        QuickSelectMatched = false;
-        result.reason = chapter < 1 ? u"Type a chapter number after %1"_s.arg(book)
-                                    : u"%1 has %2 chapters"_s.arg(book).arg(chapters);
-    } else {
-        navigation.selectChapter(chapter - 1);
-        const qsizetype verses = navigation.verseList().size();
-        if (verse < 1 || verse > verses) {
-            QuickSelectMatched = false;
-            const QString where = chapters == 1 ? book : u"%1 %2"_s.arg(book).arg(chapter);
-            result.reason = verse < 1 ? u"Type a verse number after %1"_s.arg(where)
-                                      : u"%1 has %2 verses"_s.arg(where).arg(verses);
-        } else {
-            navigation.selectVerse(verse - 1);
-            result.key = ReferenceSelected;
-            return result;
-        }
+    if (chapter < 1 || chapter > chapters)
+        return fail(chapter < 1 ? u"Type a chapter number after %1"_s.arg(book)
+                                : u"%1 has %2 chapters"_s.arg(book).arg(chapters));
+    navigation.selectChapter(chapter - 1);
+    const qsizetype verses = navigation.verseList().size();
+    if (verse < 1 || verse > verses) {
+        const QString where = chapters == 1 ? book : u"%1 %2"_s.arg(book).arg(chapter);
+        return fail(
+            verse < 1 ? u"Type a verse number after %1"_s.arg(where) : u"%1 has %2 verses"_s.arg(where).arg(verses));
     }
-    result.selectBoxText = true;
+    navigation.selectVerse(verse - 1);
+    m_failedText.clear();
+    result.key = ReferenceSelected;
     return result;
 }
 

@@ -28,6 +28,10 @@ public:
     static QString normalise(const QString& text, bool trimEnd = false);
     // Index in BookAbbreviations of the first usable record the normalised text begins with; -1 if none.
     int findBook(const QString& normalised) const;
+    // A book's whole name as the book list shows it ("song of solomon", "1 john" as "1john"), or another
+    // name it goes by ("song of songs"), at the start of the normalised text: the book's list index and the
+    // length of the name; nullopt when the text begins with none.
+    static std::optional<std::pair<int, qsizetype>> findBookName(const QString& normalised, const QStringList& books);
     // The number at the start of a text: its leading digits, spaces between them ignored; 0 without one.
     static int leadingNumber(QStringView text);
 
@@ -52,6 +56,12 @@ public:
 
     bool QuickSelectMatched = false;
 
+private:
+    // The last Enter that selected nothing: a second Enter on the same text repeats its reason.
+    QString m_failedText;
+    QString m_failedReason;
+
+public:
     // The first window whose title or class holds "- theWord"; its title.
     static std::optional<QString> findTheWordTitle(const std::vector<std::pair<QString, QString>>& windows);
     // "John 3:16 - theWord" gives "John 3 16". Throws VersalumError 5 when no "-" follows the first character.

@@ -100,7 +100,65 @@ private slots:
     void blankOrBlackStopsTheRotationForGood_data();
     void blankOrBlackStopsTheRotationForGood();
     void crossReferenceViewSurvivesPanelSwitch();
+    void altQFromAnyPanelShowsTheVerse_data();
+    void altQFromAnyPanelShowsTheVerse();
+    void informationKeysStartTheirKind_data();
+    void informationKeysStartTheirKind();
 };
+
+void tst_ConsolePanels::altQFromAnyPanelShowsTheVerse_data()
+{
+    QTest::addColumn<int>("panel");
+    QTest::newRow("from the song panel") << 0;
+    QTest::newRow("from the information panel") << 2;
+    QTest::newRow("on the scripture panel") << 1;
+}
+
+// Alt+Q, a reference, Enter, Enter: the verse is on the screen, whichever panel the operator was on.
+void tst_ConsolePanels::altQFromAnyPanelShowsTheVerse()
+{
+    QFETCH(int, panel);
+    auto f = make(0, 1, true);
+    forControl& c = *f->console;
+    c.SwitchTab(Panel(panel));
+    key(Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(c.activePanel(), Panel::Scripture);
+    QCOMPARE(QApplication::focusWidget(), f->find<QWidget>(u"txtInput"_s));
+    QTest::keyClicks(QApplication::focusWidget(), u"ps 23 1"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    QCOMPARE(f->projection.changes.back(), (std::pair<int, int> {0, 2}));
+    QCOMPARE(f->navigation->projectedText(0, ContentKind::Scripture)->title, u"Psalms 23:1"_s);
+}
+
+void tst_ConsolePanels::informationKeysStartTheirKind_data()
+{
+    QTest::addColumn<int>("listed"); // the kind cboText is on
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("shown"); // the content kind on the screen at once
+    QTest::newRow("Alt+E from the message") << 0 << int(Qt::Key_E) << int(ContentKind::CalendarEvent);
+    QTest::newRow("Alt+V from the events") << 1 << int(Qt::Key_V) << int(ContentKind::RotationVerse);
+    QTest::newRow("Alt+E from the verses") << 2 << int(Qt::Key_E) << int(ContentKind::CalendarEvent);
+    QTest::newRow("Alt+E on the events") << 1 << int(Qt::Key_E) << int(ContentKind::CalendarEvent);
+}
+
+// The information panel's show keys start their kind at once, whatever kind the list was on.
+void tst_ConsolePanels::informationKeysStartTheirKind()
+{
+    QFETCH(int, listed);
+    QFETCH(int, key);
+    QFETCH(int, shown);
+    auto f = make(3, 3);
+    forControl& c = *f->console;
+    c.SwitchTab(Panel::Information);
+    chooseInformation(*f, listed);
+    ctl<QComboBox>(c, u"cboText"_s)->setFocus();
+    this->key(key, Qt::AltModifier);
+    QTRY_VERIFY(!f->projection.changes.empty());
+    QCOMPARE(f->projection.changes.back().second, shown);
+    QVERIFY(f->timer.enabled);
+    QCOMPARE(f->find<ThemedButton>(u"cmdHold"_s)->text(), InformationDisplay::PauseCaption);
+}
 
 void tst_ConsolePanels::switchTabEnablesOnlyTheActivePanel_data()
 {

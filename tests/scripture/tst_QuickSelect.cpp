@@ -172,16 +172,18 @@ void tst_QuickSelect::filterKey()
 void tst_QuickSelect::enterOnFixture_data()
 {
     addEnterColumns();
-    QTest::newRow("first record in file order wins: jo before joh") << u"john 1 2"_s << u"Exodus 1:2"_s << -1 << true;
+    // "johnny": not a book's whole name, which would name its book whatever the abbreviations say.
+    QTest::newRow("first record in file order wins: jo before joh") << u"johnny 1 2"_s << u"Exodus 1:2"_s << -1 << true;
     QTest::newRow("book chapter verse") << u"gen 2 1"_s << u"Genesis 2:1"_s << -1 << true;
     QTest::newRow("upper case and dots") << u"GEN.2.2"_s << u"Genesis 2:2"_s << -1 << true;
     QTest::newRow("book only stays in the box") << u"gen"_s << u"Genesis 1:1"_s << 0 << true;
     QTest::newRow("book and chapter selects verse 1") << u"gen 2"_s << u"Genesis 2:1"_s << -1 << true;
-    QTest::newRow("chapter beyond the book") << u"gen 3 1"_s << u"Genesis 1:1"_s << 0 << false;
-    QTest::newRow("chapter 0") << u"gen 0 1"_s << u"Genesis 1:1"_s << 0 << false;
-    QTest::newRow("letter for a chapter") << u"gen x"_s << u"Genesis 1:1"_s << 0 << false;
-    QTest::newRow("verse beyond the chapter keeps the chapter") << u"gen 2 3"_s << u"Genesis 2:1"_s << 0 << false;
-    QTest::newRow("verse 0") << u"gen 1 0"_s << u"Genesis 1:1"_s << 0 << false;
+    // A refused reference leaves the lists where they were.
+    QTest::newRow("chapter beyond the book") << u"gen 3 1"_s << u"Revelation 1:1"_s << 0 << false;
+    QTest::newRow("chapter 0") << u"gen 0 1"_s << u"Revelation 1:1"_s << 0 << false;
+    QTest::newRow("letter for a chapter") << u"gen x"_s << u"Revelation 1:1"_s << 0 << false;
+    QTest::newRow("verse beyond the chapter") << u"gen 2 3"_s << u"Revelation 1:1"_s << 0 << false;
+    QTest::newRow("verse 0") << u"gen 1 0"_s << u"Revelation 1:1"_s << 0 << false;
     QTest::newRow("colon reads as a space") << u"gen 2:1"_s << u"Genesis 2:1"_s << -1 << true;
     QTest::newRow("record at list position 0 is skipped") << u"x 1 1"_s << u"Revelation 1:1"_s << 0 << false;
     QTest::newRow("unknown text does nothing") << u"zz 1 1"_s << u"Revelation 1:1"_s << 0 << false;
@@ -301,9 +303,9 @@ void tst_QuickSelect::shippedReferences_data()
     QTest::newRow("digits split by a space read together") << u"jn 3 1 6"_s << u"John 3:16"_s << -1 << true;
     QTest::newRow("book and chapter") << u"john 3"_s << u"John 3:1"_s << -1 << true;
     QTest::newRow("book only") << u"john"_s << u"John 1:1"_s << 0 << true;
-    QTest::newRow("verse out of range") << u"ps 119 177"_s << u"Psalms 119:1"_s << 0 << false;
-    QTest::newRow("chapter out of range") << u"ps 151 1"_s << u"Psalms 1:1"_s << 0 << false;
-    QTest::newRow("chapter 0") << u"gen 0 1"_s << u"Genesis 1:1"_s << 0 << false;
+    QTest::newRow("verse out of range") << u"ps 119 177"_s << u"Revelation 1:1"_s << 0 << false;
+    QTest::newRow("chapter out of range") << u"ps 151 1"_s << u"Revelation 1:1"_s << 0 << false;
+    QTest::newRow("chapter 0") << u"gen 0 1"_s << u"Revelation 1:1"_s << 0 << false;
     QTest::newRow("colon reads as a space") << u"john 3:16"_s << u"John 3:16"_s << -1 << true;
     QTest::newRow("job is not swallowed by jo") << u"job 1 1"_s << u"Job 1:1"_s << -1 << true;
     QTest::newRow("joel is not swallowed by jo") << u"joel 1 1"_s << u"Joel 1:1"_s << -1 << true;
@@ -341,9 +343,18 @@ void tst_QuickSelect::writtenReferences_data()
     QTest::newRow("philemon verse") << u"phlm 6"_s << u"Philemon 1:6"_s << QString();
     QTest::newRow("2 john verse") << u"2 john 6"_s << u"2 John 1:6"_s << QString();
     QTest::newRow("isaiah untouched by the roman one") << u"isa 53 5"_s << u"Isaiah 53:5"_s << QString();
-    QTest::newRow("verse past a one-chapter book") << u"jude 30"_s << u"Jude 1:1"_s << u"Jude has 25 verses"_s;
-    QTest::newRow("chapter past the book") << u"ps 151"_s << u"Psalms 1:1"_s << u"Psalms has 150 chapters"_s;
-    QTest::newRow("verse past the chapter") << u"ps 119:177"_s << u"Psalms 119:1"_s << u"Psalms 119 has 176 verses"_s;
+    QTest::newRow("whole name of three words") << u"Song of Solomon 2:1"_s << u"Song of Solomon 2:1"_s << QString();
+    QTest::newRow("another name of the book") << u"Song of Songs 2:1"_s << u"Song of Solomon 2:1"_s << QString();
+    QTest::newRow("whole name with its number") << u"1 John 4:8"_s << u"1 John 4:8"_s << QString();
+    QTest::newRow("whole name, number joined") << u"1John 4:8"_s << u"1 John 4:8"_s << QString();
+    QTest::newRow("whole name as listed") << u"Psalms 23:1"_s << u"Psalms 23:1"_s << QString();
+    QTest::newRow("whole name, one-chapter book") << u"Philemon 6"_s << u"Philemon 1:6"_s << QString();
+    QTest::newRow("whole name past its chapters")
+        << u"Song of Solomon 9:1"_s << u"Genesis 1:1"_s << u"Song of Solomon has 8 chapters"_s;
+    // A refused reference leaves the lists where they were: Show must not put up a verse nobody asked for.
+    QTest::newRow("verse past a one-chapter book") << u"jude 30"_s << u"Genesis 1:1"_s << u"Jude has 25 verses"_s;
+    QTest::newRow("chapter past the book") << u"ps 151"_s << u"Genesis 1:1"_s << u"Psalms has 150 chapters"_s;
+    QTest::newRow("verse past the chapter") << u"ps 119:177"_s << u"Genesis 1:1"_s << u"Psalms 119 has 176 verses"_s;
     QTest::newRow("chapter missing") << u"gen x"_s << u"Genesis 1:1"_s << u"Type a chapter number after Genesis"_s;
     QTest::newRow("no such book") << u"zz 1 1"_s << u"Genesis 1:1"_s << u"No book begins with \"zz\""_s;
 }
@@ -363,6 +374,12 @@ void tst_QuickSelect::writtenReferences()
     QCOMPARE(result.reason, reason);
     QCOMPARE(result.key == QuickSelect::ReferenceSelected, reason.isEmpty());
     QCOMPARE(result.selectBoxText, !reason.isEmpty());
+    // Enter again on the red box: the same reason, the lists still where they were.
+    if (!reason.isEmpty()) {
+        const QuickSelect::KeyResult again = l.quick->InputKeyPress(QuickSelect::KeyEnter, typed, *l.nav);
+        QCOMPARE(again.reason, reason);
+        QCOMPARE(l.nav->VerseReference, reference);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_QuickSelect)

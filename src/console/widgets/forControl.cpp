@@ -280,7 +280,7 @@ void forControl::buildHiddenControls()
     connect(cmdSetSearch, &QPushButton::clicked, this, [this] { m_songPanel->focusSearch(); });
     cmdSetQuick = named(new QPushButton(u"Scripture Quick Select (B C V)"_s, this), u"cmdSetQuick"_s);
     place(cmdSetQuick);
-    connect(cmdSetQuick, &QPushButton::clicked, this, [this] { m_scripturePanel->txtInput->setFocus(); });
+    connect(cmdSetQuick, &QPushButton::clicked, this, [this] { focusQuickSelect(); });
 }
 
 void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
@@ -849,6 +849,29 @@ bool forControl::altKSkips(const QKeyEvent* key) const
         && ActivePanel == Panel::Information && skip->isVisible() && skip->isEnabled();
 }
 
+int forControl::informationKey(const QKeyEvent* key) const
+{
+    if (ActivePanel != Panel::Information
+        || (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::AltModifier)
+        return -1;
+    switch (key->key()) {
+    case Qt::Key_M: return InformationDisplay::MessageKind;
+    case Qt::Key_E: return InformationDisplay::EventsKind;
+    case Qt::Key_V: return InformationDisplay::VersesKind;
+    case Qt::Key_Y: return InformationDisplay::PrayersKind;
+    default: return -1;
+    }
+}
+
+void forControl::focusQuickSelect()
+{
+    // Typed on another panel, the reference could be selected but never shown: Show Verse acts only on the
+    // active scripture panel.
+    if (ActivePanel != Panel::Scripture)
+        SwitchTab(Panel::Scripture);
+    m_scripturePanel->txtInput->setFocus();
+}
+
 bool forControl::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtPattern->viewport() && event->type() == QEvent::MouseButtonDblClick) {
@@ -864,6 +887,30 @@ bool forControl::eventFilter(QObject* watched, QEvent* event)
             m_commands->skipRotation();
         event->accept();
         return true;
+    }
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Alt+Q is the quick-select box's from every panel (the keystroke list's "Finding things").
+        if (key->key() == Qt::Key_Q && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            if (type == QEvent::KeyPress)
+                focusQuickSelect();
+            event->accept();
+            return true;
+        }
+        // The show keys of the information panel start their kind whatever kind the list is on: its own show
+        // button, hidden then, would not take the key, and the list alone would switch without showing.
+        const int kind = informationKey(key);
+        if (kind >= 0 && cboText->currentIndex() != kind) {
+            if (type == QEvent::KeyPress) {
+                ShiftDown = key->modifiers() & Qt::ShiftModifier;
+                m_commands->chooseInformation(kind);
+                m_commands->showInformation(kind);
+                ShiftDown = false;
+            }
+            event->accept();
+            return true;
+        }
     }
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);

@@ -208,6 +208,10 @@ private:
     void setEnabledByName(const QString& name, bool enabled);
     bool handleFormKey(QKeyEvent* event);
     bool altKSkips(const QKeyEvent* key) const;
+    // The information kind an Alt key of the information panel starts (Alt+M, E, V, Y), or -1.
+    int informationKey(const QKeyEvent* key) const;
+    // Alt+Q: the quick-select box, on the scripture panel made active.
+    void focusQuickSelect();
     void buildMenuAndHeadings();
     void stopAutomaticDisplay();
 
