@@ -235,6 +235,19 @@ void BM_SearchLyrics_Word_10k(benchmark::State& state)
 }
 BENCHMARK(BM_SearchLyrics_Word_10k)->Unit(benchmark::kMicrosecond);
 
+// Two words: the songs holding them together first, then those holding both anywhere.
+void BM_SearchLyrics_TwoWords_10k(benchmark::State& state)
+{
+    Library& lib = library10k();
+    size_t hits = 0;
+    for (auto _ : state) {
+        hits = lib.book->SearchLyrics(u"grace jubilee"_s, {true, true, true}).size();
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_SearchLyrics_TwoWords_10k)->Unit(benchmark::kMicrosecond);
+
 void BM_Floor_ScanLyrics_10k(benchmark::State& state)
 {
     Library& lib = library10k();

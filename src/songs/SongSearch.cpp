@@ -306,14 +306,51 @@ std::vector<SongHit> modSongBook::SearchLyrics(const QString& searchText, const 
         const LyricsIndex& index = *m_lyrics;
         const int limit = std::min(m_songCount, index.groups());
         std::vector<bool> found(size_t(limit), false);
-        LyricsIndex::scan(index.titleBuffer, index.titleStarts, limit, bytes, [&](int g) {
+        auto add = [&](int g) {
+            if (found[size_t(g)])
+                return;
             found[size_t(g)] = true;
             hits.push_back({index.titles[size_t(g)], index.records[size_t(g)]});
-        });
-        LyricsIndex::scan(index.textBuffer, index.textStarts, limit, bytes, [&](int g) {
-            if (!found[size_t(g)])
-                hits.push_back({index.titles[size_t(g)], index.records[size_t(g)]});
-        });
+        };
+        QList<QByteArray> words = bytes.split(' ');
+        words.removeAll(QByteArray());
+        if (words.size() < 2) {
+            LyricsIndex::scan(index.titleBuffer, index.titleStarts, limit, bytes, add);
+            LyricsIndex::scan(index.textBuffer, index.textStarts, limit, bytes, add);
+            return hits;
+        }
+        // Several words: first the songs holding them as typed (titles, then texts), then, below, those holding
+        // every word in any order and on any line. The longest word, usually the rarest, is the one looked for
+        // through the whole library; the phrase and the other words only in its songs, so the search costs
+        // about what one word's does.
+        std::stable_sort(
+            words.begin(), words.end(), [](const QByteArray& a, const QByteArray& b) { return a.size() > b.size(); });
+        std::vector<char> candidate(size_t(limit), 0);
+        auto mark = [&](int g) { candidate[size_t(g)] = 1; };
+        LyricsIndex::scan(index.titleBuffer, index.titleStarts, limit, words.first(), mark);
+        LyricsIndex::scan(index.textBuffer, index.textStarts, limit, words.first(), mark);
+        auto holds = [](const QByteArray& buffer, const std::vector<qsizetype>& starts, int g, const QByteArray& w) {
+            const qsizetype from = starts[size_t(g)];
+            return findBytes(
+                       buffer.constData() + from, size_t(starts[size_t(g) + 1] - from), w.constData(), size_t(w.size()))
+                != nullptr;
+        };
+        for (int g = 0; g < limit; ++g)
+            if (candidate[size_t(g)] && holds(index.titleBuffer, index.titleStarts, g, bytes))
+                add(g);
+        for (int g = 0; g < limit; ++g)
+            if (candidate[size_t(g)] && holds(index.textBuffer, index.textStarts, g, bytes))
+                add(g);
+        for (int g = 0; g < limit; ++g) {
+            if (!candidate[size_t(g)] || found[size_t(g)])
+                continue;
+            const bool all = std::all_of(words.begin() + 1, words.end(), [&](const QByteArray& w) {
+                return holds(index.titleBuffer, index.titleStarts, g, w)
+                    || holds(index.textBuffer, index.textStarts, g, w);
+            });
+            if (all)
+                add(g);
+        }
     } catch (const VersalumError& e) {
         m_messages.report(u"SearchLyrics"_s, u"forControl"_s, e);
     }

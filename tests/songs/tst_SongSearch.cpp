@@ -67,7 +67,12 @@ void tst_SongSearch::search_data()
     QTest::newRow("part of a word, each song once") << u"ound"_s << true << Hits {ground, amazing};
     QTest::newRow("capital letters and spaces around") << u"  GRACE "_s << true << Hits {grace, amazing};
     QTest::newRow("words must stand together") << u"my heart"_s << true << Hits {vision};
-    QTest::newRow("words in another order") << u"heart my"_s << true << Hits {};
+    // Below the songs holding the words as typed: those holding every word, in any order, on any line.
+    QTest::newRow("words in another order") << u"heart my"_s << true << Hits {vision};
+    QTest::newRow("words on different lines") << u"vision heart"_s << true << Hits {vision};
+    QTest::newRow("a word in the title, one in the text") << u"grace holy"_s << true << Hits {grace};
+    QTest::newRow("words apart in two songs") << u"the grace"_s << true << Hits {grace, amazing};
+    QTest::newRow("one word missing") << u"heart zebra"_s << true << Hits {};
     QTest::newRow("a word the number reader would take for infinity") << u"inf"_s << true << Hits {infant};
     QTest::newRow("pasted punctuation never matches") << u"lord,"_s << true << Hits {};
     QTest::newRow("number in every book in use, twice for two books")
