@@ -10,18 +10,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build-rel}" && pwd)
 runs=${2:-5}
 program=$build/bin/versalum
-for tool in Xvfb xdotool pkg-config c++; do
-    command -v $tool >/dev/null || { echo "needs $tool"; exit 77; }
-done
+. "$here/../../tests/common/xvfb-session.sh"
+xvfb_require Xvfb xdotool pkg-config c++
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)"; exit 77; }
 [ -x "$program" ] || { echo "no program at $program"; exit 1; }
 
 work=$(mktemp -d)
 # The runtime folder (the single-copy lock) lives in memory, as /run/user does on a desktop.
 runtime=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
-xvfb=
 cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    xvfb_stop
     rm -rf "$work" "$runtime"
 }
 trap cleanup EXIT
@@ -30,11 +28,8 @@ echo "building the bare window program ..."
 c++ -O2 -std=c++17 -fPIC $(pkg-config --cflags Qt6Widgets) "$here/bare_window.cpp" -o "$work/bare_window" \
     $(pkg-config --libs Qt6Widgets)
 
-# An X server of our own; -displayfd picks a free display.
-Xvfb -displayfd 3 -screen 0 3200x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
+# An X server of its own on a free display, as the Xvfb tests have it.
+xvfb_start
 export QT_QPA_PLATFORM=xcb
 
 # runs <home> <window title> <command...>: starts it, waits until the window is mapped, ends it.

@@ -4,17 +4,9 @@
 #include <QRect>
 #include <QString>
 
-class Progress;
+struct ProjectionFontSettings;
 
-// The projection font as it is stored at shutdown ("Display Settings").
-struct ProjectionFontKeys {
-    QString name = QStringLiteral("Candara");
-    double size = 50;
-    bool bold = true;
-    bool italic = false;
-    qint64 color = 16777215;
-    qint64 shadowColor = 0;
-};
+class Progress;
 
 // What start-up and shutdown ask of the windows and of the modules that own the loading steps.
 // The application object implements it; tests pass a fake that records the calls.
@@ -51,7 +43,8 @@ public:
     // The console's top-left corner in pixels.
     virtual QPoint consolePosition() = 0;
     virtual bool savePositionOnExit() = 0;
-    virtual ProjectionFontKeys projectionFont() = 0;
+    // The font the projection shows; shutdown stores it.
+    virtual ProjectionFontSettings projectionFont() = 0;
     virtual void ClearScreen() = 0;
     virtual void CloseAllForms() = 0;
 };

@@ -11,6 +11,7 @@
 #include "base/Twips.h"
 #include "base/VbConvert.h"
 #include "base/modFileOps.h"
+#include "projection/ScreenSettings.h"
 #include "songs/ShippedLibraryMerge.h"
 
 #include <QDir>
@@ -22,9 +23,6 @@ using namespace modFileOps;
 
 namespace {
 const QString Module = u"modMain"_s;
-const QString& Computer = SettingsSection::Computer;
-const QString& Display = SettingsSection::Display;
-const QString& Projector = SettingsSection::Projector;
 
 constexpr qint64 rgb(int red, int green, int blue)
 {
@@ -44,16 +42,6 @@ modMain::modMain(SettingsStore& settings, DataFolders& folders, UserMessages& me
     , m_messages(messages)
     , m_launcher(launcher)
 {
-}
-
-bool modMain::readFlag(const QString& section, const QString& key, bool defaultValue) const
-{
-    return m_settings.readBool(section, key, defaultValue);
-}
-
-int modMain::readNumber(const QString& section, const QString& key, int defaultValue) const
-{
-    return m_settings.readInt(section, key, defaultValue);
 }
 
 void modMain::reportBadSettings()
@@ -78,7 +66,7 @@ modMain::Outcome modMain::Main()
         // A newer program waiting on the net drive: the updater takes over, and this copy ends.
         if (AutoUpdate && File_Exists(NetDrive + QFileInfo(ProgramFile).fileName())) {
             const QString updater
-                = m_settings.read(Computer, u"Updater Path"_s, m_folders.ProgramFolder + u"update-versalum"_s);
+                = Settings::UpdaterPath.withDefault(m_folders.ProgramFolder + u"update-versalum"_s).read(m_settings);
             AdvShell(u'"' + updater + u'"', 1, m_launcher);
             return Outcome::Ended;
         }
@@ -169,7 +157,7 @@ modMain::Outcome modMain::InitialRun()
 {
     int line = 10;
     try {
-        FirstRun = readFlag(Computer, u"First Run"_s, true);
+        FirstRun = readFlag(Settings::FirstRun);
 
         line = 20;
         if (!FirstRun) {
@@ -194,10 +182,10 @@ modMain::Outcome modMain::InitialRun()
         const QRect monitor2 = m_host ? m_host->monitorRect(2) : QRect();
 
         line = 60;
-        ComputerScreen.X = readNumber(Computer, u"X"_s, monitor1.left());
-        ComputerScreen.Y = readNumber(Computer, u"Y"_s, monitor1.top());
-        ComputerScreen.H = readNumber(Computer, u"H"_s, monitor1.height());
-        ComputerScreen.W = readNumber(Computer, u"W"_s, monitor1.width());
+        ComputerScreen.X = Settings::ComputerX.withDefault(monitor1.left()).read(m_settings);
+        ComputerScreen.Y = Settings::ComputerY.withDefault(monitor1.top()).read(m_settings);
+        ComputerScreen.H = Settings::ComputerH.withDefault(monitor1.height()).read(m_settings);
+        ComputerScreen.W = Settings::ComputerW.withDefault(monitor1.width()).read(m_settings);
 
         line = 70;
         QRect projector = monitor2;
@@ -205,10 +193,10 @@ modMain::Outcome modMain::InitialRun()
             SingleMonitorMode = true;
             projector = monitor1;
         }
-        ProjectorScreen.X = readNumber(Projector, u"X"_s, projector.left());
-        ProjectorScreen.Y = readNumber(Projector, u"Y"_s, projector.top());
-        ProjectorScreen.H = readNumber(Projector, u"H"_s, projector.height());
-        ProjectorScreen.W = readNumber(Projector, u"W"_s, projector.width());
+        ProjectorScreen.X = Settings::ProjectorX.withDefault(projector.left()).read(m_settings);
+        ProjectorScreen.Y = Settings::ProjectorY.withDefault(projector.top()).read(m_settings);
+        ProjectorScreen.H = Settings::ProjectorH.withDefault(projector.height()).read(m_settings);
+        ProjectorScreen.W = Settings::ProjectorW.withDefault(projector.width()).read(m_settings);
 
         line = 80;
         const QString& program = m_folders.ProgramFolder;
@@ -310,8 +298,8 @@ modMain::Outcome modMain::MainContinue()
     try {
         FirstRun = false;
         // Written only when it changes: saving the settings file costs a lock and a sync at every start.
-        if (m_settings.read(Computer, u"First Run"_s) != u"False"_s) {
-            m_settings.writeBool(Computer, u"First Run"_s, false);
+        if (Settings::FirstRun.storedText(m_settings) != u"False"_s) {
+            Settings::FirstRun.write(m_settings, false);
             m_settings.sync();
         }
 
@@ -393,18 +381,12 @@ void modMain::CloseProgram()
         line = 30;
         if (m_host->consoleWindowState() == StartupHost::WindowState::Normal && m_host->savePositionOnExit()) {
             const QPoint position = m_host->consolePosition();
-            m_settings.writeDouble(Computer, u"X"_s, Twips::fromPixels(position.x()));
-            m_settings.writeDouble(Computer, u"Y"_s, Twips::fromPixels(position.y()));
+            Settings::ComputerX.write(m_settings, qRound(Twips::fromPixels(position.x())));
+            Settings::ComputerY.write(m_settings, qRound(Twips::fromPixels(position.y())));
         }
 
         line = 40;
-        const ProjectionFontKeys font = m_host->projectionFont();
-        m_settings.write(Display, u"Font Name"_s, font.name);
-        m_settings.writeDouble(Display, u"Font Size"_s, font.size);
-        m_settings.writeBool(Display, u"Font Bold"_s, font.bold);
-        m_settings.writeBool(Display, u"Font Italic"_s, font.italic);
-        m_settings.writeInt(Display, u"Font Color"_s, font.color);
-        m_settings.writeInt(Display, u"Shadow Color"_s, font.shadowColor);
+        ScreenSettings::SaveShutdownFonts(m_settings, m_host->projectionFont());
         m_settings.sync();
 
         line = 50;

@@ -71,12 +71,7 @@ public:
     static inline const QString BlueHymnal = QStringLiteral("Blue Hymnal");
 
 private:
-    bool readFlag(const QString& section, const QString& key, bool defaultValue) const;
-    bool readFlag(const SettingKey<bool>& setting) const
-    {
-        return readFlag(setting.section, setting.key, setting.defaultValue);
-    }
-    int readNumber(const QString& section, const QString& key, int defaultValue) const;
+    bool readFlag(const SettingKey<bool>& setting) const { return setting.read(m_settings); }
     // One message for the settings that could not be used since the last one.
     void reportBadSettings();
     // Copies a default file that only the program writes when the data folder's copy is missing or older,

@@ -488,6 +488,12 @@ Snapshots::Result Snapshots::write(const Capture& capture)
         return failed(reason);
     }
     closer.archive = nullptr;
+    // Durable before it takes its name: a snapshot is what a later restore relies on.
+    if (!modFileOps::syncFile(temp)) {
+        const QString reason = FileFaults::reasonFor(errno);
+        QFile::remove(temp);
+        return failed(reason);
+    }
     if (!QFile::rename(temp, folder() + name)) {
         QFile::remove(temp);
         return failed(u"the finished snapshot could not be renamed."_s);
@@ -842,22 +848,9 @@ Snapshots::RestoreResult Snapshots::restore(const QString& fileName, Progress& p
     for (const File& file : contents.files) {
         const QFileInfo target(file.path);
         const QString temp = stagedPath(file.path);
-        try {
-            FileFaults::checkWrite(file.path);
-        } catch (const VersalumError& e) {
-            return nothingChanged(file.path, e.reason());
-        }
-        QFile out(temp);
-        const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && out.write(file.bytes) == file.bytes.size() && out.flush();
-        const QString reason = FileFaults::reasonFor(errno, out.error(), out.errorString());
-        if (written && file.modified.isValid())
-            out.setFileTime(file.modified, QFileDevice::FileModificationTime);
-        out.close();
-        if (!written) {
-            QFile::remove(temp);
+        QString reason;
+        if (!modFileOps::writeStagedFile(temp, file.path, file.bytes, file.modified, &reason))
             return nothingChanged(file.path, reason);
-        }
         staged.emplace_back(temp, file.path);
         journal << u"put="_s + QString::fromLatin1(sha1(file.bytes)) + u'\t' + QString::number(file.bytes.size())
                 + u'\t' + temp + u'\t' + file.path;

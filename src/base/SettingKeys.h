@@ -2,8 +2,9 @@
 
 #include "base/SettingsStore.h"
 
-// One stored setting: its section, its key and the value an empty store gives. A key that more than one
-// module reads is declared once below, so its default cannot drift between readers.
+// One stored setting: its section, its key and the value an empty store gives. Every key of the program is
+// declared once below, so its text and default cannot drift between readers and writers. The texts are
+// those of the settings files churches already have: they never change.
 template <typename T> struct SettingKey {
     const QString& section;
     QString key;
@@ -16,6 +17,13 @@ template <typename T> struct SettingKey {
     T readOrDefault(const SettingsStore& store) const;
     void write(SettingsStore& store, const T& value) const;
     bool isStored(const SettingsStore& store) const { return store.contains(section, key); }
+    // The stored text as it is, for readers with rules of their own ("First Run" is anything but "False").
+    QString storedText(const SettingsStore& store, const QString& fallback = {}) const
+    {
+        return store.read(section, key, fallback);
+    }
+    // The same key with another default, for one known only at run time (the primary screen's size).
+    SettingKey withDefault(T value) const { return {section, key, std::move(value)}; }
 };
 
 extern template struct SettingKey<bool>;
@@ -23,8 +31,7 @@ extern template struct SettingKey<int>;
 extern template struct SettingKey<double>;
 extern template struct SettingKey<QString>;
 
-// Keys read by more than one module. Keys that one settings group alone reads stay in that group's
-// read procedure (ScreenSettings, InterfaceSettings).
+// Every settings key, by the part of the program that owns it. Keys that several parts read come first.
 namespace Settings {
 inline const SettingKey<bool> GetSongsFromNet {SettingsSection::Computer, QStringLiteral("Get Songs From Net"), false};
 inline const SettingKey<bool> AutoUpdate {SettingsSection::Computer, QStringLiteral("Auto Update"), false};
@@ -54,4 +61,80 @@ SettingKey<int> BookBackColor(int book);
 
 // "Net Drive" with its closing slash, as every reader uses it.
 QString netDrive(const SettingsStore& store);
+
+// Start-up.
+inline const SettingKey<bool> FirstRun {SettingsSection::Computer, QStringLiteral("First Run"), true};
+inline const SettingKey<QString> UpdaterPath {SettingsSection::Computer, QStringLiteral("Updater Path"), QString()};
+inline const SettingKey<QString> LastSongUnzip {
+    SettingsSection::Computer, QStringLiteral("Last Song Unzip"), QString()};
+
+// The screens. "X" and "Y" of "Computer Settings" are also where the console's place is kept (in twips): the
+// screen settings, the interface settings and shutdown all write them, as the settings files always had it.
+inline const SettingKey<int> ComputerX {SettingsSection::Computer, QStringLiteral("X"), 0};
+inline const SettingKey<int> ComputerY {SettingsSection::Computer, QStringLiteral("Y"), 0};
+inline const SettingKey<int> ComputerW {
+    SettingsSection::Computer, QStringLiteral("W"), 0}; // default: the primary screen
+inline const SettingKey<int> ComputerH {SettingsSection::Computer, QStringLiteral("H"), 0};
+inline const SettingKey<int> ProjectorX {SettingsSection::Projector, QStringLiteral("X"), 0}; // default: beside it
+inline const SettingKey<int> ProjectorY {SettingsSection::Projector, QStringLiteral("Y"), 0};
+inline const SettingKey<int> ProjectorW {SettingsSection::Projector, QStringLiteral("W"), 1024};
+inline const SettingKey<int> ProjectorH {SettingsSection::Projector, QStringLiteral("H"), 768};
+// The monitor the projector rectangle was saved on.
+inline const SettingKey<QString> MonitorName {SettingsSection::Projector, QStringLiteral("Monitor Name"), QString()};
+inline const SettingKey<QString> MonitorManufacturer {
+    SettingsSection::Projector, QStringLiteral("Monitor Manufacturer"), QString()};
+inline const SettingKey<QString> MonitorModel {SettingsSection::Projector, QStringLiteral("Monitor Model"), QString()};
+inline const SettingKey<QString> MonitorSerialNumber {
+    SettingsSection::Projector, QStringLiteral("Monitor Serial Number"), QString()};
+inline const SettingKey<int> StartupDelay {SettingsSection::Projector, QStringLiteral("Startup Delay"), 0};
+// The spelling is the settings files' own.
+inline const SettingKey<bool> SingleMonitor {
+    SettingsSection::Display, QStringLiteral("Use Single Montior In IDE"), false};
+
+// The projection: its bands (twips), transitions, song numbers, background and font.
+inline const SettingKey<int> TopOffset {SettingsSection::Display, QStringLiteral("Top Offset"), 300};
+inline const SettingKey<int> BottomOffset {SettingsSection::Display, QStringLiteral("Bottom Offset"), 300};
+inline const SettingKey<int> LeftOffset {SettingsSection::Display, QStringLiteral("Left Offset"), 300};
+inline const SettingKey<int> RightOffset {SettingsSection::Display, QStringLiteral("Right Offset"), 300};
+inline const SettingKey<int> FadeInterval {SettingsSection::Display, QStringLiteral("Fade Interval"), 2};
+inline const SettingKey<int> FadeSteps {SettingsSection::Display, QStringLiteral("Fade Steps"), 10};
+inline const SettingKey<bool> UseTransition {SettingsSection::Display, QStringLiteral("Use Transition"), false};
+inline const SettingKey<bool> UseTransitionToBlank {
+    SettingsSection::Display, QStringLiteral("Use Transition To Blank"), false};
+inline const SettingKey<bool> DisplaySongNumbers {
+    SettingsSection::Display, QStringLiteral("Display Song Numbers"), false};
+inline const SettingKey<QString> BackgroundFile {SettingsSection::Background, QStringLiteral("File"), QString()};
+inline const SettingKey<int> BackgroundColor {SettingsSection::Background, QStringLiteral("Custom Color"), 0};
+inline const SettingKey<QString> FontName {
+    SettingsSection::Display, QStringLiteral("Font Name"), QStringLiteral("Candara")};
+inline const SettingKey<double> FontSize {SettingsSection::Display, QStringLiteral("Font Size"), 50};
+inline const SettingKey<bool> FontBold {SettingsSection::Display, QStringLiteral("Font Bold"), true};
+inline const SettingKey<bool> FontItalic {SettingsSection::Display, QStringLiteral("Font Italic"), false};
+inline const SettingKey<int> FontColor {SettingsSection::Display, QStringLiteral("Font Color"), 16777215};
+inline const SettingKey<int> ShadowColor {SettingsSection::Display, QStringLiteral("Shadow Color"), 0};
+inline const SettingKey<bool> DropShadow {SettingsSection::Display, QStringLiteral("Drop Shadow"), true};
+inline const SettingKey<int> DropShadowOffset {SettingsSection::Display, QStringLiteral("Drop Shadow Offset"), 30};
+inline const SettingKey<bool> TitleItalic {SettingsSection::Display, QStringLiteral("Title Italic"), true};
+// Where the text tool's window was last (twips).
+inline const SettingKey<int> TextToolX {SettingsSection::Text, QStringLiteral("X"), 0};
+inline const SettingKey<int> TextToolY {SettingsSection::Text, QStringLiteral("Y"), 0};
+
+// The console's interface settings (its colours are InterfaceColors' table).
+inline const SettingKey<int> FontSizeNormal {SettingsSection::Computer, QStringLiteral("Font Size Normal"), 9};
+inline const SettingKey<int> FontSizeLarge {SettingsSection::Computer, QStringLiteral("Font Size Large"), 9};
+inline const SettingKey<bool> BlackScreen {SettingsSection::Computer, QStringLiteral("Black Screen"), false};
+inline const SettingKey<bool> ToolTips {SettingsSection::Computer, QStringLiteral("Tool Tips"), true};
+inline const SettingKey<bool> XRefButton {SettingsSection::Computer, QStringLiteral("XRef Button"), false};
+inline const SettingKey<int> ButtonShape {SettingsSection::Computer, QStringLiteral("Button Shape"), 0};
+inline const SettingKey<int> TabShape {SettingsSection::Computer, QStringLiteral("Tab Shape"), 2};
+inline const SettingKey<int> ButtonStyle {SettingsSection::Computer, QStringLiteral("Button Style"), 4};
+
+// The remote; its reader applies its own rules to the texts (see RemoteSettings).
+inline const SettingKey<QString> RemoteEnabled {SettingsSection::Remote, QStringLiteral("Remote Enabled"), QString()};
+inline const SettingKey<QString> RemotePort {SettingsSection::Remote, QStringLiteral("Port"), QString()};
+inline const SettingKey<QString> RemoteListenAddress {
+    SettingsSection::Remote, QStringLiteral("Listen Address"), QString()};
+inline const SettingKey<QString> RemoteStageView {SettingsSection::Remote, QStringLiteral("Stage View"), QString()};
+inline const SettingKey<QString> RemotePinSalt {SettingsSection::Remote, QStringLiteral("PIN Salt"), QString()};
+inline const SettingKey<QString> RemotePinHash {SettingsSection::Remote, QStringLiteral("PIN Hash"), QString()};
 } // namespace Settings

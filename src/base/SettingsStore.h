@@ -56,4 +56,5 @@ inline const QString Display = QStringLiteral("Display Settings");
 inline const QString Projector = QStringLiteral("Projector Settings");
 inline const QString Background = QStringLiteral("Background Settings");
 inline const QString Text = QStringLiteral("Text Settings");
+inline const QString Remote = QStringLiteral("Remote Settings");
 } // namespace SettingsSection

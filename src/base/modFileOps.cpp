@@ -144,6 +144,35 @@ bool replaceFile(const QString& source, const QString& target, QString* reason)
     return true;
 }
 
+bool writeStagedFile(
+    const QString& staged, const QString& target, const QByteArray& bytes, const QDateTime& modified, QString* reason)
+{
+    try {
+        FileFaults::checkWrite(target);
+    } catch (const VersalumError& e) {
+        if (reason)
+            *reason = e.reason();
+        return false;
+    }
+    QFile out(staged);
+    bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+    // An unchecked flush is where a full disk hides: the failure would show only in the staged file's size.
+    written = written && out.flush();
+    const int systemError = errno;
+    if (written && modified.isValid())
+        out.setFileTime(modified, QFileDevice::FileModificationTime);
+    const QFileDevice::FileError error = out.error();
+    const QString errorText = out.errorString();
+    out.close();
+    if (!written) {
+        if (reason)
+            *reason = FileFaults::reasonFor(systemError, error, errorText);
+        QFile::remove(staged);
+        return false;
+    }
+    return true;
+}
+
 int Copy_If_File_Not_Exists(const QString& source, const QString& target)
 {
     const QFileInfo info(source);
@@ -255,6 +284,22 @@ bool syncFolder(const QString& folder)
 #else
     Q_UNUSED(folder); // each file was saved and synced on its own
     return true;
+#endif
+}
+
+bool syncFile(const QString& path)
+{
+#if defined(Q_OS_UNIX)
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    const int systemError = errno;
+    if (fd >= 0)
+        ::close(fd);
+    errno = systemError;
+    return ok;
+#else
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.flush();
 #endif
 }
 

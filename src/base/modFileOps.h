@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 class UserMessages;
@@ -45,6 +46,15 @@ int CompareFile(const QString& a, const QString& b);
 // reason, when given, says why in the operator's words.
 bool replaceFile(const QString& source, const QString& target, QString* reason = nullptr);
 
+// The staged half of a batch that replaces several files at once (a restore): the bytes go to a new file at
+// staged, beside the target it will replace by a rename once the whole batch is written and syncFolder has
+// made it durable. FileFaults is asked for target, the file a failure must leave alone. The flush is
+// checked, so a full disk fails here rather than leaving a cut-short copy to be renamed; modified, when
+// valid, becomes the copy's modification time. On failure nothing is left at staged and reason, when
+// given, says why in the operator's words. (A single file is replaced whole by TextLines::writeBytes.)
+bool writeStagedFile(const QString& staged, const QString& target, const QByteArray& bytes,
+    const QDateTime& modified = {}, QString* reason = nullptr);
+
 // What the file system says of a file or folder (device, inode, size, modification and change times), to
 // tell later whether anything replaced or touched it. Empty when it is missing.
 QByteArray FileIdentity(const QString& path);
@@ -53,5 +63,8 @@ QByteArray FileIdentity(const QString& path);
 // without their own (an import's song files, a restore's staged files) before they replace anything.
 // false when the folder cannot be opened or the system reports a failed write-back.
 bool syncFolder(const QString& folder);
+// The same for one finished file written by a library of its own (a snapshot's zip), before a rename gives
+// it its name. false when it cannot be opened or the system reports a failed write.
+bool syncFile(const QString& path);
 
 } // namespace modFileOps

@@ -1,15 +1,11 @@
 #include "projection/DisplayText.h"
 
 #include "base/ErrorReport.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "projection/ProjectionPort.h"
 
 using namespace Qt::StringLiterals;
-
-namespace TextToolKeys {
-const QString X = u"X"_s;
-const QString Y = u"Y"_s;
-} // namespace TextToolKeys
 
 TextToolSession::TextToolSession(TextToolHost host)
     : m_host(std::move(host))
@@ -33,8 +29,8 @@ void TextToolSession::close(SettingsStore& store, int leftTw, int topTw)
     if (!m_open)
         return;
     m_open = false;
-    store.writeInt(SettingsSection::Text, TextToolKeys::X, leftTw);
-    store.writeInt(SettingsSection::Text, TextToolKeys::Y, topTw);
+    Settings::TextToolX.write(store, leftTw);
+    Settings::TextToolY.write(store, topTw);
     if (m_host.setTextWindowOpen)
         m_host.setTextWindowOpen(false);
     if (m_host.setPictureVisible)

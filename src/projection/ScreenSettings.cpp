@@ -8,39 +8,36 @@
 
 using namespace Qt::StringLiterals;
 
-using namespace SettingsSection;
-
 void ScreenSettings::ReadScreenParameters(
     SettingsStore& store, const DataFolders& folders, UserMessages& messages, QSize primaryScreen)
 {
     int line = 10;
     try {
-        ComputerScreen.X = store.readInt(Computer, u"X"_s, 0);
-        ComputerScreen.Y = store.readInt(Computer, u"Y"_s, 0);
-        ComputerScreen.H = store.readInt(Computer, u"H"_s, primaryScreen.height());
-        ComputerScreen.W = store.readInt(Computer, u"W"_s, primaryScreen.width());
+        ComputerScreen.X = Settings::ComputerX.read(store);
+        ComputerScreen.Y = Settings::ComputerY.read(store);
+        ComputerScreen.H = Settings::ComputerH.withDefault(primaryScreen.height()).read(store);
+        ComputerScreen.W = Settings::ComputerW.withDefault(primaryScreen.width()).read(store);
         line = 20;
-        ProjectorScreen.X = store.readInt(Projector, u"X"_s, ComputerScreen.W);
-        ProjectorScreen.Y = store.readInt(Projector, u"Y"_s, ComputerScreen.Y);
-        ProjectorScreen.H = store.readInt(Projector, u"H"_s, 768);
-        ProjectorScreen.W = store.readInt(Projector, u"W"_s, 1024);
-        ProjectorMonitorId = {store.read(Projector, ScreenKeys::MonitorName),
-            store.read(Projector, ScreenKeys::MonitorManufacturer), store.read(Projector, ScreenKeys::MonitorModel),
-            store.read(Projector, ScreenKeys::MonitorSerialNumber)};
+        ProjectorScreen.X = Settings::ProjectorX.withDefault(ComputerScreen.W).read(store);
+        ProjectorScreen.Y = Settings::ProjectorY.withDefault(ComputerScreen.Y).read(store);
+        ProjectorScreen.H = Settings::ProjectorH.read(store);
+        ProjectorScreen.W = Settings::ProjectorW.read(store);
+        ProjectorMonitorId = {Settings::MonitorName.read(store), Settings::MonitorManufacturer.read(store),
+            Settings::MonitorModel.read(store), Settings::MonitorSerialNumber.read(store)};
         line = 30;
-        BottomOffset = store.readInt(Display, u"Bottom Offset"_s, 300);
-        TopOffset = store.readInt(Display, u"Top Offset"_s, 300);
-        LeftOffset = store.readInt(Display, u"Left Offset"_s, 300);
-        RightOffset = store.readInt(Display, u"Right Offset"_s, 300);
-        StartupDelayMinutes = store.readInt(Projector, u"Startup Delay"_s, 0);
+        BottomOffset = Settings::BottomOffset.read(store);
+        TopOffset = Settings::TopOffset.read(store);
+        LeftOffset = Settings::LeftOffset.read(store);
+        RightOffset = Settings::RightOffset.read(store);
+        StartupDelayMinutes = Settings::StartupDelay.read(store);
         line = 40;
-        BackgroundFile = store.read(Background, u"File"_s, QString());
+        BackgroundFile = Settings::BackgroundFile.read(store);
         const QString shipped = folders.ProgramFolder + u"background.bmp"_s;
         if (!BackgroundFile.isEmpty() && !modFileOps::File_Exists(BackgroundFile) && modFileOps::File_Exists(shipped)) {
             const QString copy = folders.ProgramDataFolder + u"background.bmp"_s;
             if (modFileOps::replaceFile(shipped, copy)) {
                 BackgroundFile = copy;
-                store.write(Background, u"File"_s, BackgroundFile);
+                SaveBackgroundFile(store);
                 AutoLoadImage = true;
                 Settings::AutoLoadImage.write(store, true);
             }
@@ -73,12 +70,12 @@ void ScreenSettings::ReadScreenParameters(
         }
         line = 60;
         AutoLoadImage = Settings::AutoLoadImage.read(store);
-        FadeInterval = store.readInt(Display, u"Fade Interval"_s, 2);
-        FadeSteps = store.readInt(Display, u"Fade Steps"_s, 10);
-        UseTransition = store.readBool(Display, u"Use Transition"_s, false);
-        UseTransitionToBlank = store.readBool(Display, u"Use Transition To Blank"_s, false);
+        FadeInterval = Settings::FadeInterval.read(store);
+        FadeSteps = Settings::FadeSteps.read(store);
+        UseTransition = Settings::UseTransition.read(store);
+        UseTransitionToBlank = Settings::UseTransitionToBlank.read(store);
         DisplayTime = Settings::DisplayTime.read(store);
-        SingleMonitorMode = store.readBool(Display, u"Use Single Montior In IDE"_s, false);
+        SingleMonitorMode = Settings::SingleMonitor.read(store);
         CalendarLimit = Settings::CalendarLimit.read(store);
         line = 70;
         for (int book = 1; book <= 2; ++book) {
@@ -95,7 +92,7 @@ void ScreenSettings::ReadScreenParameters(
             UseBook[book] = Settings::UseBook(book).read(store);
         for (int book = 1; book <= 3; ++book)
             ShowBook[book] = Settings::ShowBook(book).read(store);
-        DisplaySongNumbers = store.readBool(Display, u"Display Song Numbers"_s, false);
+        DisplaySongNumbers = Settings::DisplaySongNumbers.read(store);
         ShowKeyOnProjector = Settings::ShowKeyOnProjector.read(store);
     } catch (const std::exception& error) {
         messages.report(u"ReadScreenParameters"_s, u"modMain"_s, error, line);
@@ -104,112 +101,105 @@ void ScreenSettings::ReadScreenParameters(
 
 void ScreenSettings::SaveScreenParameters(SettingsStore& store) const
 {
-    try {
-        store.writeInt(Computer, u"X"_s, ComputerScreen.X);
-        store.writeInt(Computer, u"Y"_s, ComputerScreen.Y);
-        store.writeInt(Computer, u"H"_s, ComputerScreen.H);
-        store.writeInt(Computer, u"W"_s, ComputerScreen.W);
-        store.writeInt(Projector, u"X"_s, ProjectorScreen.X);
-        store.writeInt(Projector, u"Y"_s, ProjectorScreen.Y);
-        store.writeInt(Projector, u"H"_s, ProjectorScreen.H);
-        store.writeInt(Projector, u"W"_s, ProjectorScreen.W);
-        store.writeBool(Display, u"Use Single Montior In IDE"_s, SingleMonitorMode);
-        store.writeInt(Display, u"Bottom Offset"_s, BottomOffset);
-        store.writeInt(Display, u"Top Offset"_s, TopOffset);
-        store.writeInt(Display, u"Right Offset"_s, RightOffset);
-        store.writeInt(Display, u"Left Offset"_s, LeftOffset);
-        Settings::AutoLoadImage.write(store, AutoLoadImage);
-        store.writeInt(Display, u"Fade Interval"_s, FadeInterval);
-        store.writeInt(Display, u"Fade Steps"_s, FadeSteps);
-        store.writeBool(Display, u"Use Transition"_s, UseTransition);
-        store.writeBool(Display, u"Use Transition To Blank"_s, UseTransitionToBlank);
-        Settings::DisplayTime.write(store, DisplayTime);
-        Settings::CalendarLimit.write(store, CalendarLimit);
-        Settings::BookForeColor(1).write(store, BookForeColor[1]);
-        Settings::BookForeColor(2).write(store, BookForeColor[2]);
-        Settings::BookBackColor(1).write(store, BookBackColor[1]);
-        Settings::BookBackColor(2).write(store, BookBackColor[2]);
-        store.writeBool(Display, u"Display Song Numbers"_s, DisplaySongNumbers);
-        Settings::TrackSongUsage.write(store, TrackSongUsage);
-        for (int book = 1; book <= 3; ++book)
-            Settings::UseBook(book).write(store, UseBook[book]);
-        for (int book = 1; book <= 3; ++book)
-            Settings::ShowBook(book).write(store, ShowBook[book]);
-        store.writeInt(Projector, u"Startup Delay"_s, StartupDelayMinutes);
-        Settings::AutoShow.write(store, AutoShow);
-        if (!ProjectorMonitorId.isEmpty()) {
-            store.write(Projector, ScreenKeys::MonitorName, ProjectorMonitorId.name);
-            store.write(Projector, ScreenKeys::MonitorManufacturer, ProjectorMonitorId.manufacturer);
-            store.write(Projector, ScreenKeys::MonitorModel, ProjectorMonitorId.model);
-            store.write(Projector, ScreenKeys::MonitorSerialNumber, ProjectorMonitorId.serialNumber);
-        }
-    } catch (const std::exception&) {
-        // Storing ends silently on an error.
+    Settings::ComputerX.write(store, ComputerScreen.X);
+    Settings::ComputerY.write(store, ComputerScreen.Y);
+    Settings::ComputerH.write(store, ComputerScreen.H);
+    Settings::ComputerW.write(store, ComputerScreen.W);
+    Settings::ProjectorX.write(store, ProjectorScreen.X);
+    Settings::ProjectorY.write(store, ProjectorScreen.Y);
+    Settings::ProjectorH.write(store, ProjectorScreen.H);
+    Settings::ProjectorW.write(store, ProjectorScreen.W);
+    Settings::SingleMonitor.write(store, SingleMonitorMode);
+    Settings::BottomOffset.write(store, BottomOffset);
+    Settings::TopOffset.write(store, TopOffset);
+    Settings::RightOffset.write(store, RightOffset);
+    Settings::LeftOffset.write(store, LeftOffset);
+    Settings::AutoLoadImage.write(store, AutoLoadImage);
+    Settings::FadeInterval.write(store, FadeInterval);
+    Settings::FadeSteps.write(store, FadeSteps);
+    Settings::UseTransition.write(store, UseTransition);
+    Settings::UseTransitionToBlank.write(store, UseTransitionToBlank);
+    Settings::DisplayTime.write(store, DisplayTime);
+    Settings::CalendarLimit.write(store, CalendarLimit);
+    Settings::BookForeColor(1).write(store, BookForeColor[1]);
+    Settings::BookForeColor(2).write(store, BookForeColor[2]);
+    Settings::BookBackColor(1).write(store, BookBackColor[1]);
+    Settings::BookBackColor(2).write(store, BookBackColor[2]);
+    Settings::DisplaySongNumbers.write(store, DisplaySongNumbers);
+    Settings::TrackSongUsage.write(store, TrackSongUsage);
+    for (int book = 1; book <= 3; ++book)
+        Settings::UseBook(book).write(store, UseBook[book]);
+    for (int book = 1; book <= 3; ++book)
+        Settings::ShowBook(book).write(store, ShowBook[book]);
+    Settings::StartupDelay.write(store, StartupDelayMinutes);
+    Settings::AutoShow.write(store, AutoShow);
+    if (!ProjectorMonitorId.isEmpty()) {
+        Settings::MonitorName.write(store, ProjectorMonitorId.name);
+        Settings::MonitorManufacturer.write(store, ProjectorMonitorId.manufacturer);
+        Settings::MonitorModel.write(store, ProjectorMonitorId.model);
+        Settings::MonitorSerialNumber.write(store, ProjectorMonitorId.serialNumber);
     }
 }
 
+// The reads and writes below cannot fail: a stored text that is not of its type gives the key's default, and
+// the store notes it for the operator (see SettingKey::read); writes go to the store, whose sync reports a
+// file that cannot be written.
 void ScreenSettings::ReadScreenFonts(const SettingsStore& store)
 {
-    const ProjectionFontSettings defaults;
     if (ResetAllMode) {
-        ProjectionFont = defaults;
+        ProjectionFont = ProjectionFontSettings();
         return;
     }
-    try {
-        ProjectionFont.Name = store.read(Display, u"Font Name"_s, defaults.Name);
-        ProjectionFont.Size = store.readDouble(Display, u"Font Size"_s, defaults.Size);
-        ProjectionFont.Bold = store.readBool(Display, u"Font Bold"_s, defaults.Bold);
-        ProjectionFont.Italic = store.readBool(Display, u"Font Italic"_s, defaults.Italic);
-        ProjectionFont.Color = store.readInt(Display, u"Font Color"_s, defaults.Color);
-        ProjectionFont.ShadowColor = store.readInt(Display, u"Shadow Color"_s, defaults.ShadowColor);
-        ProjectionFont.DropShadow = store.readBool(Display, u"Drop Shadow"_s, defaults.DropShadow);
-        ProjectionFont.ShadowOffset = store.readInt(Display, u"Drop Shadow Offset"_s, defaults.ShadowOffset);
-        ProjectionFont.TitleItalic = store.readBool(Display, u"Title Italic"_s, defaults.TitleItalic);
-    } catch (const std::exception&) {
-        // Reading ends silently on an error; the values read so far stay.
-    }
+    ProjectionFont.Name = Settings::FontName.read(store);
+    ProjectionFont.Size = Settings::FontSize.read(store);
+    ProjectionFont.Bold = Settings::FontBold.read(store);
+    ProjectionFont.Italic = Settings::FontItalic.read(store);
+    ProjectionFont.Color = Settings::FontColor.read(store);
+    ProjectionFont.ShadowColor = Settings::ShadowColor.read(store);
+    ProjectionFont.DropShadow = Settings::DropShadow.read(store);
+    ProjectionFont.ShadowOffset = Settings::DropShadowOffset.read(store);
+    ProjectionFont.TitleItalic = Settings::TitleItalic.read(store);
 }
 
 void ScreenSettings::SaveShutdownFonts(SettingsStore& store) const
 {
-    try {
-        store.write(Display, u"Font Name"_s, ProjectionFont.Name);
-        store.writeDouble(Display, u"Font Size"_s, ProjectionFont.Size);
-        store.writeBool(Display, u"Font Bold"_s, ProjectionFont.Bold);
-        store.writeBool(Display, u"Font Italic"_s, ProjectionFont.Italic);
-        store.writeInt(Display, u"Font Color"_s, ProjectionFont.Color);
-        store.writeInt(Display, u"Shadow Color"_s, ProjectionFont.ShadowColor);
-    } catch (const std::exception&) {
-    }
+    SaveShutdownFonts(store, ProjectionFont);
+}
+
+void ScreenSettings::SaveShutdownFonts(SettingsStore& store, const ProjectionFontSettings& font)
+{
+    Settings::FontName.write(store, font.Name);
+    Settings::FontSize.write(store, font.Size);
+    Settings::FontBold.write(store, font.Bold);
+    Settings::FontItalic.write(store, font.Italic);
+    Settings::FontColor.write(store, font.Color);
+    Settings::ShadowColor.write(store, font.ShadowColor);
 }
 
 void ScreenSettings::SaveScreenFonts(SettingsStore& store) const
 {
     SaveShutdownFonts(store);
-    try {
-        store.writeBool(Display, u"Drop Shadow"_s, ProjectionFont.DropShadow);
-        store.writeInt(Display, u"Drop Shadow Offset"_s, ProjectionFont.ShadowOffset);
-        store.writeBool(Display, u"Title Italic"_s, ProjectionFont.TitleItalic);
-    } catch (const std::exception&) {
-    }
+    Settings::DropShadow.write(store, ProjectionFont.DropShadow);
+    Settings::DropShadowOffset.write(store, ProjectionFont.ShadowOffset);
+    Settings::TitleItalic.write(store, ProjectionFont.TitleItalic);
+}
+
+void ScreenSettings::SaveFontSize(SettingsStore& store) const
+{
+    Settings::FontSize.write(store, ProjectionFont.Size);
+}
+
+void ScreenSettings::SaveBackgroundFile(SettingsStore& store) const
+{
+    Settings::BackgroundFile.write(store, BackgroundFile);
 }
 
 void ScreenSettings::ReadScreenColors(const SettingsStore& store)
 {
-    if (ResetAllMode) {
-        ProjectionBackColor = 0;
-        return;
-    }
-    try {
-        ProjectionBackColor = store.readInt(Background, u"Custom Color"_s, 0);
-    } catch (const std::exception&) {
-    }
+    ProjectionBackColor = ResetAllMode ? Settings::BackgroundColor.defaultValue : Settings::BackgroundColor.read(store);
 }
 
 void ScreenSettings::SaveScreenColors(SettingsStore& store) const
 {
-    try {
-        store.writeInt(Background, u"Custom Color"_s, ProjectionBackColor);
-    } catch (const std::exception&) {
-    }
+    Settings::BackgroundColor.write(store, ProjectionBackColor);
 }

@@ -22,15 +22,15 @@ struct ScreenRect {
 
 // The projection font and its shadow. Colours are red + 256 × green + 65536 × blue.
 struct ProjectionFontSettings {
-    QString Name = QStringLiteral("Candara");
-    double Size = 50;
-    bool Bold = true;
-    bool Italic = false;
-    int Color = 16777215;
-    int ShadowColor = 0;
-    bool DropShadow = true;
-    int ShadowOffset = 30; // twips
-    bool TitleItalic = true;
+    QString Name = Settings::FontName.defaultValue;
+    double Size = Settings::FontSize.defaultValue;
+    bool Bold = Settings::FontBold.defaultValue;
+    bool Italic = Settings::FontItalic.defaultValue;
+    int Color = Settings::FontColor.defaultValue;
+    int ShadowColor = Settings::ShadowColor.defaultValue;
+    bool DropShadow = Settings::DropShadow.defaultValue;
+    int ShadowOffset = Settings::DropShadowOffset.defaultValue; // twips
+    bool TitleItalic = Settings::TitleItalic.defaultValue;
     friend bool operator==(const ProjectionFontSettings&, const ProjectionFontSettings&) = default;
 };
 
@@ -84,22 +84,18 @@ public:
     // A value that is not a number is reported; the values read before it stay in force.
     void ReadScreenParameters(
         SettingsStore& store, const DataFolders& folders, UserMessages& messages, QSize primaryScreen);
-    // Stores every screen key; errors end it silently.
+    // Stores every screen key.
     void SaveScreenParameters(SettingsStore& store) const;
 
     void ReadScreenFonts(const SettingsStore& store);
     void SaveScreenFonts(SettingsStore& store) const;
-    // Only the font keys shutdown keeps: name, size, bold, italic and the two colours.
+    // Only the font keys shutdown keeps: name, size, bold, italic and the two colours. The static form is
+    // shutdown's, for the font the windows show; this is the one writer of those keys.
     void SaveShutdownFonts(SettingsStore& store) const;
+    static void SaveShutdownFonts(SettingsStore& store, const ProjectionFontSettings& font);
+    // The size alone, which the settings window's best fit keeps at once.
+    void SaveFontSize(SettingsStore& store) const;
+    void SaveBackgroundFile(SettingsStore& store) const;
     void ReadScreenColors(const SettingsStore& store);
     void SaveScreenColors(SettingsStore& store) const;
 };
-
-// Keys of the projector's monitor, read and written only here.
-namespace ScreenKeys {
-// The projector's monitor, beside "X", "Y", "W", "H" of "Projector Settings".
-inline const QString MonitorName = QStringLiteral("Monitor Name");
-inline const QString MonitorManufacturer = QStringLiteral("Monitor Manufacturer");
-inline const QString MonitorModel = QStringLiteral("Monitor Model");
-inline const QString MonitorSerialNumber = QStringLiteral("Monitor Serial Number");
-} // namespace ScreenKeys

@@ -1,18 +1,12 @@
 #include "remote/RemoteSettings.h"
 
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "remote/RemoteSecurity.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString EnabledKey = u"Remote Enabled"_s;
-const QString PortKey = u"Port"_s;
-const QString AddressKey = u"Listen Address"_s;
-const QString StageKey = u"Stage View"_s;
-const QString SaltKey = u"PIN Salt"_s;
-const QString HashKey = u"PIN Hash"_s;
-
 bool isHex(const QString& text)
 {
     if (text.isEmpty() || text.size() % 2)
@@ -27,16 +21,16 @@ bool isHex(const QString& text)
 RemoteSettings RemoteSettings::read(const SettingsStore& store)
 {
     RemoteSettings s;
-    const auto text = [&](const QString& key) { return store.read(Section, key).trimmed(); };
-    s.enabled = text(EnabledKey).compare(u"True"_s, Qt::CaseInsensitive) == 0;
+    const auto text = [&](const SettingKey<QString>& key) { return key.storedText(store).trimmed(); };
+    s.enabled = text(Settings::RemoteEnabled).compare(u"True"_s, Qt::CaseInsensitive) == 0;
     bool ok = false;
-    const int port = text(PortKey).toInt(&ok);
+    const int port = text(Settings::RemotePort).toInt(&ok);
     s.port = ok && port >= 1024 && port <= 65535 ? port : DefaultPort;
     // The server checks that the address is one of this machine's.
-    s.listenAddress = text(AddressKey);
-    s.stageView = text(StageKey).compare(u"False"_s, Qt::CaseInsensitive) != 0;
-    s.pinSalt = text(SaltKey).toLower();
-    s.pinHash = text(HashKey).toLower();
+    s.listenAddress = text(Settings::RemoteListenAddress);
+    s.stageView = text(Settings::RemoteStageView).compare(u"False"_s, Qt::CaseInsensitive) != 0;
+    s.pinSalt = text(Settings::RemotePinSalt).toLower();
+    s.pinHash = text(Settings::RemotePinHash).toLower();
     if (!isHex(s.pinSalt) || !isHex(s.pinHash))
         s.pinSalt.clear(), s.pinHash.clear();
     return s;
@@ -44,12 +38,12 @@ RemoteSettings RemoteSettings::read(const SettingsStore& store)
 
 void RemoteSettings::save(SettingsStore& store) const
 {
-    store.write(Section, EnabledKey, enabled ? u"True"_s : u"False"_s);
-    store.write(Section, PortKey, QString::number(port));
-    store.write(Section, AddressKey, listenAddress);
-    store.write(Section, StageKey, stageView ? u"True"_s : u"False"_s);
-    store.write(Section, SaltKey, pinSalt);
-    store.write(Section, HashKey, pinHash);
+    Settings::RemoteEnabled.write(store, enabled ? u"True"_s : u"False"_s);
+    Settings::RemotePort.write(store, QString::number(port));
+    Settings::RemoteListenAddress.write(store, listenAddress);
+    Settings::RemoteStageView.write(store, stageView ? u"True"_s : u"False"_s);
+    Settings::RemotePinSalt.write(store, pinSalt);
+    Settings::RemotePinHash.write(store, pinHash);
     store.sync();
 }
 

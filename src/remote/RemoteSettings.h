@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QString>
+#include "base/SettingsStore.h"
 
-class SettingsStore;
+#include <QString>
 
 // The remote's settings ("Remote Settings"). The PIN is kept only as a salted hash.
 struct RemoteSettings {
-    static inline const QString Section = QStringLiteral("Remote Settings");
+    static inline const QString& Section = SettingsSection::Remote;
     // 4316 belongs to a peer's remote, 4317 to its WebSocket; see docs/ARCHITECTURE.md for the choice.
     static constexpr int DefaultPort = 4330;
     static constexpr int MinimumPinLength = 4;

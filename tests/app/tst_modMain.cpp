@@ -53,7 +53,7 @@ public:
     WindowState consoleWindowState() override { return state; }
     QPoint consolePosition() override { return position; }
     bool savePositionOnExit() override { return savePosition; }
-    ProjectionFontKeys projectionFont() override { return {u"Tahoma"_s, 12.5, false, true, 255, 65280}; }
+    ProjectionFontSettings projectionFont() override { return {u"Tahoma"_s, 12.5, false, true, 255, 65280}; }
     void ClearScreen() override { calls << u"ClearScreen"_s; }
     void CloseAllForms() override { calls << u"CloseAllForms"_s; }
 };

@@ -22,6 +22,8 @@ private slots:
     void absentKeyGivesDefaultAndWritesNothing();
     void unconvertibleValueReportsTheKey();
     void settingKeyDefaultsAndFallback();
+    void settingKeysKeepTheirStoredText_data();
+    void settingKeysKeepTheirStoredText();
     void val_data();
     void val();
     void wholeNumbers_data();
@@ -162,6 +164,103 @@ void tst_Settings::settingKeyDefaultsAndFallback()
     QCOMPARE(Settings::GetSongsFromNet.read(store), true);
     Settings::NetDrive.write(store, u"/mnt/church"_s);
     QCOMPARE(Settings::netDrive(store), u"/mnt/church/"_s);
+}
+
+void tst_Settings::settingKeysKeepTheirStoredText_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("storedSection");
+    QTest::addColumn<QString>("storedKey");
+    const auto row = [](const char* name, const auto& setting, const char* section, const char* key) {
+        QTest::newRow(name) << setting.section << setting.key << QString::fromLatin1(section)
+                            << QString::fromLatin1(key);
+    };
+    const char* computer = "Computer Settings";
+    const char* display = "Display Settings";
+    const char* projector = "Projector Settings";
+    row("GetSongsFromNet", Settings::GetSongsFromNet, computer, "Get Songs From Net");
+    row("AutoUpdate", Settings::AutoUpdate, computer, "Auto Update");
+    row("NetDrive", Settings::NetDrive, computer, "Net Drive");
+    row("TrackSongUsage", Settings::TrackSongUsage, computer, "Track Song Usage");
+    row("ShowSongKey", Settings::ShowSongKey, computer, "Show Song Key");
+    row("AutoShow", Settings::AutoShow, computer, "Auto Show");
+    row("AutoScroll", Settings::AutoScroll, computer, "Auto Scroll");
+    row("Message", Settings::Message, computer, "Message");
+    row("Prayer", Settings::Prayer, computer, "Prayer");
+    row("CurrentTheme", Settings::CurrentTheme, computer, "Current Theme");
+    row("ShowKeyOnProjector", Settings::ShowKeyOnProjector, display, "Show Key On Projector");
+    row("AutoLoadImage", Settings::AutoLoadImage, display, "Auto Load Image");
+    row("CalendarLimit", Settings::CalendarLimit, display, "Calendar Limit");
+    row("DisplayTime", Settings::DisplayTime, display, "Display Time");
+    row("UseBook(1)", Settings::UseBook(1), display, "Use Book #1");
+    row("ShowBook(3)", Settings::ShowBook(3), display, "Show Book #3");
+    row("BookForeColor(2)", Settings::BookForeColor(2), computer, "Book 2 Fore Color");
+    row("BookBackColor(1)", Settings::BookBackColor(1), computer, "Book 1 Back Color");
+    row("FirstRun", Settings::FirstRun, computer, "First Run");
+    row("UpdaterPath", Settings::UpdaterPath, computer, "Updater Path");
+    row("LastSongUnzip", Settings::LastSongUnzip, computer, "Last Song Unzip");
+    row("ComputerX", Settings::ComputerX, computer, "X");
+    row("ComputerY", Settings::ComputerY, computer, "Y");
+    row("ComputerW", Settings::ComputerW, computer, "W");
+    row("ComputerH", Settings::ComputerH, computer, "H");
+    row("ProjectorX", Settings::ProjectorX, projector, "X");
+    row("ProjectorY", Settings::ProjectorY, projector, "Y");
+    row("ProjectorW", Settings::ProjectorW, projector, "W");
+    row("ProjectorH", Settings::ProjectorH, projector, "H");
+    row("MonitorName", Settings::MonitorName, projector, "Monitor Name");
+    row("MonitorManufacturer", Settings::MonitorManufacturer, projector, "Monitor Manufacturer");
+    row("MonitorModel", Settings::MonitorModel, projector, "Monitor Model");
+    row("MonitorSerialNumber", Settings::MonitorSerialNumber, projector, "Monitor Serial Number");
+    row("StartupDelay", Settings::StartupDelay, projector, "Startup Delay");
+    row("SingleMonitor", Settings::SingleMonitor, display, "Use Single Montior In IDE");
+    row("TopOffset", Settings::TopOffset, display, "Top Offset");
+    row("BottomOffset", Settings::BottomOffset, display, "Bottom Offset");
+    row("LeftOffset", Settings::LeftOffset, display, "Left Offset");
+    row("RightOffset", Settings::RightOffset, display, "Right Offset");
+    row("FadeInterval", Settings::FadeInterval, display, "Fade Interval");
+    row("FadeSteps", Settings::FadeSteps, display, "Fade Steps");
+    row("UseTransition", Settings::UseTransition, display, "Use Transition");
+    row("UseTransitionToBlank", Settings::UseTransitionToBlank, display, "Use Transition To Blank");
+    row("DisplaySongNumbers", Settings::DisplaySongNumbers, display, "Display Song Numbers");
+    row("BackgroundFile", Settings::BackgroundFile, "Background Settings", "File");
+    row("BackgroundColor", Settings::BackgroundColor, "Background Settings", "Custom Color");
+    row("FontName", Settings::FontName, display, "Font Name");
+    row("FontSize", Settings::FontSize, display, "Font Size");
+    row("FontBold", Settings::FontBold, display, "Font Bold");
+    row("FontItalic", Settings::FontItalic, display, "Font Italic");
+    row("FontColor", Settings::FontColor, display, "Font Color");
+    row("ShadowColor", Settings::ShadowColor, display, "Shadow Color");
+    row("DropShadow", Settings::DropShadow, display, "Drop Shadow");
+    row("DropShadowOffset", Settings::DropShadowOffset, display, "Drop Shadow Offset");
+    row("TitleItalic", Settings::TitleItalic, display, "Title Italic");
+    row("TextToolX", Settings::TextToolX, "Text Settings", "X");
+    row("TextToolY", Settings::TextToolY, "Text Settings", "Y");
+    row("FontSizeNormal", Settings::FontSizeNormal, computer, "Font Size Normal");
+    row("FontSizeLarge", Settings::FontSizeLarge, computer, "Font Size Large");
+    row("BlackScreen", Settings::BlackScreen, computer, "Black Screen");
+    row("ToolTips", Settings::ToolTips, computer, "Tool Tips");
+    row("XRefButton", Settings::XRefButton, computer, "XRef Button");
+    row("ButtonShape", Settings::ButtonShape, computer, "Button Shape");
+    row("TabShape", Settings::TabShape, computer, "Tab Shape");
+    row("ButtonStyle", Settings::ButtonStyle, computer, "Button Style");
+    row("RemoteEnabled", Settings::RemoteEnabled, "Remote Settings", "Remote Enabled");
+    row("RemotePort", Settings::RemotePort, "Remote Settings", "Port");
+    row("RemoteListenAddress", Settings::RemoteListenAddress, "Remote Settings", "Listen Address");
+    row("RemoteStageView", Settings::RemoteStageView, "Remote Settings", "Stage View");
+    row("RemotePinSalt", Settings::RemotePinSalt, "Remote Settings", "PIN Salt");
+    row("RemotePinHash", Settings::RemotePinHash, "Remote Settings", "PIN Hash");
+}
+
+// The settings files of churches name their keys so: an accessor that changed its text would lose the setting.
+void tst_Settings::settingKeysKeepTheirStoredText()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, storedSection);
+    QFETCH(QString, storedKey);
+    QCOMPARE(section, storedSection);
+    QCOMPARE(key, storedKey);
 }
 
 void tst_Settings::val_data()

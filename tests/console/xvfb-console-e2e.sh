@@ -9,25 +9,22 @@ set -eu
 build=${1:?build folder}
 out=${2:-/tmp}
 mkdir -p "$out"
-command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null \
-    || { echo "needs xvfb-run, import and xdotool"; exit 77; }
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/Documents/Orvanel/Versalum" "$home/.config/Orvanel"
-# A runtime folder of its own, so that a copy of the program running elsewhere for this user is not asked to take over.
-mkdir -m 700 "$home/run"
+session=$(cd "$(dirname "$0")/../common" && pwd)/xvfb-session.sh
+. "$session"
+xvfb_require Xvfb import xdotool
+xvfb_home
 # The black screen button, and two coming events dropped in for the calendar to take.
 printf '[Computer%%20Settings]\nBlack%%20Screen=True\n' > "$home/.config/Orvanel/Versalum.ini"
 day() { date -d "+$1 day" +%m/%d/%Y; }
 printf '%s|Choir practice, Thursday 7 pm\r\n%s|Church picnic after the service\r\n' "$(day 1)" "$(day 2)" \
     > "$home/Documents/Orvanel/Versalum/calendar.txt"
 
-xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run" \
-    VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
+xvfb_session
+in_session sh -c "
     set -eu
+    . '$session'
     '$build/bin/versalum' > '$home/versalum.log' 2>&1 &
     app=\$!
-    window() { xdotool search --sync --onlyvisible --name \"\$1\" | head -1; }
     # The first-run message: OK.
     sleep 3
     xdotool windowfocus --sync \$(window '^Versalum\$')
@@ -129,8 +126,7 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     sleep 1
     import -window root '$out/menu.png'
     xdotool key x
-    for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \$app 2>/dev/null || break; sleep 0.5; done
-    if kill -0 \$app 2>/dev/null; then echo 'still running after Exit'; kill \$app; exit 1; fi
+    wait_exit \$app
 "
 echo "screenshots in $out: console-search versalum-verse1 versalum-verse2 projection-verse2 scripture-typed" \
     "scripture-next scripture-john-3-16 scripture-1-cor-13-4 scripture-jude-3 scripture-failed rotation-verses" \

@@ -7,18 +7,15 @@ set -eu
 build=${1:?build folder}
 out=${2:-/tmp}
 mkdir -p "$out"
-command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null \
-    || { echo "needs xvfb-run, import and xdotool"; exit 77; }
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/Documents" "$home/.config/Orvanel"
-ini="$home/.config/Orvanel/Versalum.ini"
+session=$(cd "$(dirname "$0")/../common" && pwd)/xvfb-session.sh
+. "$session"
+xvfb_require Xvfb import xdotool
+xvfb_home
 printf '[Computer%%20Settings]\nFirst%%20Run=False\nX=0\nY=0\nW=1920\nH=1080\n' > "$ini"
 printf '[Projector%%20Settings]\nX=1920\nY=0\nW=1280\nH=720\n' >> "$ini"
 
-session=$(cd "$(dirname "$0")/../common" && pwd)/xvfb-session.sh
-xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-    VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
+xvfb_session
+in_session sh -c "
     set -eu
     . '$session'
     '$build/bin/versalum' > '$home/versalum.log' 2>&1 &

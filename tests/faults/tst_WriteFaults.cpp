@@ -27,6 +27,7 @@ namespace {
 struct Env {
     SongLibraryFixture lib;
     QDate today {2026, 6, 1};
+    FileFaults::Fault fault = FileFaults::Fault::None; // the row's fault, for saves that aim it at one file
     modCalendar calendar {lib.folders, *lib.settings, lib.messages, [this] { return today; }};
     modVerses verses {lib.folders, *lib.settings, lib.messages};
 
@@ -102,6 +103,34 @@ const std::vector<SavePath>& savePaths()
                 QVERIFY(result.message.endsWith(u"Nothing was changed."_s));
                 e.lib.messages.inform(result.message);
             }},
+        // The disk fails at the second file the restore stages: the first one's staged copy goes again, and
+        // both songs keep what was typed since.
+        {"restore (fails after the first staged file)",
+            [](Env& e) {
+                Snapshots(e.lib.folders).take(SnapshotAction::SongDelete);
+                writeFile(e.lib.common() + u"amazing_grace.txt"_s, "Amazing Grace\r\n1. typed since\r\n");
+                return writeFile(e.lib.common() + u"it_is_well.txt"_s, "It Is Well\r\n1. typed since\r\n");
+            },
+            [](Env& e) {
+                const QString first = e.lib.common() + u"amazing_grace.txt"_s;
+                const QString failing = e.lib.common() + u"it_is_well.txt"_s;
+                FileFaults::setWriteRule([failing, fault = e.fault](const QString& path) {
+                    return path == failing ? fault : FileFaults::Fault::None;
+                });
+                Snapshots store(e.lib.folders);
+                NoProgress none;
+                const QList<SnapshotInfo> list = store.list();
+                const auto taken = std::find_if(
+                    list.begin(), list.end(), [](const SnapshotInfo& i) { return i.action == u"song-delete"_s; });
+                QVERIFY(taken != list.end());
+                const Snapshots::RestoreResult result = store.restore(taken->fileName, none);
+                QVERIFY(!result.changed);
+                QVERIFY(result.message.endsWith(u"Nothing was changed."_s));
+                QCOMPARE(readFile(first), QByteArray("Amazing Grace\r\n1. typed since\r\n"));
+                const QStringList left = QDir(e.lib.common()).entryList({u"*.restoring"_s}, QDir::Files | QDir::Hidden);
+                QVERIFY2(left.isEmpty(), qPrintable(left.join(u", "_s)));
+                e.lib.messages.inform(result.message);
+            }},
     };
     return paths;
 }
@@ -155,6 +184,7 @@ void tst_WriteFaults::oldFileIntactAndNamed()
     const QByteArray before = existed ? readFile(file) : QByteArray();
 
     // Every write fails, wherever it goes: a save that writes a second file must not half-succeed.
+    env.fault = FileFaults::Fault(fault);
     FileFaults::setWriteRule([fault](const QString&) { return FileFaults::Fault(fault); });
     QString thrown;
     try {

@@ -9,15 +9,15 @@ set -eu
 build=${1:?build folder}
 out=${2:-/tmp}
 mkdir -p "$out"
-command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null \
-    || { echo "needs xvfb-run, import and xdotool"; exit 77; }
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/Documents/Orvanel/Versalum" "$home/.config/Orvanel"
+session=$(cd "$(dirname "$0")/../common" && pwd)/xvfb-session.sh
+. "$session"
+xvfb_require Xvfb import xdotool
+xvfb_home
 
-xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-    VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
+xvfb_session
+in_session sh -c "
     set -eu
+    . '$session'
     '$build/bin/versalum' > '$home/versalum.log' 2>&1 &
     app=\$!
     # A window that never comes (a message box in the way) fails the run instead of waiting for ever.
@@ -90,8 +90,7 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     sleep 1
     menu
     xdotool key x
-    for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \$app 2>/dev/null || break; sleep 0.5; done
-    if kill -0 \$app 2>/dev/null; then echo 'still running after Exit'; kill \$app; exit 1; fi
+    wait_exit \$app
 "
 tail -2 "$home/Documents/Orvanel/Versalum/verses.vrs" | sed 's/\r$//'
 grep -a 'Youth car wash' "$home/Documents/Orvanel/Versalum/calendar.dta" || { echo 'event not stored'; exit 1; }

@@ -6,8 +6,10 @@
 set -eu
 build=${1:?build folder}
 out=${2:-/tmp}
-command -v xvfb-run >/dev/null && command -v import >/dev/null || { echo "needs xvfb-run and import"; exit 77; }
-xvfb-run -a -s "-screen 0 3200x1080x24" sh -c "
+. "$(cd "$(dirname "$0")/../common" && pwd)/xvfb-session.sh"
+xvfb_require Xvfb import
+xvfb_session
+sh -c "
     QT_QPA_PLATFORM=xcb '$build/tests/projection_preview' 1920 20 &
     pid=\$!
     sleep 1.5; import -window root -crop 1280x720+1920+0 '$out/projection-verse.png'

@@ -11,13 +11,10 @@ set -eu
 build=${1:?build folder}
 out=${2:-/tmp}
 mkdir -p "$out"
-command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null \
-    && command -v compare >/dev/null || { echo "needs xvfb-run, import, compare and xdotool"; exit 77; }
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/Documents/Orvanel/Versalum" "$home/.config/Orvanel" "$home/run"
-# A runtime folder of its own: another copy running for the same user (another test) would take the start.
-chmod 700 "$home/run"
+session=$(cd "$(dirname "$0")/../common" && pwd)/xvfb-session.sh
+. "$session"
+xvfb_require Xvfb import compare xdotool
+xvfb_home
 # One picture in the data folder for the picker.
 cp "$build/bin/background.bmp" "$home/Documents/Orvanel/Versalum/cross.bmp"
 printf '[Computer%%20Settings]\r\nFirst%%20Run=False\r\nW=1920\r\nH=1080\r\n[Projector%%20Settings]\r\nX=1920\r\nY=0\r\nW=1280\r\nH=720\r\n' \
@@ -27,12 +24,12 @@ projector=1280x720+1920+0
 printf 'Thank you for worshipping with us\r\n\r\nMusic: the choir\r\nSound: Peter\r\nProjection: Ruth\r\n\r\nCaf\351 after the service\r\n' \
     > "$home/credits.txt"
 
-xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run" \
-    VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
+xvfb_session
+in_session sh -c "
     set -u
+    . '$session'
     '$build/bin/versalum' > '$home/versalum.log' 2>&1 &
     app=\$!
-    window() { xdotool search --sync --onlyvisible --name \"\$1\" | head -1; }
     # Clicks at x, y inside a window.
     click() { eval \$(xdotool getwindowgeometry --shell \$1); xdotool mousemove \$((X + \$2)) \$((Y + \$3)) click 1; }
     verse() {

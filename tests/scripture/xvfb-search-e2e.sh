@@ -8,20 +8,17 @@ set -eu
 build=${1:?build folder}
 out=${2:-/tmp}
 mkdir -p "$out"
-command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null \
-    || { echo "needs xvfb-run, import and xdotool"; exit 77; }
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/Documents/Orvanel/Versalum" "$home/.config/Orvanel" "$home/runtime"
-# A runtime folder of its own, so another copy running for the same user elsewhere is not asked to take over.
-chmod 700 "$home/runtime"
+session=$(cd "$(dirname "$0")/../common" && pwd)/xvfb-session.sh
+. "$session"
+xvfb_require Xvfb import xdotool
+xvfb_home
 
-xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runtime" \
-    VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
+xvfb_session
+in_session sh -c "
     set -eu
+    . '$session'
     '$build/bin/versalum' > '$home/versalum.log' 2>&1 &
     app=\$!
-    window() { xdotool search --sync --onlyvisible --name \"\$1\" | head -1; }
     # The first-run message, then the projector settings: 1920 wide computer screen, 1280 x 720 projector.
     sleep 3
     xdotool windowfocus --sync \$(window '^Versalum\$')
@@ -63,8 +60,7 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
     sleep 1
     xdotool key x
-    for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \$app 2>/dev/null || break; sleep 0.5; done
-    if kill -0 \$app 2>/dev/null; then echo 'still running after Exit'; kill \$app; exit 1; fi
+    wait_exit \$app
 "
 echo "screenshots in $out: search-listed search-shown search-projection search-next-projection" \
     "search-ctrl-f search-escaped (.png)"

@@ -10,22 +10,20 @@ set -eu
 build=${1:?build folder}
 out=${2:-/tmp}
 mkdir -p "$out"
-command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null \
-    || { echo "needs xvfb-run, import and xdotool"; exit 77; }
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/Documents/Orvanel/Versalum" "$home/.config/Orvanel"
-mkdir -m 700 "$home/run"
+session=$(cd "$(dirname "$0")/../common" && pwd)/xvfb-session.sh
+. "$session"
+xvfb_require Xvfb import xdotool
+xvfb_home
 # Past the first run: the computer screen 1920 wide, the projector 1280 x 720 beside it.
 printf '[Computer%%20Settings]\nFirst%%20Run=False\n[Projector%%20Settings]\nX=1920\nY=0\nW=1280\nH=720\n' \
     > "$home/.config/Orvanel/Versalum.ini"
 
-xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run" \
-    VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
+xvfb_session
+in_session sh -c "
     set -eu
+    . '$session'
     '$build/bin/versalum' FAST > '$home/versalum.log' 2>&1 &
     app=\$!
-    window() { xdotool search --sync --onlyvisible --name \"\$1\" | head -1; }
     sleep 4
     console=\$(window '^Versalum\$')
     xdotool windowfocus --sync \$console
@@ -105,8 +103,7 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     xdotool mousemove \$((X + 807)) \$((Y + 19)) click 1
     sleep 1
     xdotool key x
-    for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \$app 2>/dev/null || break; sleep 0.5; done
-    if kill -0 \$app 2>/dev/null; then echo 'still running after Exit'; kill \$app; exit 1; fi
+    wait_exit \$app
     cat '$home/Documents/Orvanel/Versalum/Services/'*.vso
 "
 echo "screenshots in $out: service-prepared service-dragged service-step1 service-step8 service-end service-window" \

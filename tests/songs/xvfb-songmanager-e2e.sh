@@ -9,19 +9,18 @@ set -eu
 build=${1:?build folder}
 out=${2:-/tmp}
 mkdir -p "$out"
-command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null \
-    || { echo "needs xvfb-run, import and xdotool"; exit 77; }
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/Documents/Orvanel/Versalum" "$home/.config/Orvanel"
+session=$(cd "$(dirname "$0")/../common" && pwd)/xvfb-session.sh
+. "$session"
+xvfb_require Xvfb import xdotool
+xvfb_home
 songs="$home/Documents/Orvanel/Common Song Files V2"
 
-xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-    VERSALUM_DOCUMENTS="$home/Documents" QT_QPA_PLATFORM=xcb sh -c "
+xvfb_session
+in_session sh -c "
     set -eu
+    . '$session'
     '$build/bin/versalum' > '$home/versalum.log' 2>&1 &
     app=\$!
-    window() { xdotool search --sync --onlyvisible --name \"\$1\" | head -1; }
     menu() {
         console=\$(window '^Versalum\$')
         xdotool windowfocus --sync \$console
@@ -114,8 +113,7 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     sleep 2
     import -window root '$out/console-back.png'
     menu x
-    for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \$app 2>/dev/null || break; sleep 0.5; done
-    if kill -0 \$app 2>/dev/null; then echo 'still running after Exit'; kill \$app; exit 1; fi
+    wait_exit \$app
 "
 # The renamed song was written and then deleted: neither name is left among the song files.
 if ls "$songs" | grep -qi 'light_over_the_hills'; then echo 'the deleted song is still there'; exit 1; fi

@@ -377,17 +377,9 @@ bool VersalumApp::savePositionOnExit()
     return interfaceSettings.SavePositionOnExit;
 }
 
-ProjectionFontKeys VersalumApp::projectionFont()
+ProjectionFontSettings VersalumApp::projectionFont()
 {
-    const ProjectionFontSettings& f = screens.ProjectionFont;
-    ProjectionFontKeys font;
-    font.name = f.Name;
-    font.size = f.Size;
-    font.bold = f.Bold;
-    font.italic = f.Italic;
-    font.color = f.Color;
-    font.shadowColor = f.ShadowColor;
-    return font;
+    return screens.ProjectionFont;
 }
 
 void VersalumApp::ClearScreen()

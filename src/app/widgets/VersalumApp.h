@@ -95,7 +95,7 @@ public:
     WindowState consoleWindowState() override;
     QPoint consolePosition() override;
     bool savePositionOnExit() override;
-    ProjectionFontKeys projectionFont() override;
+    ProjectionFontSettings projectionFont() override;
     void ClearScreen() override;
     void CloseAllForms() override;
 

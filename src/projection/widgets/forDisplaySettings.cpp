@@ -141,11 +141,7 @@ void forDisplaySettings::Form_Load()
         cboSteps->addItem(QString::number(steps));
     SetForm();
     cmdTest->setVisible(!m_ctx.settings.SingleMonitorMode);
-    try {
-        m_storedSingleMonitor = m_ctx.store.readBool(SettingsSection::Display, u"Use Single Montior In IDE"_s, false);
-    } catch (const std::exception&) {
-        m_storedSingleMonitor = false;
-    }
+    m_storedSingleMonitor = Settings::SingleMonitor.read(m_ctx.store);
     m_openingPanel = m_ctx.activePanel ? m_ctx.activePanel() : Panel::Song;
     m_openingAutoLoad = m_ctx.settings.AutoLoadImage;
     if (m_ctx.setActivePanel)
@@ -203,8 +199,7 @@ void forDisplaySettings::SetForm()
     chkFadeBlank->setChecked(s.UseTransitionToBlank);
     // The box shows what is stored, not the value the open dialog uses meanwhile; nothing stored means the
     // default (on), so a first save does not switch the pictures off unasked.
-    chkAuto->setChecked(
-        m_ctx.store.read(Settings::AutoLoadImage.section, Settings::AutoLoadImage.key, u"True"_s) == u"True"_s);
+    chkAuto->setChecked(Settings::AutoLoadImage.storedText(m_ctx.store, u"True"_s) == u"True"_s);
     cboDelay->setCurrentIndex(std::clamp(s.FadeInterval, 0, cboDelay->count() - 1));
     cboSteps->setCurrentIndex(StepsIndex(s.FadeSteps));
     lstAuto->setCurrentRow(std::clamp(s.AutoShow, 0, lstAuto->count() - 1));
@@ -374,7 +369,7 @@ void forDisplaySettings::mnuSave_Click(int index)
     s.SingleMonitorMode = chkScreen->isChecked();
     s.AutoShow = std::max(0, lstAuto->currentRow());
 
-    m_ctx.store.write(SettingsSection::Background, u"File"_s, s.BackgroundFile);
+    s.SaveBackgroundFile(m_ctx.store);
     if (forProjection* projection = m_ctx.screens.projection()) {
         projection->loadPicture(s.BackgroundFile);
         projection->layout().picture.backColor = s.ProjectionBackColor;

@@ -36,16 +36,6 @@ int toVb(const QColor& c)
 {
     return c.red() + 256 * c.green() + 65536 * c.blue();
 }
-
-// A damaged value in the settings reads as its default rather than stopping the window.
-bool flag(const SettingsStore& store, const QString& section, const QString& key, bool defaultValue)
-{
-    try {
-        return store.readBool(section, key, defaultValue);
-    } catch (const VersalumError&) {
-        return defaultValue;
-    }
-}
 } // namespace
 
 forSongBookInfo::forSongBookInfo(Services services, QWidget* parent)
@@ -164,7 +154,7 @@ void forSongBookInfo::SetForm()
     const ScreenSettings& s = m_s.screens;
     for (int i = 0; i < 3; ++i) {
         txtName[i]->setText(m_s.book.bookNames()[i]);
-        chkSong[i]->setChecked(flag(m_s.store, SettingsSection::Display, u"Use Book #%1"_s.arg(i + 1), true));
+        chkSong[i]->setChecked(Settings::UseBook(i + 1).readOrDefault(m_s.store));
         chkScreen[i]->setChecked(s.ShowBook[i + 1]);
     }
     chkSongNum->setChecked(s.DisplaySongNumbers);
@@ -176,13 +166,12 @@ void forSongBookInfo::SetForm()
     m_colors[16] = s.BookBackColor[2];
     for (int i = 13; i <= 16; ++i)
         showColor(i);
-    chkTrackSong->setChecked(flag(m_s.store, SettingsSection::Computer, u"Track Song Usage"_s, true));
+    chkTrackSong->setChecked(Settings::TrackSongUsage.readOrDefault(m_s.store));
     cmdView->setEnabled(chkTrackSong->isChecked());
-    const bool showKey = flag(m_s.store, SettingsSection::Computer, u"Show Song Key"_s, true);
+    const bool showKey = Settings::ShowSongKey.readOrDefault(m_s.store);
     chkKey->setChecked(showKey);
     chkKeyProjector->setEnabled(showKey);
-    chkKeyProjector->setChecked(
-        showKey && flag(m_s.store, SettingsSection::Display, u"Show Key On Projector"_s, false));
+    chkKeyProjector->setChecked(showKey && Settings::ShowKeyOnProjector.readOrDefault(m_s.store));
     m_loading = false;
 }
 
@@ -334,8 +323,8 @@ void forSongBookInfo::mnuSave_Click()
     s.ShowSongKey = chkKey->isChecked();
     s.ShowKeyOnProjector = chkKey->isChecked() && chkKeyProjector->isChecked();
     s.SaveScreenParameters(m_s.store);
-    m_s.store.writeBool(SettingsSection::Computer, u"Show Song Key"_s, s.ShowSongKey);
-    m_s.store.writeBool(SettingsSection::Display, u"Show Key On Projector"_s, s.ShowKeyOnProjector);
+    Settings::ShowSongKey.write(m_s.store, s.ShowSongKey);
+    Settings::ShowKeyOnProjector.write(m_s.store, s.ShowKeyOnProjector);
     Changed = false;
 }
 

@@ -1,4 +1,4 @@
-// The projector settings dialog's tests on the projector: the test verses, "Best Fit" and the position test.
+// The projector settings dialog's trials on the projector: the test verses, "Best Fit" and the position test.
 #include "projection/widgets/forDisplaySettings.h"
 
 #include "base/SettingsStore.h"
@@ -55,10 +55,7 @@ void forDisplaySettings::cmdBest_Click()
         return;
     const double fitted = projection->layout().picture.lblText[1].font.size * s.SizeDivisor();
     s.ProjectionFont.Size = fitted;
-    try {
-        m_ctx.store.writeDouble(SettingsSection::Display, u"Font Size"_s, fitted);
-    } catch (const std::exception&) {
-    }
+    s.SaveFontSize(m_ctx.store);
     for (ProjectionLabel& title : projection->layout().picture.lblTitle)
         title.font.size = fitted;
     cmdTestFont_Click(1);
