@@ -101,8 +101,8 @@ InterfaceSettings ReadInterfaceSettings(SettingsStore& store, const DataFolders&
         }
         line += 10;
     };
-    guarded([&] { s.X = store.readInt(Section, u"X"_s, 0); });
-    guarded([&] { s.Y = store.readInt(Section, u"Y"_s, 0); });
+    guarded([&] { s.X = Settings::ComputerX.read(store); });
+    guarded([&] { s.Y = Settings::ComputerY.read(store); });
     guarded([&] {
         s.CurrentTheme = Settings::CurrentTheme.read(store);
         const QString target = folders.ProgramDataFolder + s.CurrentTheme;
@@ -126,20 +126,20 @@ InterfaceSettings ReadInterfaceSettings(SettingsStore& store, const DataFolders&
     });
     guarded([&] {
         // A missing size reads as -1, which the store then holds as 9.
-        if (store.readInt(Section, u"Font Size Normal"_s, -1) == -1)
-            store.writeInt(Section, u"Font Size Normal"_s, 9);
-        s.FontSizeNormal = store.readInt(Section, u"Font Size Normal"_s, 9);
+        if (Settings::FontSizeNormal.withDefault(-1).read(store) == -1)
+            Settings::FontSizeNormal.write(store, 9);
+        s.FontSizeNormal = Settings::FontSizeNormal.read(store);
     });
-    guarded([&] { s.FontSizeLarge = store.readInt(Section, u"Font Size Large"_s, 9); });
+    guarded([&] { s.FontSizeLarge = Settings::FontSizeLarge.read(store); });
     guarded([&] { s.Message = Settings::Message.read(store); });
     guarded([&] { s.Prayer = Settings::Prayer.read(store); });
-    guarded([&] { s.BlackScreen = store.readBool(Section, u"Black Screen"_s, false); });
-    guarded([&] { s.ToolTips = store.readBool(Section, u"Tool Tips"_s, true); });
+    guarded([&] { s.BlackScreen = Settings::BlackScreen.read(store); });
+    guarded([&] { s.ToolTips = Settings::ToolTips.read(store); });
     guarded([&] { s.AutoScroll = Settings::AutoScroll.read(store); });
-    guarded([&] { s.XRefButton = store.readBool(Section, u"XRef Button"_s, false); });
-    guarded([&] { s.ButtonShape = store.readInt(Section, u"Button Shape"_s, 0); });
-    guarded([&] { s.TabShape = store.readInt(Section, u"Tab Shape"_s, 2); });
-    guarded([&] { s.ButtonStyle = store.readInt(Section, u"Button Style"_s, 4); });
+    guarded([&] { s.XRefButton = Settings::XRefButton.read(store); });
+    guarded([&] { s.ButtonShape = Settings::ButtonShape.read(store); });
+    guarded([&] { s.TabShape = Settings::TabShape.read(store); });
+    guarded([&] { s.ButtonStyle = Settings::ButtonStyle.read(store); });
     guarded([&] { s.GetSongsFromNet = Settings::GetSongsFromNet.read(store); });
     guarded([&] { s.AutoUpdate = Settings::AutoUpdate.read(store); });
     guarded([&] { s.NetDrive = Settings::netDrive(store); });
@@ -150,19 +150,19 @@ InterfaceSettings ReadInterfaceSettings(SettingsStore& store, const DataFolders&
 
 void SaveInterfaceSettings(SettingsStore& store, const InterfaceSettings& s)
 {
-    store.writeInt(Section, u"X"_s, s.X);
-    store.writeInt(Section, u"Y"_s, s.Y);
+    Settings::ComputerX.write(store, s.X);
+    Settings::ComputerY.write(store, s.Y);
     Settings::Message.write(store, s.Message);
     Settings::Prayer.write(store, s.Prayer);
-    store.writeBool(Section, u"Black Screen"_s, s.BlackScreen);
-    store.writeBool(Section, u"Tool Tips"_s, s.ToolTips);
+    Settings::BlackScreen.write(store, s.BlackScreen);
+    Settings::ToolTips.write(store, s.ToolTips);
     Settings::AutoScroll.write(store, s.AutoScroll);
-    store.writeInt(Section, u"Font Size Normal"_s, s.FontSizeNormal);
-    store.writeInt(Section, u"Font Size Large"_s, s.FontSizeLarge);
-    store.writeInt(Section, u"Button Shape"_s, s.ButtonShape);
-    store.writeInt(Section, u"Tab Shape"_s, s.TabShape);
-    store.writeInt(Section, u"Button Style"_s, s.ButtonStyle);
-    store.writeBool(Section, u"XRef Button"_s, s.XRefButton);
+    Settings::FontSizeNormal.write(store, s.FontSizeNormal);
+    Settings::FontSizeLarge.write(store, s.FontSizeLarge);
+    Settings::ButtonShape.write(store, s.ButtonShape);
+    Settings::TabShape.write(store, s.TabShape);
+    Settings::ButtonStyle.write(store, s.ButtonStyle);
+    Settings::XRefButton.write(store, s.XRefButton);
     Settings::GetSongsFromNet.write(store, s.GetSongsFromNet);
     Settings::AutoUpdate.write(store, s.AutoUpdate);
     Settings::NetDrive.write(store, modFileOps::AddLastSlash(s.NetDrive));

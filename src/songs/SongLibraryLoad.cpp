@@ -255,8 +255,7 @@ modSongBook::LoadResult modSongBook::ReadSongLibrary(Progress& progress)
             m_rebuildDatabase = true;
             const QFileInfo packed(m_folders.ProgramFolder + m_folders.FileNames[5]);
             if (packed.exists())
-                m_settings.write(SettingsSection::Computer, u"Last Song Unzip"_s,
-                    packed.lastModified().toString(u"M/d/yyyy h:mm:ss AP"_s));
+                Settings::LastSongUnzip.write(m_settings, packed.lastModified().toString(u"M/d/yyyy h:mm:ss AP"_s));
         }
         if (!QFileInfo::exists(songDataFile()))
             m_rebuildDatabase = true;
