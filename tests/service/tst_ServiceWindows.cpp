@@ -87,6 +87,10 @@ private slots:
     void stepWithTheKeyThePanelsFollow();
     void miniaturesShowNowAndExactlyWhatComesNext();
     void missingSongShownAndPassedOver();
+    void titlesMatchInAnyCase_data();
+    void titlesMatchInAnyCase();
+    void renamedSongFollowed_data();
+    void renamedSongFollowed();
     void menuItemAndKeyOpenIt();
     void rangeOverChaptersAndDisplayText();
 };
@@ -229,6 +233,73 @@ void tst_ServiceWindows::missingSongShownAndPassedOver()
     s.key(Qt::Key_PageDown);
     QCOMPARE(s.screen().lblText[0].caption.left(19), u"Abide With Me verse"_s);
     QCOMPARE(s.order().position(), (ServicePosition {1, 0}));
+}
+
+void tst_ServiceWindows::titlesMatchInAnyCase_data()
+{
+    QTest::addColumn<QString>("title"); // as the file holds it
+    QTest::addColumn<bool>("found");
+    QTest::newRow("as in the library") << u"Amazing Grace"_s << true;
+    QTest::newRow("lower case") << u"amazing grace"_s << true;
+    QTest::newRow("upper case") << u"AMAZING GRACE"_s << true;
+    QTest::newRow("another title") << u"Amazing Love"_s << false;
+}
+
+// The song manager keeps no two titles that differ only in case, so a title in any case names one song.
+void tst_ServiceWindows::titlesMatchInAnyCase()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, found);
+    ServiceFixture s;
+    const QString file = writeFile(
+        s.f.folders.ProgramDataFolder + u"Services/Case.vso"_s, (u"song\t"_s + title + u"\tV2\n"_s).toUtf8());
+    QVERIFY(s.window().openFile(file));
+    QCOMPARE(s.order().item(0).missing, !found);
+    QCOMPARE(s.order().item(0).record, found ? s.grace : 0);
+    if (!found)
+        return;
+    s.service->open();
+    s.key(Qt::Key_PageDown);
+    QVERIFY(s.screen().lblText[0].caption.startsWith(u"Amazing Grace verse 2"_s));
+}
+
+void tst_ServiceWindows::renamedSongFollowed_data()
+{
+    QTest::addColumn<QString>("held"); // the title in the service file
+    QTest::addColumn<QString>("renamedTo");
+    QTest::newRow("a new title") << u"Amazing Grace"_s << u"Amazing Grace (How Sweet)"_s;
+    QTest::newRow("held in another case") << u"amazing grace"_s << u"Grace Amazing"_s;
+    QTest::newRow("only the case changed") << u"Amazing Grace"_s << u"AMAZING GRACE"_s;
+}
+
+// The song manager renames a song the open service holds: the service keeps it under the new title, in the
+// window and in its file, so it is not missing when the file is opened again.
+void tst_ServiceWindows::renamedSongFollowed()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, renamedTo);
+    ServiceFixture s;
+    const QString file = writeFile(s.f.folders.ProgramDataFolder + u"Services/Renamed.vso"_s,
+        (u"song\tAbide With Me\nsong\t"_s + held + u"\tV2 C1\nnotice\tAmazing Grace\n"_s).toUtf8());
+    QVERIFY(s.window().openFile(file));
+    QVERIFY(!s.order().item(1).missing);
+
+    s.f.library.entries[std::size_t(s.grace - 1)].title = renamedTo;
+    s.service->songRenamed(u"Amazing Grace"_s, renamedTo);
+    QCOMPARE(s.order().item(1).text, renamedTo);
+    QVERIFY(!s.order().item(1).missing);
+    QCOMPARE(s.order().item(1).record, s.grace);
+    QVERIFY(s.window().lstItems->item(1)->text().contains(renamedTo));
+    QCOMPARE(s.order().item(2).text, u"Amazing Grace"_s); // a notice of the same words is no song
+    QCOMPARE(readFile(file),
+        "# Versalum service order\r\nsong\tAbide With Me\r\nsong\t" + renamedTo.toUtf8()
+            + "\tV2 C1\r\nnotice\tAmazing Grace\r\n");
+
+    ServiceWindows again({*s.f.console, shippedBible(), s.f.store, s.f.messages, s.f.folders.ProgramDataFolder,
+        s.f.screen, s.f.projectionState, s.f.dispatcher, [] { return nullptr; }});
+    QCOMPARE(again.window()->fileName(), file);
+    QVERIFY(!again.window()->order().item(1).missing);
+    QVERIFY(s.f.messages.shown.empty());
 }
 
 void tst_ServiceWindows::menuItemAndKeyOpenIt()

@@ -96,6 +96,14 @@ void ServiceWindows::serviceKey(int action)
     }
 }
 
+void ServiceWindows::songRenamed(const QString& from, const QString& to)
+{
+    if (!m_window)
+        return;
+    m_songParts.clear();
+    m_window->songRenamed(from, to);
+}
+
 bool ServiceWindows::active() const
 {
     return m_window && m_window->isVisible();
@@ -158,8 +166,10 @@ ServiceLookup ServiceWindows::lookup()
         SongLibraryPort* library = songs();
         if (!library)
             return std::nullopt;
+        // As the song manager compares titles: a file typed or kept in another case still finds its song.
+        const QString wanted = title.trimmed();
         for (int record = 1; record <= library->songCount(); ++record) {
-            if (VbConvert::rtrim(library->song(record).title) != title)
+            if (VbConvert::rtrim(library->song(record).title).compare(wanted, Qt::CaseInsensitive) != 0)
                 continue;
             const SongLibraryPort::Parts* parts = songParts(record);
             if (!parts)
@@ -183,7 +193,13 @@ void ServiceWindows::select(const ServiceItem& item)
 {
     OperatorCommands& commands = m_services.console.commands();
     switch (item.kind) {
-    case ServiceItem::Kind::Song: commands.chooseSong(item.text, item.record); break;
+    case ServiceItem::Kind::Song: {
+        // The panel finds the song by the library's own spelling of its title.
+        SongLibraryPort* library = songs();
+        const bool known = library && item.record >= 1 && item.record <= library->songCount();
+        commands.chooseSong(known ? VbConvert::rtrim(library->song(item.record).title) : item.text, item.record);
+        break;
+    }
     case ServiceItem::Kind::Scripture:
         if (const auto range = ServiceOrder::parseRange(item.text))
             commands.chooseReference(range->start);

@@ -51,6 +51,8 @@ public:
     void projectionRebuilt();
     // The window is open: Page Down and Page Up step the service.
     bool active() const;
+    // The song manager renamed a song: the order follows it (its file too) and looks its songs up again.
+    void songRenamed(const QString& from, const QString& to);
     // The step Next would show, as the stage view labels it; nullopt at the end.
     std::optional<StagePart> nextPart();
 

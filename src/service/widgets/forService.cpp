@@ -302,6 +302,14 @@ void forService::resolveAgain()
     projectionChanged();
 }
 
+void forService::songRenamed(const QString& from, const QString& to)
+{
+    if (m_order.renameSong(from, to) == 0)
+        return;
+    m_order.resolve(m_services.console.lookup());
+    changed();
+}
+
 void forService::addItem(ServiceItem item)
 {
     // After the current item, so a song added during the service comes next; at the end before the service.
