@@ -64,8 +64,14 @@ public:
     std::optional<ServiceItem> currentSong() override;
     std::optional<ServiceItem> currentVerse() override;
 
+protected:
+    // The Keystrokes and abbreviation windows stand beside the console too: the window moves past them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void serviceKey(int action);
+    // Beside the console, past the other side windows that are open.
+    void place();
     SongLibraryPort* songs() const;
     const SongLibraryPort::Parts* songParts(int record);
 
