@@ -53,17 +53,19 @@ QJsonObject StageView::toJson() const
     return json;
 }
 
-StageView StageState::view(const ProjectionShown& shown) const
+StageView StageState::view(const ProjectionShown& screen)
 {
+    if (!screen.blank)
+        m_lastContent = screen;
     StageView v;
-    v.kind = shown.kind;
     v.songParts = songParts();
-    if (shown.blank) {
-        v.screen = shown.black ? StageView::Screen::Black : StageView::Screen::Blank;
-        v.kind = ContentKind::Blank;
-        return v;
-    }
-    v.screen = StageView::Screen::Content;
+    v.screen = !screen.blank ? StageView::Screen::Content
+        : screen.black       ? StageView::Screen::Black
+                             : StageView::Screen::Blank;
+    if (screen.blank && !m_lastContent)
+        return v; // nothing shown yet
+    const ProjectionShown& shown = screen.blank ? *m_lastContent : screen;
+    v.kind = shown.kind;
     v.current.title = shown.title;
     v.current.text = shown.text;
     v.songNumbers = shown.songNumbers;

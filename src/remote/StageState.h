@@ -50,7 +50,9 @@ public:
     {
     }
 
-    StageView view(const ProjectionShown& shown) const;
+    // During a blank or black screen the view keeps the part last shown and what comes after it, with the
+    // screen's state: musicians go on from there. So every change of the screen must pass through here.
+    StageView view(const ProjectionShown& shown);
     // While a service order is being gone through, its next step is what comes next, whatever is shown now:
     // the function returns true when it decides, setting `next` (nullopt at the service's end).
     using ServiceNext = std::function<bool(std::optional<StagePart>& next)>;
@@ -64,4 +66,5 @@ private:
 
     Models m_models;
     ServiceNext m_serviceNext;
+    std::optional<ProjectionShown> m_lastContent; // the last text the screen showed
 };

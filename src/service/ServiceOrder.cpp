@@ -187,6 +187,23 @@ void ServiceOrder::clear()
     m_position = {};
 }
 
+int ServiceOrder::renameSong(const QString& from, const QString& to)
+{
+    const QString old = from.trimmed();
+    const QString title = to.trimmed();
+    if (old.isEmpty() || title.isEmpty())
+        return 0;
+    int changed = 0;
+    for (ServiceItem& item : m_items) {
+        if (item.kind == ServiceItem::Kind::Song && item.text.trimmed().compare(old, Qt::CaseInsensitive) == 0
+            && item.text != title) {
+            item.text = title;
+            ++changed;
+        }
+    }
+    return changed;
+}
+
 void ServiceOrder::resolve(const ServiceLookup& lookup)
 {
     for (ServiceItem& item : m_items) {

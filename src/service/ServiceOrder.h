@@ -113,6 +113,9 @@ public:
     // A new parts order for a song; false (nothing changed) when a word is neither V<n> nor C<n>.
     bool setPartOrder(int index, const QString& order);
     void clear();
+    // A song renamed in the library: the items that name it (in any case) take the new title. Returns how many
+    // changed; nothing is resolved.
+    int renameSong(const QString& from, const QString& to);
 
     // Looks up every item again: a song deleted or renamed becomes missing, its parts follow the order typed
     // (parts the song does not have are left out) or the cycle order.

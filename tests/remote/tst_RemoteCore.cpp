@@ -29,6 +29,8 @@ private slots:
     void commands_data();
     void commands();
     void songStage();
+    void blankKeepsThePartShown_data();
+    void blankKeepsThePartShown();
     void scriptureNext_data();
     void scriptureNext();
 };
@@ -281,16 +283,70 @@ void tst_RemoteCore::songStage()
     songs.setShownPart(PartKind::Chorus, 1);
     shown.kind = ContentKind::SongChorus;
     QCOMPARE(stage.view(shown).next->label, u"V2"_s);
+}
 
-    // Blank and black show no text, whatever was there.
-    const StageView blank = stage.view(ProjectionShown {});
-    QCOMPARE(blank.screen, StageView::Screen::Blank);
-    QVERIFY(blank.current.text.isEmpty());
-    QVERIFY(!blank.next);
-    ProjectionShown black;
-    black.black = true;
-    QCOMPARE(stage.view(black).screen, StageView::Screen::Black);
-    QCOMPARE(stage.view(black).toJson().value(u"screen"_s).toString(), u"black"_s);
+void tst_RemoteCore::blankKeepsThePartShown_data()
+{
+    // What the screen shows, in order: "V1" / "C1" of the song, "blank", "black".
+    QTest::addColumn<QStringList>("screens");
+    QTest::addColumn<QString>("screen"); // as sent
+    QTest::addColumn<QString>("current"); // the label of the part the view holds
+    QTest::addColumn<QString>("next"); // "" for none
+    QTest::newRow("a verse blanked") << QStringList {u"V1"_s, u"blank"_s} << u"blank"_s << u"V1"_s << u"C1"_s;
+    QTest::newRow("a chorus faded to black")
+        << QStringList {u"V1"_s, u"C1"_s, u"black"_s} << u"black"_s << u"C1"_s << u"V2"_s;
+    QTest::newRow("blank, then black") << QStringList {u"V1"_s, u"blank"_s, u"black"_s} << u"black"_s << u"V1"_s
+                                       << u"C1"_s;
+    QTest::newRow("shown again after the blank")
+        << QStringList {u"V1"_s, u"blank"_s, u"C1"_s} << u"content"_s << u"C1"_s << u"V2"_s;
+    QTest::newRow("nothing shown yet") << QStringList {u"blank"_s} << u"blank"_s << QString() << QString();
+}
+
+// A blank or black screen is a state of the stage, not an empty page: the musicians keep the part last shown
+// and what comes next.
+void tst_RemoteCore::blankKeepsThePartShown()
+{
+    QFETCH(QStringList, screens);
+    QFETCH(QString, screen);
+    QFETCH(QString, current);
+    QFETCH(QString, next);
+    RecordingMessages messages;
+    FakeSongLibrary library;
+    library.add(u"Amazing Grace"_s, {12, 0, 0}, 3, 1);
+    SongSelection songs(messages);
+    songs.setLibrary(&library);
+    songs.chooseSong(1, 0, true);
+    QVERIFY(songs.readCurrentSong());
+    QVERIFY(songs.splitParts());
+    StageState stage({&songs, nullptr, nullptr, nullptr});
+    StageView view;
+    for (const QString& s : screens) {
+        ProjectionShown shown;
+        if (s == u"black"_s) {
+            shown.black = true;
+        } else if (s != u"blank"_s) {
+            const PartKind kind = s.startsWith(u'V') ? PartKind::Verse : PartKind::Chorus;
+            const int number = s.mid(1).toInt();
+            songs.setShownPart(kind, number);
+            shown = {kind == PartKind::Verse ? ContentKind::SongVerse : ContentKind::SongChorus, number,
+                u"Amazing Grace"_s, songs.partText(kind, number), {u"012"_s}, false, false};
+        }
+        view = stage.view(shown);
+    }
+    const QJsonObject json = view.toJson();
+    QCOMPARE(json.value(u"screen"_s).toString(), screen);
+    QCOMPARE(view.current.label, current);
+    QCOMPARE(view.next ? view.next->label : QString(), next);
+    if (current.isEmpty()) {
+        QVERIFY(view.current.text.isEmpty());
+        QCOMPARE(json.value(u"kind"_s).toString(), u"none"_s);
+        return;
+    }
+    const PartKind kind = current.startsWith(u'V') ? PartKind::Verse : PartKind::Chorus;
+    QCOMPARE(view.current.text, songs.partText(kind, current.mid(1).toInt()));
+    QCOMPARE(view.current.title, u"Amazing Grace"_s);
+    QCOMPARE(view.songNumbers, QStringList {u"012"_s});
+    QCOMPARE(json.value(u"kind"_s).toString(), u"song"_s);
 }
 
 void tst_RemoteCore::scriptureNext_data()

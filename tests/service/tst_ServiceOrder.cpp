@@ -62,6 +62,8 @@ private slots:
     void partOrder();
     void range_data();
     void range();
+    void songRenamed_data();
+    void songRenamed();
     void fileRoundTrip();
     void damagedLinesSkippedWithAMessage();
     void unreadableFileChangesNothing();
@@ -194,6 +196,51 @@ void tst_ServiceOrder::range()
         QCOMPARE(range->lastChapter, lastChapter);
         QCOMPARE(range->lastVerse, last);
     }
+}
+
+void tst_ServiceOrder::songRenamed_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<QStringList>("after"); // the items' lines as saved
+    const QString to = u"Hymn 12"_s;
+    QTest::newRow("the title as held") << QStringList {u"song\tOld Hymn\tV2 C1"_s} << u"Old Hymn"_s << to << 1
+                                       << QStringList {u"song\tHymn 12\tV2 C1"_s};
+    QTest::newRow("held in another case")
+        << QStringList {u"song\tOLD hymn"_s} << u"Old Hymn"_s << to << 1 << QStringList {u"song\tHymn 12"_s};
+    QTest::newRow("every item of the song; others and notices of the same words stay")
+        << QStringList {u"song\told hymn\tV1"_s, u"song\tDoxology"_s, u"notice\tOld Hymn"_s, u"song\tOld Hymn"_s}
+        << u"Old Hymn"_s << to << 2
+        << QStringList {u"song\tHymn 12\tV1"_s, u"song\tDoxology"_s, u"notice\tOld Hymn"_s, u"song\tHymn 12"_s};
+    QTest::newRow("a song the order does not hold")
+        << QStringList {u"song\tDoxology"_s} << u"Old Hymn"_s << to << 0 << QStringList {u"song\tDoxology"_s};
+    QTest::newRow("only the case changed")
+        << QStringList {u"song\tHYMN 12"_s} << u"HYMN 12"_s << to << 1 << QStringList {u"song\tHymn 12"_s};
+}
+
+// A song renamed in the library: the order follows it, so it is not missing and its file names the new title.
+void tst_ServiceOrder::songRenamed()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, changed);
+    QFETCH(QStringList, after);
+    ServiceOrder order;
+    for (const QString& line : lines)
+        order.add(*ServiceOrder::parseLine(line));
+    order.setCurrent(0);
+    QCOMPARE(order.renameSong(from, to), changed);
+    QStringList saved;
+    for (const ServiceItem& item : order.items())
+        saved << ServiceOrder::formatLine(item);
+    QCOMPARE(saved, after);
+    QCOMPARE(order.position().item, 0);
+    order.resolve(lookup());
+    for (const ServiceItem& item : order.items())
+        QVERIFY2(!item.missing || item.text != to, qPrintable(item.text));
 }
 
 void tst_ServiceOrder::fileRoundTrip()

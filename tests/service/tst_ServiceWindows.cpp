@@ -5,6 +5,7 @@
 #include "app/widgets/DisplayTextWindows.h"
 #include "app/widgets/ServiceWindows.h"
 #include "console/widgets/MainMenu.h"
+#include "console/widgets/forKeys.h"
 #include "information/widgets/InformationPanel.h"
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/forProjection.h"
@@ -29,12 +30,12 @@ struct ServiceFixture {
     DisplayTextWindows* texts = nullptr;
     int grace = 0;
 
-    ServiceFixture()
+    explicit ServiceFixture(QSize projector = {1280, 720})
     {
         f.library.add(u"Abide With Me"_s, {1, 0, 0}, 2, 0);
         grace = f.library.add(u"Amazing Grace"_s, {12, 340, 0}, 3, 1);
         f.screen.ComputerScreen = {0, 0, 1280, 800};
-        f.screen.ProjectorScreen = {1280, 0, 1280, 720};
+        f.screen.ProjectorScreen = {1280, 0, projector.width(), projector.height()};
         f.start(true, true);
         screens = std::make_unique<ProjectionScreens>(f.screen, f.projectionState, f.dispatcher, f.store, f.messages);
         screens->RestartProjectionScreen(false);
@@ -86,8 +87,16 @@ private slots:
     void reorderByDragging();
     void stepWithTheKeyThePanelsFollow();
     void miniaturesShowNowAndExactlyWhatComesNext();
+    void miniatureIsTheProjectionScaled_data();
+    void miniatureIsTheProjectionScaled();
     void missingSongShownAndPassedOver();
+    void titlesMatchInAnyCase_data();
+    void titlesMatchInAnyCase();
+    void renamedSongFollowed_data();
+    void renamedSongFollowed();
     void menuItemAndKeyOpenIt();
+    void besideTheKeystrokesWindow_data();
+    void besideTheKeystrokesWindow();
     void rangeOverChaptersAndDisplayText();
 };
 
@@ -214,6 +223,79 @@ void tst_ServiceWindows::miniaturesShowNowAndExactlyWhatComesNext()
     QVERIFY(colours.size() > 2);
 }
 
+namespace {
+// Where the text is, as fractions of the picture: left, top, right, bottom of what differs from the corner.
+QRectF inkBox(const QImage& image)
+{
+    const QRgb background = image.pixel(0, 0);
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) - qGray(background) > 60) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    return QRectF(QPointF(double(left) / image.width(), double(top) / image.height()),
+        QPointF(double(right + 1) / image.width(), double(bottom + 1) / image.height()));
+}
+} // namespace
+
+void tst_ServiceWindows::miniatureIsTheProjectionScaled_data()
+{
+    QTest::addColumn<QSize>("projector");
+    QTest::newRow("16:9") << QSize(1280, 720);
+    QTest::newRow("4:3") << QSize(1024, 768);
+    QTest::newRow("16:10 full HD") << QSize(1920, 1200);
+}
+
+// The window beside the console shows many items, and both miniatures are the projection scaled down: the
+// text sits where it sits on the screen, with the screen's margins, not in a narrower band.
+void tst_ServiceWindows::miniatureIsTheProjectionScaled()
+{
+    QFETCH(QSize, projector);
+    ServiceFixture s(projector);
+    s.threeItems();
+    for (int n = 0; n < 7; ++n)
+        s.window().addItem(ServiceItem::of(ServiceItem::Kind::Notice, u"Notice %1"_s.arg(n)));
+    s.service->open();
+    s.key(Qt::Key_PageDown);
+    QApplication::processEvents();
+    forService& w = s.window();
+    w.refreshMiniatures();
+    QApplication::processEvents(); // the layout follows the projection's shape
+    QListWidget* list = w.lstItems;
+    QVERIFY2(list->viewport()->height() >= 8 * list->sizeHintForRow(0),
+        qPrintable(u"%1 px for rows of %2 px"_s.arg(list->viewport()->height()).arg(list->sizeHintForRow(0))));
+    QVERIFY(w.picNext->mapTo(&w, QPoint(0, w.picNext->height())).y() <= w.height()); // nothing cut off
+
+    // Now against the screen; Next against the screen after the step.
+    const QImage now = w.picNow->render();
+    const QImage next = w.picNext->render();
+    const QImage screenNow = s.screens->projection()->renderPicture();
+    s.key(Qt::Key_PageDown);
+    const QImage screenNext = s.screens->projection()->renderPicture();
+    QCOMPARE(screenNow.size(), projector);
+    for (const auto& [small, screen] : {std::pair {now, screenNow}, std::pair {next, screenNext}}) {
+        const double aspect = double(small.width()) / small.height();
+        QVERIFY2(std::abs(aspect - double(projector.width()) / projector.height()) < 0.03,
+            qPrintable(u"%1 x %2"_s.arg(small.width()).arg(small.height())));
+        const QRectF expected = inkBox(screen.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const QRectF drawn = inkBox(small);
+        const QString where = u"text at %1,%2-%3,%4; on the screen %5,%6-%7,%8"_s.arg(drawn.left())
+                                  .arg(drawn.top())
+                                  .arg(drawn.right())
+                                  .arg(drawn.bottom())
+                                  .arg(expected.left())
+                                  .arg(expected.top())
+                                  .arg(expected.right())
+                                  .arg(expected.bottom());
+        QVERIFY2(std::abs(drawn.left() - expected.left()) < 0.03 && std::abs(drawn.top() - expected.top()) < 0.03
+                && std::abs(drawn.right() - expected.right()) < 0.03
+                && std::abs(drawn.bottom() - expected.bottom()) < 0.03,
+            qPrintable(where));
+    }
+}
+
 void tst_ServiceWindows::missingSongShownAndPassedOver()
 {
     ServiceFixture s;
@@ -229,6 +311,73 @@ void tst_ServiceWindows::missingSongShownAndPassedOver()
     s.key(Qt::Key_PageDown);
     QCOMPARE(s.screen().lblText[0].caption.left(19), u"Abide With Me verse"_s);
     QCOMPARE(s.order().position(), (ServicePosition {1, 0}));
+}
+
+void tst_ServiceWindows::titlesMatchInAnyCase_data()
+{
+    QTest::addColumn<QString>("title"); // as the file holds it
+    QTest::addColumn<bool>("found");
+    QTest::newRow("as in the library") << u"Amazing Grace"_s << true;
+    QTest::newRow("lower case") << u"amazing grace"_s << true;
+    QTest::newRow("upper case") << u"AMAZING GRACE"_s << true;
+    QTest::newRow("another title") << u"Amazing Love"_s << false;
+}
+
+// The song manager keeps no two titles that differ only in case, so a title in any case names one song.
+void tst_ServiceWindows::titlesMatchInAnyCase()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, found);
+    ServiceFixture s;
+    const QString file = writeFile(
+        s.f.folders.ProgramDataFolder + u"Services/Case.vso"_s, (u"song\t"_s + title + u"\tV2\n"_s).toUtf8());
+    QVERIFY(s.window().openFile(file));
+    QCOMPARE(s.order().item(0).missing, !found);
+    QCOMPARE(s.order().item(0).record, found ? s.grace : 0);
+    if (!found)
+        return;
+    s.service->open();
+    s.key(Qt::Key_PageDown);
+    QVERIFY(s.screen().lblText[0].caption.startsWith(u"Amazing Grace verse 2"_s));
+}
+
+void tst_ServiceWindows::renamedSongFollowed_data()
+{
+    QTest::addColumn<QString>("held"); // the title in the service file
+    QTest::addColumn<QString>("renamedTo");
+    QTest::newRow("a new title") << u"Amazing Grace"_s << u"Amazing Grace (How Sweet)"_s;
+    QTest::newRow("held in another case") << u"amazing grace"_s << u"Grace Amazing"_s;
+    QTest::newRow("only the case changed") << u"Amazing Grace"_s << u"AMAZING GRACE"_s;
+}
+
+// The song manager renames a song the open service holds: the service keeps it under the new title, in the
+// window and in its file, so it is not missing when the file is opened again.
+void tst_ServiceWindows::renamedSongFollowed()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, renamedTo);
+    ServiceFixture s;
+    const QString file = writeFile(s.f.folders.ProgramDataFolder + u"Services/Renamed.vso"_s,
+        (u"song\tAbide With Me\nsong\t"_s + held + u"\tV2 C1\nnotice\tAmazing Grace\n"_s).toUtf8());
+    QVERIFY(s.window().openFile(file));
+    QVERIFY(!s.order().item(1).missing);
+
+    s.f.library.entries[std::size_t(s.grace - 1)].title = renamedTo;
+    s.service->songRenamed(u"Amazing Grace"_s, renamedTo);
+    QCOMPARE(s.order().item(1).text, renamedTo);
+    QVERIFY(!s.order().item(1).missing);
+    QCOMPARE(s.order().item(1).record, s.grace);
+    QVERIFY(s.window().lstItems->item(1)->text().contains(renamedTo));
+    QCOMPARE(s.order().item(2).text, u"Amazing Grace"_s); // a notice of the same words is no song
+    QCOMPARE(readFile(file),
+        "# Versalum service order\r\nsong\tAbide With Me\r\nsong\t" + renamedTo.toUtf8()
+            + "\tV2 C1\r\nnotice\tAmazing Grace\r\n");
+
+    ServiceWindows again({*s.f.console, shippedBible(), s.f.store, s.f.messages, s.f.folders.ProgramDataFolder,
+        s.f.screen, s.f.projectionState, s.f.dispatcher, [] { return nullptr; }});
+    QCOMPARE(again.window()->fileName(), file);
+    QVERIFY(!again.window()->order().item(1).missing);
+    QVERIFY(s.f.messages.shown.empty());
 }
 
 void tst_ServiceWindows::menuItemAndKeyOpenIt()
@@ -248,6 +397,47 @@ void tst_ServiceWindows::menuItemAndKeyOpenIt()
     s.f.song().lstTitle->setCurrentRow(0);
     s.key(Qt::Key_PageDown);
     QVERIFY(!s.screen().lblText[0].visible);
+}
+
+void tst_ServiceWindows::besideTheKeystrokesWindow_data()
+{
+    // "service" and "keys" open (or close) that window, in order.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("pastKeys"); // the service order stands past the Keystrokes window, else at the console
+    QTest::newRow("keys, then the service order") << QStringList {u"keys"_s, u"service"_s} << true;
+    QTest::newRow("the service order, then keys") << QStringList {u"service"_s, u"keys"_s} << true;
+    QTest::newRow("keys closed again") << QStringList {u"service"_s, u"keys"_s, u"keys"_s} << false;
+    QTest::newRow("the service order closed and opened again")
+        << QStringList {u"service"_s, u"keys"_s, u"service"_s, u"service"_s} << true;
+}
+
+// Both windows stand beside the console: neither covers the other, and the service order keeps beside
+// whatever stands next to the console.
+void tst_ServiceWindows::besideTheKeystrokesWindow()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, pastKeys);
+    ServiceFixture s;
+    writeFile(s.f.folders.ProgramDataFolder + forKeys::KeysFile, "Keys\r\n  Page Down  next step\r\n");
+    forControl& console = *s.f.console;
+    for (const QString& step : steps) {
+        if (step == u"keys"_s)
+            console.toggleKeystrokes();
+        else
+            s.service->toggle();
+        QApplication::processEvents();
+    }
+    const forKeys* keys = console.keystrokesWindow();
+    const QRect service = s.window().frameGeometry();
+    QVERIFY(s.window().isVisible());
+    QVERIFY(!service.intersects(console.frameGeometry()));
+    if (keys && keys->isVisible())
+        QVERIFY2(!service.intersects(keys->frameGeometry()),
+            qPrintable(u"keys at %1, service at %2"_s.arg(keys->frameGeometry().left()).arg(service.left())));
+    const QRect next = pastKeys ? keys->frameGeometry() : console.frameGeometry();
+    QCOMPARE(service.left(), next.left() + next.width());
+    QCOMPARE(service.top(), console.frameGeometry().top());
+    QCOMPARE(s.window().height(), console.frameGeometry().height());
 }
 
 void tst_ServiceWindows::rangeOverChaptersAndDisplayText()

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +41,8 @@ private slots:
     void hymnalNames_data();
     void hymnalNames();
     void managerTypesAndSavesASong();
+    void managerTellsOfARename_data();
+    void managerTellsOfARename();
     void importDialogFiltersAndFolder();
 };
 
@@ -149,6 +152,40 @@ void tst_SongWindows::managerTypesAndSavesASong()
     QVERIFY(chorus->isReadOnly());
     QCOMPARE(readFile(lib.common() + u"typed_in_the_manager.txt"_s),
         QByteArray("Typed In The Manager\r\n1. A long first line\r\n\tthat goes on\r\n\r\nChorus: Sing it again\r\n"));
+}
+
+void tst_SongWindows::managerTellsOfARename_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("told"); // old and new title; empty: nothing told
+    QTest::newRow("a new title") << u"amazing grace of god"_s
+                                 << QStringList {u"Amazing Grace"_s, u"Amazing Grace Of God"_s};
+    QTest::newRow("the same title") << u"Amazing Grace"_s << QStringList {};
+    QTest::newRow("another song's title: refused") << u"It Is Well"_s << QStringList {};
+}
+
+// What holds songs by title (the service order) learns of a rename the manager saved, and only of that.
+void tst_SongWindows::managerTellsOfARename()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, told);
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    lib.load();
+    forUpdate manager(*lib.book, lib.folders, lib.messages);
+    manager.Form_Load(0, QApplication::font(), {0, 0});
+    QSignalSpy renamed(&manager, &forUpdate::songRenamed);
+    manager.findChild<QListWidget*>(u"lstTitle"_s)->setCurrentRow(0);
+    manager.findChild<QAction*>(u"mnuRename"_s)->trigger();
+    manager.findChild<QLineEdit*>(u"txtTitle"_s)->setText(typed);
+    manager.findChild<QPushButton*>(u"cmdSave0"_s)->click();
+    if (told.isEmpty()) {
+        QCOMPARE(renamed.count(), 0);
+        return;
+    }
+    QCOMPARE(renamed.count(), 1);
+    QCOMPARE(renamed.at(0).at(0).toString(), told.at(0));
+    QCOMPARE(renamed.at(0).at(1).toString(), told.at(1));
 }
 
 QTEST_MAIN(tst_SongWindows)

@@ -9,9 +9,11 @@
 #include "information/InformationDisplay.h"
 #include "projection/widgets/forProjection.h"
 #include "scripture/widgets/ScripturePanel.h"
+#include "scripture/widgets/forAb.h"
 #include "songs/SongSelection.h"
 #include "ui/WidgetHelpers.h"
 
+#include <QChildEvent>
 #include <QDate>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +39,8 @@ ServiceWindows::ServiceWindows(Services services)
     console.mainMenu()->actions().serviceOrder = [this] { toggle(); };
     console.mainMenu()->refreshEnabled();
     connect(&console, &forControl::serviceKeyPressed, this, &ServiceWindows::serviceKey);
+    // The side windows are the console's children, polished as they are first shown.
+    console.installEventFilter(this);
     // Page Down, Page Up and every other controller's Next and Previous step the order while it is open.
     // The guard: the console may outlive this object, which it owns among its children.
     const QPointer<ServiceWindows> self(this);
@@ -64,13 +68,37 @@ void ServiceWindows::toggle()
         open();
 }
 
+void ServiceWindows::place()
+{
+    forControl& console = m_services.console;
+    int others = 0;
+    const auto past = [&others](const QWidget* side) {
+        if (side && side->isVisible())
+            others += side->frameGeometry().width();
+    };
+    past(console.keystrokesWindow());
+    past(console.scripturePanel() ? console.scripturePanel()->abbreviationWindow() : nullptr);
+    m_window->resize(m_window->width(), console.frameGeometry().height());
+    placeBesideConsole(m_window, console.frameGeometry(), others, console.singleMonitorMode());
+}
+
+bool ServiceWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_services.console && event->type() == QEvent::ChildPolished) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (qobject_cast<forKeys*>(child) || qobject_cast<forAb*>(child))
+            child->installEventFilter(this);
+    } else if ((event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        && (qobject_cast<forKeys*>(watched) || qobject_cast<forAb*>(watched)) && active()) {
+        place();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void ServiceWindows::open()
 {
     forControl& console = m_services.console;
-    const forKeys* keys = console.keystrokesWindow();
-    m_window->resize(m_window->width(), console.frameGeometry().height());
-    placeBesideConsole(
-        m_window, console.frameGeometry(), keys ? keys->frameGeometry().width() : 0, console.singleMonitorMode());
+    place();
     m_songParts.clear();
     m_window->resolveAgain(); // songs may have been renamed or deleted since
     m_window->show();
@@ -94,6 +122,14 @@ void ServiceWindows::serviceKey(int action)
         break;
     default: break;
     }
+}
+
+void ServiceWindows::songRenamed(const QString& from, const QString& to)
+{
+    if (!m_window)
+        return;
+    m_songParts.clear();
+    m_window->songRenamed(from, to);
 }
 
 bool ServiceWindows::active() const
@@ -158,8 +194,10 @@ ServiceLookup ServiceWindows::lookup()
         SongLibraryPort* library = songs();
         if (!library)
             return std::nullopt;
+        // As the song manager compares titles: a file typed or kept in another case still finds its song.
+        const QString wanted = title.trimmed();
         for (int record = 1; record <= library->songCount(); ++record) {
-            if (VbConvert::rtrim(library->song(record).title) != title)
+            if (VbConvert::rtrim(library->song(record).title).compare(wanted, Qt::CaseInsensitive) != 0)
                 continue;
             const SongLibraryPort::Parts* parts = songParts(record);
             if (!parts)
@@ -183,7 +221,13 @@ void ServiceWindows::select(const ServiceItem& item)
 {
     OperatorCommands& commands = m_services.console.commands();
     switch (item.kind) {
-    case ServiceItem::Kind::Song: commands.chooseSong(item.text, item.record); break;
+    case ServiceItem::Kind::Song: {
+        // The panel finds the song by the library's own spelling of its title.
+        SongLibraryPort* library = songs();
+        const bool known = library && item.record >= 1 && item.record <= library->songCount();
+        commands.chooseSong(known ? VbConvert::rtrim(library->song(item.record).title) : item.text, item.record);
+        break;
+    }
     case ServiceItem::Kind::Scripture:
         if (const auto range = ServiceOrder::parseRange(item.text))
             commands.chooseReference(range->start);

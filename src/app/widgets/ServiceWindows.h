@@ -51,6 +51,8 @@ public:
     void projectionRebuilt();
     // The window is open: Page Down and Page Up step the service.
     bool active() const;
+    // The song manager renamed a song: the order follows it (its file too) and looks its songs up again.
+    void songRenamed(const QString& from, const QString& to);
     // The step Next would show, as the stage view labels it; nullopt at the end.
     std::optional<StagePart> nextPart();
 
@@ -62,8 +64,14 @@ public:
     std::optional<ServiceItem> currentSong() override;
     std::optional<ServiceItem> currentVerse() override;
 
+protected:
+    // The Keystrokes and abbreviation windows stand beside the console too: the window moves past them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void serviceKey(int action);
+    // Beside the console, past the other side windows that are open.
+    void place();
     SongLibraryPort* songs() const;
     const SongLibraryPort::Parts* songParts(int record);
 

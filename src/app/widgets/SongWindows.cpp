@@ -15,6 +15,7 @@
 #include "songs/widgets/forUpdate.h"
 
 #include <QDir>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +57,9 @@ void SongWindows::ShowUpdate()
     m_console->hide();
     m_manager = new forUpdate(m_s.songs, m_s.folders, m_s.messages);
     connect(m_manager, &forUpdate::closed, this, [this](const QString& title) { ReturnFromUpdate(title, false); });
+    connect(m_manager, &forUpdate::songRenamed, this, [this](const QString& from, const QString& to) {
+        m_renamed.append({from, to});
+    });
     QFont boxFont = m_console->font();
     boxFont.setPointSize(std::max(boxFont.pointSize(), m_s.interfaceSettings.FontSizeNormal));
     m_manager->Form_Load(m_console->songSelection().SelectedTitlePosition(), boxFont, m_console->pos());
@@ -104,6 +108,10 @@ void SongWindows::ReturnFromUpdate(const QString& chosenTitle, bool bookSettings
         m_console->songSelection().clearHistory();
         panel->FillSongNumberLists();
     }
+    // Told after the reload, so the new titles are found in the library.
+    const auto renamed = std::exchange(m_renamed, {});
+    for (const auto& [from, to] : renamed)
+        emit songRenamed(from, to);
     m_console->show();
     m_console->SetTopButtons();
     // The captions always follow the names; the rows are laid out again when the books changed.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -44,9 +45,14 @@ public:
     forUpdate* manager() const;
     forSongBookInfo* hymnals() const;
 
+signals:
+    // A song renamed in the song manager, told when the console comes back with the library read again.
+    void songRenamed(const QString& from, const QString& to);
+
 private:
     Services m_s;
     QPointer<forControl> m_console;
     QPointer<forUpdate> m_manager;
     QPointer<forSongBookInfo> m_hymnals;
+    QList<std::pair<QString, QString>> m_renamed; // old and new titles, in the order saved
 };

@@ -286,6 +286,7 @@ void VersalumApp::UpdateFormColors()
         });
         m_service = new ServiceWindows({*m_console, bible, settings, messages, folders.ProgramDataFolder, screens,
             projectionState, dispatcher, [this] { return m_projection ? m_projection->projection() : nullptr; }});
+        connect(m_songWindows.get(), &SongWindows::songRenamed, m_service, &ServiceWindows::songRenamed);
         m_remote->attachService({[this] { return m_service && m_service->active(); },
             [this] { return m_service ? m_service->nextPart() : std::nullopt; }});
     }

@@ -11,8 +11,12 @@ using namespace Qt::StringLiterals;
 ServiceMiniature::ServiceMiniature(QWidget* parent)
     : QWidget(parent)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setMinimumSize(160, 90);
+    // Exactly the projection's shape, whatever room the window has: a box of another shape would draw the
+    // picture smaller inside dark bars, as if the screen had wider margins.
+    // The height follows the width the window's layout gives (a grid's height-for-width is only approximate).
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMinimumWidth(120);
+    fitHeight();
 }
 
 void ServiceMiniature::setPicture(const ProjectionPicture& picture, const QSize& projectionSize)
@@ -21,6 +25,7 @@ void ServiceMiniature::setPicture(const ProjectionPicture& picture, const QSize&
         return;
     m_picture = picture;
     m_projectionSize = projectionSize.isEmpty() ? QSize(1920, 1080) : projectionSize;
+    fitHeight(); // another shape, another height
     m_note.clear();
     if (picture.imageFile != m_imageFile) {
         m_imageFile = picture.imageFile;
@@ -39,12 +44,24 @@ void ServiceMiniature::setNote(const QString& note)
 
 QSize ServiceMiniature::sizeHint() const
 {
-    return {320, heightForWidth(320)};
+    return {200, heightForWidth(200)};
 }
 
 int ServiceMiniature::heightForWidth(int width) const
 {
     return m_projectionSize.width() > 0 ? width * m_projectionSize.height() / m_projectionSize.width() : width * 9 / 16;
+}
+
+void ServiceMiniature::fitHeight()
+{
+    const int height = heightForWidth(width());
+    if (minimumHeight() != height || maximumHeight() != height)
+        setFixedHeight(height);
+}
+
+void ServiceMiniature::resizeEvent(QResizeEvent*)
+{
+    fitHeight();
 }
 
 void ServiceMiniature::paintInto(QPainter& painter, const QSize& size) const

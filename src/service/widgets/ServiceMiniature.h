@@ -27,13 +27,14 @@ public:
     QImage render() const;
 
     QSize sizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitHeight();
     void paintInto(QPainter& painter, const QSize& size) const;
 
     ProjectionPicture m_picture;

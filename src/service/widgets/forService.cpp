@@ -133,17 +133,24 @@ void forService::buildControls()
     picNow = named(new ServiceMiniature(this), u"picNow"_s);
     picNext = named(new ServiceMiniature(this), u"picNext"_s);
 
+    // Now and Next side by side, each at the projection's shape: the list keeps the rest of the window's
+    // height for the items.
+    auto* pictures = new QGridLayout;
+    pictures->addWidget(lblNow, 0, 0);
+    pictures->addWidget(lblNext, 0, 1);
+    pictures->addWidget(picNow, 1, 0);
+    pictures->addWidget(picNext, 1, 1);
+    pictures->setColumnStretch(0, 1);
+    pictures->setColumnStretch(1, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(lstItems, 1);
     layout->addLayout(edit);
     layout->addLayout(add);
     layout->addLayout(step);
-    layout->addWidget(lblNow);
-    layout->addWidget(picNow);
-    layout->addWidget(lblNext);
-    layout->addWidget(picNext);
-    resize(420, 900);
+    layout->addLayout(pictures);
+    resize(460, 900);
 
     connect(lstItems, &QListWidget::itemClicked, this, &forService::lstItems_Click);
     connect(lstItems, &QListWidget::itemDoubleClicked, this, &forService::lstItems_DblClick);
@@ -300,6 +307,14 @@ void forService::resolveAgain()
     m_order.resolve(m_services.console.lookup());
     fillList();
     projectionChanged();
+}
+
+void forService::songRenamed(const QString& from, const QString& to)
+{
+    if (m_order.renameSong(from, to) == 0)
+        return;
+    m_order.resolve(m_services.console.lookup());
+    changed();
 }
 
 void forService::addItem(ServiceItem item)

@@ -72,6 +72,8 @@ public:
     bool setText(int index, const QString& title, const QString& body);
     // The library or the Bible changed: songs deleted or renamed show as missing.
     void resolveAgain();
+    // A song renamed in the library: its items take the new title, and the file is saved with it.
+    void songRenamed(const QString& from, const QString& to);
 
     // --- going through the service
     bool stepNext();

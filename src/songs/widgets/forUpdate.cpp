@@ -340,8 +340,16 @@ void forUpdate::Save()
     entry.key = txtKey->text();
     entry.verseText = txtSong->toPlainText();
     entry.chorusText = txtChorus->toPlainText();
+    const bool renaming = SongManager::Mode(ManagerMode) == SongManager::Mode::Rename;
+    const int record = selectedRecord();
+    const auto titleOf = [this](int r) {
+        return r >= 1 && r <= m_book.songCount() ? VbConvert::rtrim(m_book.record(r).title()) : QString();
+    };
+    const QString before = renaming ? titleOf(record) : QString();
     const SongManager::SaveResult result
-        = m_manager.Save(SongManager::Mode(ManagerMode), selectedRecord(), selectedTitle(), entry);
+        = m_manager.Save(SongManager::Mode(ManagerMode), record, selectedTitle(), entry);
+    if (renaming && result.saved && !before.isEmpty() && titleOf(result.record) != before)
+        emit songRenamed(before, titleOf(result.record));
     if (!result.saved) {
         // Everything typed stays in the boxes; the focus goes where the problem is.
         using F = SongManager::Field;

@@ -49,6 +49,8 @@ public:
 signals:
     // The window closed: the console comes back on chosenTitle (ReturnFromUpdate).
     void closed(const QString& chosenTitle);
+    // A song's rename was saved: what holds it by title (the service order) follows.
+    void songRenamed(const QString& from, const QString& to);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 // The program under test for the browser test: the real console (on a small song library and the shipped Bible)
 // with the remote switched on, PIN 2468. It prints "ready <port>", then takes lines on its standard input:
-// "click V1" presses that part button on the console, "shown" prints what the projection shows.
+// "click V1" presses that part button on the console ("click Back0" blanks), "shown" prints what the projection
+// shows. Verse 1 is four lines and the chorus three, as hymns are: the stage fits both.
 #include "ConsoleFixture.h"
 #include "app/widgets/RemoteLink.h"
 #include "remote/server/RemoteServer.h"
@@ -18,6 +19,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ConsoleFixture f;
     f.library.add(u"Amazing Grace"_s, {101, 0, 0}, 3, 1);
+    f.library.entries[0].verses[0] = u"Amazing Grace verse 1, how sweet the sound\r\nthat saved a wretch like me.\r\n"
+                                     u"I once was lost, but now am found,\r\nwas blind, but now I see.\r\n"_s;
+    f.library.entries[0].choruses[0] = u"Amazing Grace chorus 1, my chains are gone,\r\nI've been set free;\r\n"
+                                       u"my God, my Saviour has ransomed me.\r\n"_s;
     f.start(true, true);
     f.song().lstTitle->setCurrentRow(0);
     RemoteLink link(f.store, f.dispatcher);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A real browser against the program's remote: headless Chromium opens the stage view, sees a verse the
-console projects arrive, then logs in to the remote with the PIN and presses Next, and the projection moves.
-Screenshots of both pages at phone and tablet size go to the folder given as the second argument."""
+console projects arrive, keeps it dimmed under a badge during a blank, then logs in to the remote with the PIN
+and presses Next, and the projection moves. Screenshots of both pages at phone, tablet and stage-monitor size go
+to the folder given as the second argument."""
 import os
 import shutil
 import subprocess
@@ -52,30 +53,65 @@ def main():
         driver = webdriver.Chrome(service=Service(driver_path), options=options)
         wait = WebDriverWait(driver, 10)
 
-        def shoot(name):
-            for label, (w, h) in (("phone", (390, 844)), ("tablet", (1024, 768))):
-                driver.set_window_size(w, h)
+        sizes = (("phone", (390, 844)), ("tablet", (1024, 768)), ("monitor", (1920, 1080)))
+
+        def view_size(label, w, h):
+            # The page's own viewport at exactly that size (a window's size includes the browser's frame).
+            driver.set_window_size(w, h + 200)
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": w, "height": h, "deviceScaleFactor": 1, "mobile": label == "phone"})
+
+        def shoot(name, check=None):
+            for label, (w, h) in sizes:
+                view_size(label, w, h)
                 time.sleep(0.4)  # the text fits itself to the new size
                 driver.save_screenshot(os.path.join(shots, "%s-%s.png" % (name, label)))
+                if check:
+                    check(label)
+
+        # Every size: the next part whole inside its box, never in larger letters than the part sung now.
+        def stage_fits(label):
+            m = driver.execute_script("""
+                const box = (id) => document.getElementById(id).getBoundingClientRect();
+                const size = (id) => parseFloat(getComputedStyle(document.getElementById(id)).fontSize);
+                return {nextBottom: box("nextText").bottom, bodyBottom: box(document.getElementById("nextBody") ? "nextBody" : "nextBox").bottom,
+                        boxBottom: box("nextBox").bottom, pageBottom: window.innerHeight,
+                        textBottom: box("text").bottom, currentBottom: box("current").bottom,
+                        nextSize: size("nextText"), textSize: size("text")};""")
+            assert m["nextBottom"] <= m["bodyBottom"] + 1 and m["boxBottom"] <= m["pageBottom"] + 1, (label, m)
+            assert m["textBottom"] <= m["currentBottom"] + 1, (label, m)
+            assert m["nextSize"] <= m["textSize"], (label, m)
 
         # Stage: a verse projected on the console arrives by itself.
-        driver.set_window_size(390, 844)
+        view_size("phone", 390, 844)
         driver.get(base + "/stage")
         wait.until(lambda d: "blank" in d.find_element(By.ID, "stage").get_attribute("class"))
         assert ask("click V1") == "ok"
         wait.until(lambda d: "Amazing Grace verse 1" in d.find_element(By.ID, "text").text)
         assert "C1" in driver.find_element(By.ID, "nextHead").text, driver.find_element(By.ID, "nextHead").text
-        shoot("stage")
+        shoot("stage", stage_fits)
+
+        # A blank is a state: the verse stays, dimmed, under a badge, and so does what comes next.
+        assert ask("click Back0") == "ok"
+        wait.until(lambda d: "blank" in d.find_element(By.ID, "stage").get_attribute("class").split())
+        assert driver.find_element(By.ID, "badge").text == "BLANK"
+        assert not driver.find_element(By.ID, "screenState").is_displayed()
+        assert "Amazing Grace verse 1" in driver.find_element(By.ID, "text").text
+        assert float(driver.find_element(By.ID, "current").value_of_css_property("opacity")) < 1
+        assert driver.find_element(By.ID, "nextText").text, "nothing next during the blank"
+        shoot("stage-blank", stage_fits)
+        assert ask("click V1") == "ok"
+        wait.until(lambda d: "content" in d.find_element(By.ID, "stage").get_attribute("class").split())
 
         # Remote: a wrong PIN is refused, the right one opens the controls; Next moves the projection.
-        driver.set_window_size(390, 844)
+        view_size("phone", 390, 844)
         driver.get(base + "/remote")
         pin = wait.until(lambda d: d.find_element(By.ID, "pin"))
         pin.send_keys("1111")
         driver.find_element(By.ID, "enter").click()
         wait.until(lambda d: "Wrong PIN" in d.find_element(By.ID, "loginMessage").text)
         shoot("remote-login")
-        driver.set_window_size(390, 844)
+        view_size("phone", 390, 844)
         driver.find_element(By.ID, "pin").send_keys("2468")
         driver.find_element(By.ID, "enter").click()
         wait.until(lambda d: d.find_element(By.ID, "controls").is_displayed())

@@ -4,17 +4,18 @@
     const $ = (id) => document.getElementById(id);
     let clockOffset = 0; // the program's clock minus this device's
 
-    // The largest font size at which the text fits its box.
-    function fit(box, text, maxPx) {
-        let lo = 12, hi = maxPx;
+    // The largest font size at which the text fits its box, from minPx up to maxPx; returns it.
+    function fit(box, text, maxPx, minPx) {
+        let lo = Math.min(minPx, maxPx), hi = maxPx;
         text.style.fontSize = hi + "px";
-        if (text.scrollHeight <= box.clientHeight && text.scrollWidth <= box.clientWidth) return;
+        if (text.scrollHeight <= box.clientHeight && text.scrollWidth <= box.clientWidth) return hi;
         while (hi - lo > 1) {
             const mid = (lo + hi) >> 1;
             text.style.fontSize = mid + "px";
             if (text.scrollHeight <= box.clientHeight && text.scrollWidth <= box.clientWidth) lo = mid; else hi = mid;
         }
         text.style.fontSize = lo + "px";
+        return lo;
     }
 
     let last = null;
@@ -23,12 +24,16 @@
         const stage = $("stage");
         stage.classList.remove("blank", "black", "content");
         stage.classList.add(state.screen || "blank");
-        $("screenState").textContent = state.screen === "black" ? "BLACK" : "BLANK";
+        // During a blank the part last shown stays, dimmed under a badge: the musicians go on from there.
+        const word = state.screen === "black" ? "BLACK" : "BLANK";
+        $("screenState").textContent = word;
+        $("badge").textContent = word;
         const cur = state.current || {};
+        stage.classList.toggle("empty", !cur.text && !cur.title);
         $("label").textContent = cur.label && cur.label !== cur.title ? cur.label : "";
         let title = cur.title || "";
         if (state.songNumbers && state.songNumbers.length) title = "#" + state.songNumbers.join(" #") + "  " + title;
-        $("title").textContent = state.screen === "content" ? title : "";
+        $("title").textContent = title;
         $("text").textContent = cur.text || "";
         const next = state.next;
         $("nextHead").textContent = next ? "Next" + (next.label ? " · " + next.label : "") : "";
@@ -36,11 +41,13 @@
         layout();
     }
 
+    // What comes next is read at a glance but never outshouts what is sung now: at most three quarters of
+    // the current text's size.
     function layout() {
-        if (!last || last.screen !== "content") return;
+        if (!last || $("stage").classList.contains("empty")) return;
         const h = window.innerHeight;
-        fit($("current"), $("text"), Math.round(h * 0.16));
-        fit($("nextBox"), $("nextText"), Math.round(h * 0.06));
+        const now = fit($("current"), $("text"), Math.round(h * 0.16), 12);
+        fit($("nextBody"), $("nextText"), Math.min(Math.round(h * 0.06), Math.floor(now * 0.75)), 10);
     }
 
     function tick() {
