@@ -170,6 +170,8 @@ void tst_forControl::accessKeysAndRoutingButtons()
     QTRY_COMPARE(QApplication::focusWidget(), f->find<QWidget>(u"cboFav"_s));
     key(*f, Qt::Key_Q, Qt::AltModifier);
     QTRY_COMPARE(QApplication::focusWidget(), f->find<QWidget>(u"txtInput"_s));
+    QCOMPARE(c.activePanel(), Panel::Scripture); // a reference typed there can be shown
+    c.SwitchTab(Panel::Song);
 
     // Alt+N cycles the song on the song panel and does nothing to it on the scripture panel.
     choose(*f, u"Amazing Grace"_s);

@@ -188,11 +188,12 @@ void tst_ScripturePanel::quickSelectEnterEnter()
     QTest::keyClick(f.button(u"cmdUpdate"_s), Qt::Key_Return);
     QCOMPARE(f.projection.titles(), QStringList({u"John 3:16"_s}));
 
-    // A verse beyond the book keeps the book at 1:1, the box's text selected, red, with the reason under it.
+    // A verse beyond the book leaves the lists where they were, the box's text selected, red, with the reason
+    // under it.
     input->setFocus();
     QTest::keyClicks(input, u"jude 30"_s);
     QTest::keyClick(input, Qt::Key_Return);
-    QCOMPARE(f.panel->navigation.VerseReference, u"Jude 1:1"_s);
+    QCOMPARE(f.panel->navigation.VerseReference, u"John 3:16"_s);
     QVERIFY(input->hasFocus());
     QCOMPARE(input->selectedText(), u"jude 30"_s);
     QCOMPARE(f.panel->findChild<QLabel*>(u"lblVerseSearchReason"_s)->text(), u"Jude has 25 verses"_s);

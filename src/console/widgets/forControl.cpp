@@ -869,7 +869,13 @@ void forControl::focusQuickSelect()
     // active scripture panel.
     if (ActivePanel != Panel::Scripture)
         SwitchTab(Panel::Scripture);
-    m_scripturePanel->txtInput->setFocus();
+    // As the box's access key does: the box, emptied for a new reference, or its text selected when it has the
+    // focus already, so the next reference replaces it.
+    QLineEdit* box = m_scripturePanel->txtInput;
+    if (box->hasFocus())
+        box->selectAll();
+    else
+        box->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool forControl::eventFilter(QObject* watched, QEvent* event)
