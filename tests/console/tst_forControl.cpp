@@ -272,7 +272,9 @@ void tst_forControl::partButtonColours()
 {
     auto f = make();
     SongPanelControls p = f->song();
-    const QColor normal(240, 240, 240), current(166, 166, 166), shown(95, 95, 95);
+    // The default theme's light grey "Active Button" hardly stands out from the panel: the part on the
+    // screen is black instead, the easiest button to find.
+    const QColor normal(240, 240, 240), current(0, 0, 0), shown(95, 95, 95);
     choose(*f, u"Amazing Grace"_s);
     p.cmdV[1]->click();
     QCOMPARE(p.cmdV[1]->backColor(), current);

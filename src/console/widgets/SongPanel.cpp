@@ -461,11 +461,13 @@ void SongPanel::colourPartButton(int button, PartButtonLook look)
         return;
     const InterfaceColors& c = m_services.colors;
     using namespace InterfaceColor;
-    switch (look) {
-    case PartButtonLook::Normal: b->setColors(c[ButtonBackgroundColor], c[ButtonTextColor]); break;
-    case PartButtonLook::Current: b->setColors(c[ActiveButton], c[ActiveButtonText]); break;
-    case PartButtonLook::Shown: b->setColors(c[InactiveButton], c[InactiveButtonText]); break;
-    }
+    // The buttons are seen on the active panel.
+    const PartButtonColors looks = partButtonColors(c[ActiveColor], {c[ButtonBackgroundColor], c[ButtonTextColor]},
+        {c[ActiveButton], c[ActiveButtonText]}, {c[InactiveButton], c[InactiveButtonText]});
+    const ButtonColors& worn = look == PartButtonLook::Current ? looks.current
+        : look == PartButtonLook::Shown                        ? looks.shown
+                                                               : looks.normal;
+    b->setColors(worn.back, worn.text);
 }
 
 void SongPanel::applyPartMarks(const std::vector<SongButtonMarks::Change>& changes)
