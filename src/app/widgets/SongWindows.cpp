@@ -101,8 +101,9 @@ void SongWindows::ReturnFromUpdate(const QString& chosenTitle, bool bookSettings
         Progress& wait = m_s.wait();
         manager.ReloadIfChanged(wait);
         wait.close();
-        m_console->songSelection().clearHistory();
         panel->FillSongNumberLists();
+        // The songs shown this service stay in the history; those no longer in the library go.
+        m_console->songSelection().keepHistory(panel->titles());
     }
     m_console->show();
     m_console->SetTopButtons();
