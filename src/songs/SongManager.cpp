@@ -15,10 +15,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString CrLf = u"\r\n"_s;
+const char* const Utf8Bom = "\xEF\xBB\xBF";
 const QString KeptInBoxes = u"Nothing was changed; the song is still in the boxes."_s;
 
 // The boxes give lines ending in LF; files and messages use CR LF. Both are accepted here.
@@ -56,9 +59,11 @@ void keepTitle(const QString& path, const QString& title)
     try {
         const QByteArray bytes = TextLines::readBytes(path);
         const qsizetype end = bytes.indexOf("\r\n");
-        const QByteArray first = Cp1252::encode(title);
-        if (end >= 0 && bytes.left(end) != first)
-            TextLines::writeBytes(path, first + bytes.mid(end));
+        // A file in UTF-8 keeps its mark and its encoding.
+        const qsizetype start = bytes.startsWith(Utf8Bom) ? qsizetype(std::strlen(Utf8Bom)) : 0;
+        const QByteArray first = start > 0 ? title.toUtf8() : Cp1252::encode(title);
+        if (end >= start && bytes.mid(start, end - start) != first)
+            TextLines::writeBytes(path, bytes.left(start) + first + bytes.mid(end));
     } catch (const VersalumError&) {
         // the song is saved; only its title's letter case differs until it is saved again
     }
@@ -280,8 +285,8 @@ SongManager::SaveResult SongManager::saveRename(int record, const QString& selec
         m_book.beginRename({oldPath, newPath, oldTitle,
             modSongBook::indexLineFor(renamed, renamed.key().isEmpty() ? u"-"_s : renamed.key())});
         journalled = true;
-        // A file kept in UTF-8 by another editor stays UTF-8 rather than losing its letters.
-        TextLines::writeBytes(newPath, representable ? bytes : text.toUtf8());
+        // A title or text beyond Windows-1252 is kept as the import keeps it: UTF-8 with its mark.
+        TextLines::writeBytes(newPath, representable ? bytes : QByteArray(Utf8Bom) + text.toUtf8());
     } catch (const VersalumError& e) {
         if (journalled)
             m_book.endRename();
@@ -324,6 +329,36 @@ SongManager::SaveResult SongManager::saveRename(int record, const QString& selec
     m_book.setRebuildDatabase(true);
     result.saved = true;
     return result;
+}
+
+bool SongManager::confirmSharedNumbers(
+    int record, const QString& title, const std::array<int, 3>& numbers, SaveResult& result) const
+{
+    const SongRecord& own = m_book.record(record);
+    for (int b = 1; b <= 3; ++b) {
+        const int number = numbers[std::size_t(b - 1)];
+        // A number the song had before was agreed to then; only a newly given one is asked about.
+        if (number <= 0 || own.BookNumber(b) == number)
+            continue;
+        for (int i = 1; i <= m_book.songCount(); ++i) {
+            if (i == record || m_book.record(i).BookNumber(b) != number)
+                continue;
+            const QString other = VbConvert::rtrim(m_book.record(i).title());
+            const QString book = m_book.bookNames()[b - 1];
+            if (m_messages.show(UserMessages::Icon::Exclamation,
+                    u"Number "_s + QString::number(number) + u" in the book "_s + book + u" already belongs to \""_s
+                        + other + u"\"."_s + CrLf + CrLf + u"Save \""_s + title
+                        + u"\" with the same number anyway? Both songs will be listed under "_s
+                        + QString::number(number) + u"."_s,
+                    UserMessages::Buttons::YesNo)
+                != UserMessages::Yes) {
+                result.focus = Field(int(Field::Number1) + b - 1);
+                return false;
+            }
+            break; // one question a book
+        }
+    }
+    return true;
 }
 
 SongManager::SaveResult SongManager::saveSong(Mode mode, int record, const Entry& entry)
@@ -373,15 +408,14 @@ SongManager::SaveResult SongManager::saveSong(Mode mode, int record, const Entry
         refuse(u"A song needs at least two lines of text."_s, Field::Verses, result);
         return result;
     }
+    // Stored as the import stores it: Windows-1252 when every character fits, else UTF-8 with its
+    // byte-order mark (Korean, Greek, emoji), so the import leaves the file in that form.
     bool representable = true;
-    const QByteArray bytes = Cp1252::encode(lines.join(CrLf) + CrLf, &representable);
-    if (!representable) {
-        refuse(
-            u"Some characters of the song cannot be stored in a song file. Please replace them (they are shown as \"?\" in this text):"_s
-                + CrLf + CrLf + TextLines::decode(bytes).left(400),
-            Field::Verses, result);
+    QByteArray bytes = Cp1252::encode(lines.join(CrLf) + CrLf, &representable);
+    if (!representable)
+        bytes = QByteArray(Utf8Bom) + (lines.join(CrLf) + CrLf).toUtf8();
+    if (mode == Mode::Modify && !confirmSharedNumbers(record, T, numbers, result))
         return result;
-    }
 
     const QString inbox = m_folders.newSongsFolder();
     QString fileName, inboxName;
@@ -403,8 +437,10 @@ SongManager::SaveResult SongManager::saveSong(Mode mode, int record, const Entry
         const QString numberLine
             = u"[%1,%2,%3,%4]"_s.arg(numbers[0]).arg(numbers[1]).arg(numbers[2]).arg(plainKey ? key : u"-"_s);
         const qsizetype titleEnd = bytes.indexOf("\r\n");
-        TextLines::writeBytes(
-            inbox + inboxName, bytes.left(titleEnd + 2) + Cp1252::encode(numberLine + CrLf) + bytes.mid(titleEnd + 2));
+        TextLines::writeBytes(inbox + inboxName,
+            bytes.left(titleEnd + 2)
+                + (representable ? Cp1252::encode(numberLine + CrLf) : (numberLine + CrLf).toUtf8())
+                + bytes.mid(titleEnd + 2));
     } catch (const VersalumError& e) {
         failed(u"The song could not be saved:"_s, e);
         return result;

@@ -62,6 +62,10 @@ private:
     SaveResult saveRename(int record, const QString& selectedTitle, const QString& typedTitle);
     SaveResult saveSong(Mode mode, int record, const Entry& entry);
     bool refuse(const QString& text, Field field, SaveResult& result) const;
+    // A modified song given a number another song has in that book: the operator is asked, naming that
+    // song. false (with the number box to focus) when the operator said no.
+    bool confirmSharedNumbers(
+        int record, const QString& title, const std::array<int, 3>& numbers, SaveResult& result) const;
     int recordWithTitle(const QString& title, int except) const;
     void failed(const QString& what, const std::exception& error) const;
 

@@ -2,6 +2,9 @@
 
 #include "base/VbConvert.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 QString formatBookNumber(int number)
@@ -69,4 +72,42 @@ std::vector<SongButtonMarks::Change> SongButtonMarks::update(int n)
         changes.push_back({m_lastMarked, PartButtonLook::Normal});
     m_lastMarked = n;
     return changes;
+}
+
+namespace {
+double luminance(int color)
+{
+    const auto channel = [color](int shift) {
+        const double c = ((color >> shift) & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(0) + 0.7152 * channel(8) + 0.0722 * channel(16);
+}
+
+constexpr int Black = vbRgb(0, 0, 0);
+constexpr int White = vbRgb(255, 255, 255);
+
+int strongerAgainst(int back)
+{
+    return contrastRatio(Black, back) >= contrastRatio(White, back) ? Black : White;
+}
+} // namespace
+
+double contrastRatio(int colorA, int colorB)
+{
+    const double a = luminance(colorA);
+    const double b = luminance(colorB);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+PartButtonColors partButtonColors(int panelBack, ButtonColors normal, ButtonColors active, ButtonColors shown)
+{
+    const double othersStandOut
+        = std::max({3.0, contrastRatio(normal.back, panelBack), contrastRatio(shown.back, panelBack)});
+    ButtonColors current = active;
+    if (contrastRatio(current.back, panelBack) <= othersStandOut)
+        current.back = strongerAgainst(panelBack);
+    if (contrastRatio(current.text, current.back) < 4.5)
+        current.text = strongerAgainst(current.back);
+    return {normal, current, shown};
 }

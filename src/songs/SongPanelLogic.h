@@ -35,6 +35,29 @@ std::optional<SongPartRef> nextCyclePart(
 // The colour a part button wears.
 enum class PartButtonLook { Normal, Current, Shown };
 
+// Contrast ratio (1 to 21) of two colours given as VB colour numbers (red in the low byte), as the
+// web's accessibility guidelines measure it from relative luminance.
+double contrastRatio(int colorA, int colorB);
+
+// A button's fill and text as VB colour numbers.
+struct ButtonColors {
+    int back = 0;
+    int text = 0;
+    friend bool operator==(const ButtonColors&, const ButtonColors&) = default;
+};
+
+// The looks of the part buttons on a panel of background panelBack, from the theme's three pairs:
+// the part on the screen must be the easiest button to find. Current keeps the theme's "Active Button"
+// where that already stands out from the panel more than the other two fills do (and at least 3:1);
+// otherwise it takes black or white, whichever stands out more. Its text keeps "Active Button Text"
+// where that reads at 4.5:1 on the fill, else black or white, whichever reads better.
+struct PartButtonColors {
+    ButtonColors normal;
+    ButtonColors current;
+    ButtonColors shown;
+};
+PartButtonColors partButtonColors(int panelBack, ButtonColors normal, ButtonColors active, ButtonColors shown);
+
 // The marking of the part buttons: the part on the screen is "current"; a verse shown before stays
 // marked "shown" until the next song; a chorus goes back to normal once another part is shown.
 // Buttons are numbered as verse n or 100 + chorus n.

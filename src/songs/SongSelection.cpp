@@ -3,6 +3,8 @@
 #include "base/ErrorReport.h"
 #include "base/VbConvert.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 SongSelection::SongSelection(UserMessages& messages, QObject* parent)
@@ -183,6 +185,22 @@ bool SongSelection::addToHistory(const QString& listedTitle, int position)
 void SongSelection::clearHistory()
 {
     m_history.clear();
+    emit historyChanged();
+}
+
+void SongSelection::keepHistory(const QStringList& titleList)
+{
+    QHash<QString, int> positions;
+    positions.reserve(titleList.size());
+    for (qsizetype i = titleList.size() - 1; i >= 0; --i)
+        positions.insert(titleList[i], int(i));
+    std::vector<SongHistoryEntry> kept;
+    for (const SongHistoryEntry& entry : m_history) {
+        const auto found = positions.constFind(entry.title);
+        if (found != positions.cend())
+            kept.push_back({entry.title, *found});
+    }
+    m_history = std::move(kept);
     emit historyChanged();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
     // The history, newest first. A title already in it is not added again (UpdateListHistory).
     bool addToHistory(const QString& listedTitle, int position);
     void clearHistory();
+    // The library was read anew (song manager, restore): each entry finds its title's new place in the
+    // title list; entries whose songs are gone (deleted, renamed) are dropped.
+    void keepHistory(const QStringList& titleList);
     const std::vector<SongHistoryEntry>& history() const { return m_history; }
 
     // Writes a usage line for the song put on the screen; the library keeps one line per song in a row.

@@ -5,10 +5,13 @@
 #include "console/widgets/MainMenu.h"
 #include "console/widgets/forControl.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +36,7 @@ private slots:
     void cleanupTestCase();
     void itemOpensItsWindow_data();
     void itemOpensItsWindow();
+    void songHistoryOutlivesTheSongManager();
 
 private:
     QTemporaryDir m_home;
@@ -178,6 +182,45 @@ void tst_AppMenu::itemOpensItsWindow()
     }
     // Every window gives the console back.
     QTRY_VERIFY(m_console->isVisible());
+}
+
+// The songs shown this service stay in the history when the song manager closes and the library is read anew.
+void tst_AppMenu::songHistoryOutlivesTheSongManager()
+{
+    m_console->SwitchTab(Panel::Song);
+    auto* titles = m_console->findChild<QListWidget*>(u"lstTitle"_s);
+    auto* history = m_console->findChild<QComboBox*>(u"cboHistory"_s);
+    auto* verse1 = m_console->findChild<QAbstractButton*>(u"cmdV1"_s);
+    QVERIFY(titles && history && verse1);
+    const auto entries = [history] {
+        QStringList texts;
+        for (int i = 0; i < history->count(); ++i)
+            texts << history->itemText(i);
+        return texts;
+    };
+    for (int row : {1, 0}) {
+        titles->setCurrentRow(row);
+        verse1->click();
+    }
+    const QStringList before = entries();
+    QCOMPARE(before, (QStringList {titles->item(0)->text(), titles->item(1)->text()}));
+
+    m_console->mainMenu()->item(MainMenu::ManageSongs)->trigger();
+    QWidget* manager = nullptr;
+    QTRY_VERIFY((manager = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"forUpdate"_s && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    }()));
+    // "Refresh": the library is read anew when the window closes.
+    manager->findChild<QAction*>(u"mnuRefresh"_s)->trigger();
+    manager->findChild<QAction*>(u"mnuClose"_s)->trigger();
+    QTRY_VERIFY(m_console->isVisible());
+    QCOMPARE(entries(), before);
+    history->setCurrentIndex(1);
+    emit history->activated(1);
+    QCOMPARE(titles->currentItem()->text(), before[1]);
 }
 
 QTEST_MAIN(tst_AppMenu)

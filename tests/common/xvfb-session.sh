@@ -87,7 +87,7 @@ interface_theme_dark() {
     xdotool key i
     dialog=$(window '^Interface Settings$')
     sleep 1
-    xdotool mousemove --window "$dialog" 80 134 click 1
+    xdotool mousemove --window "$dialog" 80 126 click 1
     sleep 1
     import -window "$dialog" "$1"
     xdotool windowfocus --sync "$dialog"

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "base/ErrorReport.h"
 #include "console/InterfaceThemes.h"
+#include "songs/SongPanelLogic.h"
 
 #include <QDir>
 #include <QTest>
@@ -18,6 +19,8 @@ private slots:
     void names_data();
     void names();
     void listSortedWithoutExtension();
+    void currentPartStandsOut_data();
+    void currentPartStandsOut();
 };
 
 void tst_InterfaceThemes::shippedThemesRead()
@@ -132,6 +135,42 @@ void tst_InterfaceThemes::listSortedWithoutExtension()
         writeFile(folder + file, "0\r\n");
     QCOMPARE(InterfaceThemes::ReadAllThemes(folder), QStringList({u"Alpha"_s, u"beta.v2"_s, u"zeta"_s}));
     QCOMPARE(InterfaceThemes::ReadAllThemes(folder + u"missing/"_s), QStringList());
+}
+
+void tst_InterfaceThemes::currentPartStandsOut_data()
+{
+    QTest::addColumn<QString>("theme");
+    const QString data = sourceDataFolder() + u'/';
+    for (const QString& name : InterfaceThemes::ReadAllThemes(data))
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// The part on the screen is the button the operator must find at a glance: in every shipped theme its
+// number reads well on its fill, and its fill stands out from the panel more than the other buttons'.
+void tst_InterfaceThemes::currentPartStandsOut()
+{
+    QFETCH(QString, theme);
+    const InterfaceColors c = InterfaceThemes::ReadTheme(sourceDataFolder() + u'/', theme);
+    const int panel = c[ActiveColor];
+    const ButtonColors normal {c[ButtonBackgroundColor], c[ButtonTextColor]};
+    const ButtonColors active {c[ActiveButton], c[ActiveButtonText]};
+    const ButtonColors shown {c[InactiveButton], c[InactiveButtonText]};
+    const PartButtonColors looks = partButtonColors(panel, normal, active, shown);
+    const double current = contrastRatio(looks.current.back, panel);
+    QVERIFY2(contrastRatio(looks.current.text, looks.current.back) >= 4.5,
+        qPrintable(u"text on the fill: %1"_s.arg(contrastRatio(looks.current.text, looks.current.back))));
+    QVERIFY2(current >= 3.0, qPrintable(u"fill on the panel: %1"_s.arg(current)));
+    QVERIFY2(current > contrastRatio(looks.shown.back, panel),
+        qPrintable(u"current %1, shown %2"_s.arg(current).arg(contrastRatio(looks.shown.back, panel))));
+    QVERIFY2(current > contrastRatio(looks.normal.back, panel),
+        qPrintable(u"current %1, normal %2"_s.arg(current).arg(contrastRatio(looks.normal.back, panel))));
+    // The other looks are the theme's own.
+    QCOMPARE(looks.normal, normal);
+    QCOMPARE(looks.shown, shown);
+    // A theme whose own pair already stands out and reads well keeps it.
+    const PartButtonColors strong = partButtonColors(vbRgb(255, 255, 255), {vbRgb(240, 240, 240), 0},
+        {vbRgb(0, 0, 128), vbRgb(255, 255, 0)}, {vbRgb(200, 200, 200), 0});
+    QCOMPARE(strong.current, (ButtonColors {vbRgb(0, 0, 128), vbRgb(255, 255, 0)}));
 }
 
 QTEST_GUILESS_MAIN(tst_InterfaceThemes)

@@ -83,6 +83,9 @@ private slots:
     void searchArrowsAndNoHits();
     void letterButtonsWrap();
     void favouritesAndHistory();
+    void altChordsInTheSearchBox_data();
+    void altChordsInTheSearchBox();
+    void sharedNumbersListEachSong();
     void usageBeforeEachPart();
     void keyBox();
     void automaticDisplayBypass();
@@ -274,7 +277,9 @@ void tst_forControl::partButtonColours()
 {
     auto f = make();
     SongPanelControls p = f->song();
-    const QColor normal(240, 240, 240), current(166, 166, 166), shown(95, 95, 95);
+    // The default theme's light grey "Active Button" hardly stands out from the panel: the part on the
+    // screen is black instead, the easiest button to find.
+    const QColor normal(240, 240, 240), current(0, 0, 0), shown(95, 95, 95);
     choose(*f, u"Amazing Grace"_s);
     p.cmdV[1]->click();
     QCOMPARE(p.cmdV[1]->backColor(), current);
@@ -499,6 +504,98 @@ void tst_forControl::favouritesAndHistory()
     QCOMPARE(history, (QStringList {u"Come Thou Fount"_s, u"Amazing Grace"_s}));
     emit p.cboHistory->activated(1);
     QCOMPARE(p.lstTitle->currentItem()->text(), u"Amazing Grace"_s);
+}
+
+void tst_forControl::altChordsInTheSearchBox_data()
+{
+    QTest::addColumn<QString>("before"); // typed into the box first
+    // The chord delivered to the box itself while the console does not know the box has the focus, as
+    // just after a dialog closed and gave the focus back.
+    QTest::addColumn<bool>("straight");
+    QTest::addColumn<int>("chord"); // with Alt
+    QTest::addColumn<QString>("after"); // typed after the chord
+    QTest::addColumn<QString>("text"); // the box at the end
+    QTest::addColumn<bool>("searching");
+    QTest::addColumn<int>("shown"); // parts put on the screen
+    QTest::newRow("Alt+1 reaching the box")
+        << QString() << true << int(Qt::Key_1) << QString() << QString() << false << 0;
+    QTest::newRow("Alt+1 shows verse 1") << QString() << false << int(Qt::Key_1) << QString() << QString() << false
+                                         << 1;
+    QTest::newRow("Alt+A adds a favourite")
+        << QString() << false << int(Qt::Key_A) << QString() << QString() << false << 0;
+    QTest::newRow("Alt+R resets the search")
+        << u"sweet"_s << false << int(Qt::Key_R) << QString() << QString() << false << 0;
+    QTest::newRow("Alt+C replaces the old words")
+        << u"sweet"_s << false << int(Qt::Key_C) << u"jesus"_s << u"jesus"_s << true << 0;
+}
+
+// An Alt chord is a command, never text: it types nothing into the search box, starts no search, and
+// leaves the song's verse and chorus lists alone.
+void tst_forControl::altChordsInTheSearchBox()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, straight);
+    QFETCH(int, chord);
+    QFETCH(QString, after);
+    QFETCH(QString, text);
+    QFETCH(bool, searching);
+    QFETCH(int, shown);
+    auto f = make();
+    SongPanelControls p = f->song();
+    auto* verses = p.find<QListWidget>(u"lstVerses"_s);
+    choose(*f, u"Amazing Grace"_s);
+    p.txtSearch->setFocus();
+    QTest::keyClicks(p.txtSearch, before);
+    if (chord == Qt::Key_C)
+        p.cboFav->setFocus();
+    if (straight)
+        p.lstTitle->setFocus();
+    // The press where the keyboard sends it, the release where the focus is by then.
+    QWidget* target = straight ? p.txtSearch : QApplication::focusWidget();
+    QTest::keyPress(target, Qt::Key(chord), Qt::AltModifier);
+    QTest::keyRelease(straight ? target : QApplication::focusWidget(), Qt::Key(chord), Qt::AltModifier);
+    QTest::qWait(300); // an access key presses its button after the button's animation
+    QTest::keyClicks(QApplication::focusWidget(), after);
+    QCOMPARE(p.txtSearch->text(), text);
+    QCOMPARE(p.lstSearch->isVisible(), searching);
+    QCOMPARE(int(f->projection.changes.size()), shown);
+    if (!searching) {
+        QCOMPARE(p.lstTitle->currentItem()->text(), u"Amazing Grace"_s);
+        QVERIFY(verses->count() > 0);
+        QVERIFY(p.cmdV[3]->isVisible());
+    }
+    if (chord == Qt::Key_A)
+        QCOMPARE(f->library.savedFavorites, QStringList {u"Amazing Grace"_s});
+}
+
+// Two songs with one number in a book are both listed under it, each with its title.
+void tst_forControl::sharedNumbersListEachSong()
+{
+    ConsoleFixture fixture;
+    fixture.library.add(u"Amazing Grace"_s, {12, 5, 0}, 1, 0);
+    fixture.library.add(u"Be Thou My Vision"_s, {12, 6, 0}, 1, 0);
+    fixture.library.add(u"Come Thou Fount"_s, {13, 5, 0}, 1, 0);
+    fixture.start();
+    SongPanelControls p = fixture.song();
+    const auto entries = [&p](int book) {
+        QStringList texts;
+        for (int e = 0; e < p.cboNumber[std::size_t(book)]->count(); ++e)
+            texts << p.cboNumber[std::size_t(book)]->itemText(e);
+        return texts;
+    };
+    QCOMPARE(entries(0),
+        (QStringList {u"---"_s, u"012 \u2013 Amazing Grace"_s, u"012 \u2013 Be Thou My Vision"_s, u"013"_s}));
+    QCOMPARE(
+        entries(1), (QStringList {u"---"_s, u"005 \u2013 Amazing Grace"_s, u"005 \u2013 Come Thou Fount"_s, u"006"_s}));
+    // Either song can be chosen by its entry, and a song chosen by title shows its own entry.
+    for (int e : {2, 1}) {
+        p.cboNumber[0]->setCurrentIndex(e);
+        emit p.cboNumber[0]->activated(e);
+        QCOMPARE(p.lstTitle->currentItem()->text(), e == 1 ? u"Amazing Grace"_s : u"Be Thou My Vision"_s);
+    }
+    choose(fixture, u"Come Thou Fount"_s);
+    QCOMPARE(p.cboNumber[1]->currentText(), u"005 \u2013 Come Thou Fount"_s);
+    QCOMPARE(p.cboNumber[0]->currentText(), u"013"_s);
 }
 
 void tst_forControl::usageBeforeEachPart()

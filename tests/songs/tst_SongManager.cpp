@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
 
@@ -120,6 +122,10 @@ private slots:
     void saveRefused_data();
     void saveRefused();
     void modifySong();
+    void sharedNumberAsked_data();
+    void sharedNumberAsked();
+    void lettersBeyondTheCodePage_data();
+    void lettersBeyondTheCodePage();
     void rename_data();
     void rename();
     void deleteThenSave();
@@ -277,8 +283,6 @@ void tst_SongManager::saveRefused_data()
                                     << u"A song number must be"_s << int(Field::Number1);
     QTest::newRow("unnumbered verse") << int(Mode::Modify) << u"Amazing Grace"_s << u"A\nB"_s << QString()
                                       << u"Line 1 of the verses"_s << int(Field::Verses);
-    QTest::newRow("letter not in the code page")
-        << int(Mode::New) << u"New"_s << u"1. A \u4E2D\nB"_s << QString() << u"Some characters"_s << int(Field::Verses);
 }
 
 void tst_SongManager::saveRefused()
@@ -317,6 +321,100 @@ void tst_SongManager::modifySong()
     QVERIFY(lib.indexLines().contains(u"Holy Holy Holy\t[12,12,0,Bb]"_s));
     QCOMPARE(lib.book->record(result.record).key(), u"Bb"_s);
     lib.verifyReloads();
+}
+
+void tst_SongManager::sharedNumberAsked_data()
+{
+    QTest::addColumn<QStringList>("numbers"); // typed for "Holy Holy Holy" [7,12,3]
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("asked"); // the question's start; empty: none
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("another song's number, confirmed")
+        << QStringList {u"12"_s, u"12"_s, u"3"_s} << int(UserMessages::Yes)
+        << u"Number 12 in the book Red Book already belongs to \"Amazing Grace\"."_s << true;
+    QTest::newRow("another song's number, refused")
+        << QStringList {u"12"_s, u"12"_s, u"3"_s} << int(UserMessages::No)
+        << u"Number 12 in the book Red Book already belongs to \"Amazing Grace\"."_s << false;
+    QTest::newRow("in the third book") << QStringList {u"7"_s, u"12"_s, u"12"_s} << int(UserMessages::Yes)
+                                       << u"Number 12 in the book "_s << true;
+    QTest::newRow("its own numbers") << QStringList {u"7"_s, u"12"_s, u"3"_s} << int(UserMessages::No) << QString()
+                                     << true;
+    QTest::newRow("a free number") << QStringList {u"8"_s, u"12"_s, u"3"_s} << int(UserMessages::No) << QString()
+                                   << true;
+}
+
+// A modified song given a number another song has in that book: the operator is asked, the other song
+// named; both songs keep the number when the operator says yes.
+void tst_SongManager::sharedNumberAsked()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(int, answer);
+    QFETCH(QString, asked);
+    QFETCH(bool, saved);
+    ManagerFixture lib;
+    const QStringList index = lib.indexLines();
+    lib.messages.answers.push_back(answer);
+    const auto result = lib.save(Mode::Modify, u"Holy Holy Holy"_s,
+        entry(u"Holy Holy Holy"_s, u"1. Holy holy holy\n\n2. Early in the morning"_s, {},
+            {numbers[0], numbers[1], numbers[2]}));
+    QCOMPARE(result.saved, saved);
+    if (asked.isEmpty()) {
+        QVERIFY2(lib.messages.shown.empty(), qPrintable(lib.messages.texts().join(u'|')));
+    } else {
+        QCOMPARE(lib.messages.shown.size(), std::size_t(1));
+        QCOMPARE(lib.messages.shown[0].buttons, UserMessages::Buttons::YesNo);
+        QVERIFY2(lib.messages.shown[0].text.startsWith(asked), qPrintable(lib.messages.shown[0].text));
+        QVERIFY(lib.messages.shown[0].text.contains(u"Save \"Holy Holy Holy\" with the same number anyway?"_s));
+    }
+    if (saved) {
+        QVERIFY(lib.indexLines().contains(u"Holy Holy Holy\t[%1,%2,%3,-]"_s.arg(numbers[0], numbers[1], numbers[2])));
+    } else {
+        QCOMPARE(result.focus, Field::Number1);
+        QCOMPARE(lib.indexLines(), index);
+        QVERIFY(lib.inbox().isEmpty());
+    }
+}
+
+void tst_SongManager::lettersBeyondTheCodePage_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("verses");
+    QTest::newRow("Korean") << u"\uC8FC \uB2E4\uC2A4\uB9AC\uC2DC\uB294"_s
+                            << u"1. \uC8FC \uB2E4\uC2A4\uB9AC\uC2DC\uB294\n\uC8FC\uB2D8"_s;
+    QTest::newRow("emoji in the words") << u"joyful song"_s << u"1. Sing \U0001F3B5 aloud\nwith joy"_s;
+    QTest::newRow("Greek title, accented words")
+        << u"\u0394\u03CC\u03BE\u03B1"_s << u"1. Caf\u00E9 \u0101men\nlast line"_s;
+}
+
+// A song typed with letters beyond Windows-1252 is stored as the import stores it from another
+// program's file: UTF-8 with its byte-order mark, under the import's file name.
+void tst_SongManager::lettersBeyondTheCodePage()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, verses);
+    ManagerFixture typed;
+    const auto result = typed.save(Mode::New, {}, entry(title, verses));
+    QVERIFY2(result.saved, qPrintable(typed.messages.texts().join(u'|')));
+    const SongRecord& r = typed.book->record(result.record);
+    const QByteArray stored = readFile(r.filePath());
+    QVERIFY(stored.startsWith("\xEF\xBB\xBF"));
+
+    // The same song through the import.
+    ManagerFixture imported;
+    QTemporaryDir outside;
+    const QString path = writeFile(outside.path() + u"/song.txt"_s,
+        "\xEF\xBB\xBF"
+            + (SongManager::titleForSave(title) + u"\r\n"_s + QString(verses).replace(u"\n"_s, u"\r\n"_s)).toUtf8()
+            + "\r\n");
+    NoProgress none;
+    QCOMPARE(imported.manager.ImportFiles({path}, none), 1);
+    const int record = imported.recordOf(r.title());
+    QVERIFY2(record > 0, qPrintable(imported.messages.texts().join(u'|')));
+    QCOMPARE(QFileInfo(r.filePath()).fileName(), QFileInfo(imported.book->record(record).filePath()).fileName());
+    QCOMPARE(stored, readFile(imported.book->record(record).filePath()));
+    QCOMPARE(r.title(), imported.book->record(record).title());
+    typed.verifyReloads();
+    QCOMPARE(typed.book->record(typed.recordOf(r.title())).title(), r.title());
 }
 
 void tst_SongManager::rename_data()

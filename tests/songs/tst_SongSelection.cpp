@@ -33,6 +33,7 @@ public:
 } // namespace
 
 Q_DECLARE_METATYPE(Changes)
+Q_DECLARE_METATYPE(std::vector<SongHistoryEntry>)
 
 class tst_SongSelection : public QObject {
     Q_OBJECT
@@ -63,6 +64,8 @@ private slots:
     void unreadableOrOverLongSongListsNothing();
     void partMarksFollowWhatIsShown();
     void historyNewestFirstWithoutRepeats();
+    void historyKeptAcrossReload_data();
+    void historyKeptAcrossReload();
     void usageAndKeyReachTheLibrary();
 };
 
@@ -194,6 +197,37 @@ void tst_SongSelection::historyNewestFirstWithoutRepeats()
     selection->clearHistory();
     QVERIFY(selection->history().empty());
     QCOMPARE(changed.size(), 3);
+}
+
+void tst_SongSelection::historyKeptAcrossReload_data()
+{
+    QTest::addColumn<QStringList>("titles"); // the title list after the library was read anew
+    QTest::addColumn<std::vector<SongHistoryEntry>>("kept");
+    const QString grace = u"Amazing Grace"_s, assurance = u"Blessed Assurance"_s;
+    QTest::newRow("nothing changed") << QStringList {grace, assurance, u"Zion Long"_s}
+                                     << std::vector<SongHistoryEntry> {{assurance, 1}, {grace, 0}};
+    QTest::newRow("a song added before them") << QStringList {u"Abide With Me"_s, grace, assurance}
+                                              << std::vector<SongHistoryEntry> {{assurance, 2}, {grace, 1}};
+    QTest::newRow("one deleted") << QStringList {grace, u"Zion Long"_s} << std::vector<SongHistoryEntry> {{grace, 0}};
+    QTest::newRow("one renamed") << QStringList {u"Amazing Grace (Newton)"_s, assurance}
+                                 << std::vector<SongHistoryEntry> {{assurance, 1}};
+    QTest::newRow("library emptied") << QStringList {} << std::vector<SongHistoryEntry> {};
+}
+
+// The song manager and a restore read the library anew: the songs shown stay in the history at their
+// new places in the title list, those no longer there go.
+void tst_SongSelection::historyKeptAcrossReload()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(std::vector<SongHistoryEntry>, kept);
+    selection->chooseSong(1, 0, true);
+    selection->addToHistory(u"Amazing Grace"_s, 0);
+    selection->chooseSong(2, 1, true);
+    selection->addToHistory(u"Blessed Assurance"_s, 1);
+    QSignalSpy changed(selection.get(), &SongSelection::historyChanged);
+    selection->keepHistory(titles);
+    QCOMPARE(selection->history(), kept);
+    QCOMPARE(changed.size(), 1);
 }
 
 void tst_SongSelection::usageAndKeyReachTheLibrary()

@@ -105,8 +105,9 @@ void SongWindows::ReturnFromUpdate(const QString& chosenTitle, bool bookSettings
         Progress& wait = m_s.wait();
         manager.ReloadIfChanged(wait);
         wait.close();
-        m_console->songSelection().clearHistory();
         panel->FillSongNumberLists();
+        // The songs shown this service stay in the history; those no longer in the library go.
+        m_console->songSelection().keepHistory(panel->titles());
     }
     // Told after the reload, so the new titles are found in the library.
     const auto renamed = std::exchange(m_renamed, {});

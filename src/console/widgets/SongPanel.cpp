@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,14 @@ void insertSorted(QComboBox* combo, const QString& text, int data)
 bool isPrintable(const QKeyEvent* key)
 {
     return !key->text().isEmpty() && key->text().at(0).isPrint();
+}
+
+// An Alt chord is a command (a button's access key, a verse), never text. Ctrl+Alt is AltGr on some
+// keyboards: that types real characters.
+bool isAltChord(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    return mods.testFlag(Qt::AltModifier) && !mods.testFlag(Qt::ControlModifier);
 }
 
 } // namespace
@@ -93,7 +102,8 @@ void SongPanel::buildControls()
     placeTw(txtSearch, 900, 100, 2100, 360);
     lblSearch->setBuddy(txtSearch);
     txtSearch->installEventFilter(this);
-    cmdReset = named(new ThemedButton(u"Reset"_s, this), u"cmdReset"_s);
+    // Alt+R, as the keystroke list and the tool tip promise.
+    cmdReset = named(new ThemedButton(u"&Reset"_s, this), u"cmdReset"_s);
     placeTw(cmdReset, 3060, 100, 840, 360);
     connect(cmdReset, &QPushButton::clicked, this, &SongPanel::cmdReset_Click);
 
@@ -286,6 +296,15 @@ void SongPanel::FillSongNumberLists()
                     if (s.bookNumbers[b] > 0)
                         numbers[b].emplace_back(formatBookNumber(s.bookNumbers[b]), i);
             }
+            // A number two songs share in a book names each of them, so that either can be chosen.
+            for (auto& entries : numbers) {
+                QHash<QString, int> uses;
+                for (const auto& entry : entries)
+                    ++uses[entry.first];
+                for (auto& [text, record] : entries)
+                    if (uses.value(text) > 1)
+                        text += u" \u2013 "_s + titles[std::size_t(record - 1)].first;
+            }
             std::stable_sort(
                 titles.begin(), titles.end(), [](const auto& a, const auto& b) { return titleLess(a.first, b.first); });
             for (const auto& [title, record] : titles) {
@@ -298,6 +317,13 @@ void SongPanel::FillSongNumberLists()
                 std::stable_sort(numbers[b].begin(), numbers[b].end(),
                     [](const auto& x, const auto& y) { return x.first < y.first; });
                 appendNumbers(cboNumber[b], numbers[b]);
+                // The drop-down opens wide enough for the titles of shared numbers.
+                int widest = 0;
+                const QFontMetrics metrics(cboNumber[b]->view()->font());
+                for (const auto& entry : numbers[b])
+                    if (entry.first.contains(u'\u2013'))
+                        widest = std::max(widest, metrics.horizontalAdvance(entry.first));
+                cboNumber[b]->view()->setMinimumWidth(widest > 0 ? widest + 40 : 0);
             }
         }
         lstTitle->blockSignals(false);
@@ -409,9 +435,9 @@ void SongPanel::ShowTheSong()
     for (int b = 0; b < 3; ++b) {
         int found = -1;
         if (s.bookNumbers[b] != 0) {
+            // Each song is listed once in a book, under its number (with its title when shared).
             for (int e = 1; e < cboNumber[b]->count(); ++e)
-                if (cboNumber[b]->itemText(e).toInt() == s.bookNumbers[b]
-                    && cboNumber[b]->itemData(e).toInt() == record) {
+                if (cboNumber[b]->itemData(e).toInt() == record) {
                     found = e;
                     break;
                 }
@@ -461,11 +487,13 @@ void SongPanel::colourPartButton(int button, PartButtonLook look)
         return;
     const InterfaceColors& c = m_services.colors;
     using namespace InterfaceColor;
-    switch (look) {
-    case PartButtonLook::Normal: b->setColors(c[ButtonBackgroundColor], c[ButtonTextColor]); break;
-    case PartButtonLook::Current: b->setColors(c[ActiveButton], c[ActiveButtonText]); break;
-    case PartButtonLook::Shown: b->setColors(c[InactiveButton], c[InactiveButtonText]); break;
-    }
+    // The buttons are seen on the active panel.
+    const PartButtonColors looks = partButtonColors(c[ActiveColor], {c[ButtonBackgroundColor], c[ButtonTextColor]},
+        {c[ActiveButton], c[ActiveButtonText]}, {c[InactiveButton], c[InactiveButtonText]});
+    const ButtonColors& worn = look == PartButtonLook::Current ? looks.current
+        : look == PartButtonLook::Shown                        ? looks.shown
+                                                               : looks.normal;
+    b->setColors(worn.back, worn.text);
 }
 
 void SongPanel::applyPartMarks(const std::vector<SongButtonMarks::Change>& changes)
@@ -782,7 +810,7 @@ void SongPanel::txtSearch_KeyUp(int key, Qt::KeyboardModifiers)
         SearchLyrics();
         txtSearch->setFocus();
     } else {
-        // Alt+B and Alt+K reach the screen buttons through their access keys.
+        // The box emptied: the results of the last search go.
         clearAfterSearchKey();
         txtSearch->setFocus();
     }
@@ -1003,11 +1031,23 @@ bool SongPanel::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == txtSearch) {
-        if (type == QEvent::FocusIn && !searchMode())
-            txtSearch->clear();
+        if (type == QEvent::FocusIn) {
+            if (!searchMode())
+                txtSearch->clear();
+            // Reached by its access key (Alt+C) the box selects its old words, so the words typed next
+            // replace them; the release of that chord is no search key (a search would move the focus
+            // away and back, and the selection would be lost).
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::ShortcutFocusReason)
+                m_swallowedKeyUp = true;
+        }
         if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             m_swallowedKeyUp = false;
+            if (isAltChord(key)) {
+                // Whatever the console did with the chord, nothing is typed and nothing is searched for.
+                m_swallowedKeyUp = true;
+                return isPrintable(key);
+            }
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 m_swallowedKeyUp = true;
                 if (lstSearch->count() > 0)
@@ -1051,7 +1091,10 @@ bool SongPanel::eventFilter(QObject* watched, QEvent* event)
             const int k = key->key();
             const bool modifierOnly = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt
                 || k == Qt::Key_Meta || k == Qt::Key_AltGr;
-            if (key->isAutoRepeat() || modifierOnly || k == Qt::Key_Up || k == Qt::Key_Down || m_swallowedKeyUp) {
+            // The release of an Alt chord whose press went to a button or the console (Alt+A, Alt+1) is no
+            // search key: searching again would empty the song's verse and chorus lists.
+            if (key->isAutoRepeat() || modifierOnly || k == Qt::Key_Up || k == Qt::Key_Down || m_swallowedKeyUp
+                || isAltChord(key)) {
                 m_swallowedKeyUp = false;
                 return false;
             }
