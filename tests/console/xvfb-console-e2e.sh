@@ -86,6 +86,16 @@ in_session sh -c "
     xdotool key Return
     sleep 0.5
     import -window root '$out/scripture-failed.png'
+    # Enter again on the red box: the same reason, and the lists still at the verse shown before.
+    xdotool key Return
+    sleep 0.5
+    import -window root '$out/scripture-failed-again.png'
+    # A book by its whole name, as the book list shows it.
+    xdotool key alt+q
+    xdotool type --delay 80 'Song of Solomon 2:1'
+    xdotool key Return Return
+    sleep 1.5
+    import -window root '$out/scripture-song-of-solomon.png'
     xdotool key alt+q
     xdotool type --delay 80 'ps 23 1'
     xdotool key Return Return
@@ -106,8 +116,8 @@ in_session sh -c "
     xdotool key alt+u
     sleep 2
     import -window root '$out/rotation-black-stays.png'
-    # Events: Alt+E starts them, Alt+K skips to the second.
-    xdotool key Up
+    # Events: Alt+E starts them from the message, the list on another kind; Alt+K skips to the second.
+    xdotool key Up Up
     sleep 0.5
     xdotool key alt+e
     sleep 1.5
@@ -119,6 +129,12 @@ in_session sh -c "
     xdotool key ctrl+Tab alt+k
     sleep 2
     import -window root '$out/black-screen.png'
+    # Alt+Q from the songs panel: the scripture panel becomes active, so Enter, Enter shows the verse.
+    xdotool key alt+q
+    xdotool type --delay 80 'ps 23 1'
+    xdotool key Return Return
+    sleep 1.5
+    import -window root '$out/scripture-from-songs.png'
     # The menu button (by mouse: it has no access key), then Exit by its access key.
     console=\$(window '^Versalum\$')
     eval \$(xdotool getwindowgeometry --shell \$console)
@@ -130,4 +146,5 @@ in_session sh -c "
 "
 echo "screenshots in $out: console-search versalum-verse1 versalum-verse2 projection-verse2 scripture-typed" \
     "scripture-next scripture-john-3-16 scripture-1-cor-13-4 scripture-jude-3 scripture-failed rotation-verses" \
-    "rotation-black-stays rotation-events rotation-skipped black-screen menu (.png)"
+    "scripture-failed-again scripture-song-of-solomon rotation-black-stays rotation-events rotation-skipped" \
+    "black-screen scripture-from-songs menu (.png)"
