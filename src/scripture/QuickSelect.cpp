@@ -78,9 +78,11 @@ std::optional<std::pair<int, qsizetype>> QuickSelect::findBookName(const QString
     std::optional<std::pair<int, qsizetype>> found;
     auto consider = [&](const QString& name, int index) {
         const QString typed = normalise(name, true);
+        if (index < 0 || typed.isEmpty() || !normalised.startsWith(typed))
+            return;
+        // The whole name, not the start of a longer word ("job" in "jobs").
         const bool whole = normalised.size() == typed.size() || normalised.at(typed.size()) == u' ';
-        if (index >= 0 && !typed.isEmpty() && normalised.startsWith(typed) && whole
-            && (!found || typed.size() > found->second))
+        if (whole && (!found || typed.size() > found->second))
             found = std::pair {index, typed.size()};
     };
     for (qsizetype i = 0; i < books.size(); ++i)
