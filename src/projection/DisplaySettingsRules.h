@@ -52,7 +52,7 @@ int StepsIndex(int fadeSteps);
 int FadeStepsFor(int index);
 
 inline const QString PracticeModeText = QStringLiteral(
-    "When using a single display for practice,\r\nthe projection screen is show 1/2 size on the computer "
+    "When using a single display for practice,\r\nthe projection screen is shown 1/2 size on the computer "
     "screen.\r\nThis is to allow you to practice the program without two monitors.");
 inline const QString ResetAllQuestion = QStringLiteral("Are you sure you want to reset all projector settings??");
 

@@ -25,7 +25,7 @@ std::optional<ProjectedText> TestVerseSource::projectedText(int, ContentKind kin
     if (kind == ContentKind::TestVerse)
         return ProjectedText {Title, NormalVerse, 0};
     if (kind == ContentKind::LongTestVerse)
-        return ProjectedText {Title, LongVerse, 0};
+        return ProjectedText {LongTitle, LongVerse, 0};
     return std::nullopt;
 }
 

@@ -30,6 +30,8 @@ class TestVerseSource : public ContentSource {
 public:
     std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override;
     static inline const QString Title = QStringLiteral("Esther 8:13");
+    // The long verse is Esther 8:9, and says so.
+    static inline const QString LongTitle = QStringLiteral("Esther 8:9");
     static const QString NormalVerse;
     static const QString LongVerse;
 };

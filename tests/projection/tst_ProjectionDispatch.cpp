@@ -108,7 +108,7 @@ void tst_ProjectionDispatch::contentOfEachKind_data()
     QTest::newRow("song chorus 1") << 1 << 1 << u"Amazing Grace"_s << u"Chorus 1"_s;
     QTest::newRow("scripture with no module") << 0 << 2 << QString() << QString();
     QTest::newRow("normal test verse") << 0 << 8 << u"Esther 8:13"_s << TestVerseSource::NormalVerse;
-    QTest::newRow("long test verse") << 0 << 9 << u"Esther 8:13"_s << TestVerseSource::LongVerse;
+    QTest::newRow("long test verse") << 0 << 9 << u"Esther 8:9"_s << TestVerseSource::LongVerse;
     QTest::newRow("any other kind") << 0 << 12 << QString() << QString();
 }
 
