@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <libical/ical.h>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -390,9 +391,16 @@ std::vector<Moment> occurrences(icalcomponent* event, icalcomponent* calendar, C
          exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
         excluded.push_back(
             localMoment(withZone(icalproperty_get_exdate(exdate), exdate, calendar), namedZone(exdate), context.local));
-    const auto at = [](const Moment& m) { return m.date.toJulianDay() * 86400 + m.time.msecsSinceStartOfDay() / 1000; };
+    // A date libical could not give (an EXDATE of garbage) has no day: it excludes nothing, and must not reach
+    // the arithmetic, where the null day's number would overflow.
+    const auto at = [](const Moment& m) {
+        return m.date.isValid() ? m.date.toJulianDay() * 86400 + m.time.msecsSinceStartOfDay() / 1000
+                                : std::numeric_limits<qint64>::min();
+    };
     QSet<qint64> days, wholeDays, moments;
     for (const Moment& x : excluded) {
+        if (!x.date.isValid())
+            continue;
         days.insert(x.date.toJulianDay());
         if (x.time.isValid())
             moments.insert(at(x));

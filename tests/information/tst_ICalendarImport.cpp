@@ -58,6 +58,20 @@ private slots:
         QDir().mkpath(folders.ProgramDataFolder);
     }
 
+    // An override or exclusion naming a day that does not exist (month 24) excludes nothing: the series is
+    // read whole, and the impossible day never reaches the arithmetic of moments.
+    void impossibleExcludedDayIsIgnored()
+    {
+        const QByteArray ics = calendarOf({ruled("FREQ=WEEKLY;COUNT=2"),
+            "UID:Prayer@test\r\nRECURRENCE-ID:40522418T190000\r\nDTSTART:20261201T183000\r\nSUMMARY:Prayer\r\n",
+            "UID:Other@test\r\nDTSTART:20261202T190000\r\nEXDATE:20262418T190000\r\nSUMMARY:Other\r\n"});
+        const auto result = ICalendarImport::readEvents(ics, today, today.addDays(14), chicago);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY(result.lines.contains(u"11/30/2026|7:00 PM Prayer"_s));
+        QVERIFY(result.lines.contains(u"12/07/2026|7:00 PM Prayer"_s));
+        QVERIFY(result.lines.contains(u"12/02/2026|7:00 PM Other"_s));
+    }
+
     void parishWeeksAhead()
     {
         QFile file(fixture(u"parish.ics"_s));
