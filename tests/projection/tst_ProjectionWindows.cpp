@@ -282,8 +282,7 @@ void tst_ProjectionWindows::disconnectedProjectorHidesAndReturns()
         QVERIFY(f.state.BlackShowing);
         QCOMPARE(f.window().renderPicture().pixelColor(5, 5), QColor(0, 0, 0));
     } else {
-        QCOMPARE(picture.lblTitle[0].caption,
-            when == u"fading" ? TestVerseSource::LongTitle : TestVerseSource::Title);
+        QCOMPARE(picture.lblTitle[0].caption, when == u"fading" ? TestVerseSource::LongTitle : TestVerseSource::Title);
         QVERIFY(picture.lblText[0].caption.startsWith(
             when == u"fading" ? u"Then were the king"_s : u"The copy of the writing"_s));
     }
