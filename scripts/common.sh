@@ -8,7 +8,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev
           libical-dev libbenchmark-dev libgl-dev libxcb1-dev xvfb xauth fonts-dejavu-core fonts-open-sans
           fonts-noto-core fonts-liberation2 dpkg-dev lintian desktop-file-utils appstream)
 # What ./scripts/test adds: a real browser for the remote's browser test (CTest label "browser").
-TEST_PACKAGES=(chromium chromium-driver python3-selenium)
+TEST_PACKAGES=(chromium chromium-driver python3-selenium poppler-utils)
 # What scripts/ci-extra adds, all of LLVM 14: the formatter, the static checker, and the compiler with its
 # sanitizer and libFuzzer runtimes (only recommended by clang-14, so named here) for the sanitizer and fuzz build.
 CI_PACKAGES=(clang-format-14 clang-tidy-14 clang-14 libclang-rt-14-dev)

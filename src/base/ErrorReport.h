@@ -69,7 +69,8 @@ QString startupStopText(const VersalumError& error);
 class UserMessages {
 public:
     enum class Icon { None, Information, Question, Exclamation, Critical };
-    enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+    // YesNoDefaultNo: for a question whose Yes cannot be undone, so that a stray Enter answers No.
+    enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel, YesNoDefaultNo };
     // The classic answer codes.
     enum Answer { Timeout = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 

@@ -116,17 +116,27 @@ std::optional<QStringList> createPeriodicEvents(bool monthly, const QDate& start
     return monthly ? monthlyEvents(start, end, index, weekday, text) : weeklyEvents(start, end, index + 1, text);
 }
 
+namespace {
+QString turnedAround(const QString& text)
+{
+    if (!text.isEmpty() && text[0] >= u'0' && text[0] <= u'9') {
+        const qsizetype space = text.indexOf(u' ');
+        if (space >= 0)
+            return text.mid(space + 1) + u' ' + text.left(space);
+    }
+    return text;
+}
+} // namespace
+
 QString lstDeleteEntry(const QString& text, const QString& date)
 {
-    QString t = text;
-    if (!t.isEmpty() && t[0] >= u'0' && t[0] <= u'9') {
-        const qsizetype space = t.indexOf(u' ');
-        if (space >= 0)
-            t = t.mid(space + 1) + u' ' + t.left(space);
-    }
-    if (t.size() >= 20)
-        return t.left(20) + u" - "_s + date + u" - "_s + t.mid(20);
-    return t + u" - "_s + date;
+    return turnedAround(text) + u" - "_s + date;
+}
+
+QString lstDeleteSortKey(const QString& text, const QString& date)
+{
+    const QDate day = QDate::fromString(date.trimmed(), u"MM/dd/yyyy"_s);
+    return turnedAround(text) + QChar(1) + (day.isValid() ? day.toString(u"yyyyMMdd"_s) : date);
 }
 
 std::pair<QDate, QDate> adjustDatePair(QDate start, QDate end, bool startChanged, const QDate& today)

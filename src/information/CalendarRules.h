@@ -40,8 +40,12 @@ std::optional<QStringList> createPeriodicEvents(bool monthly, const QDate& start
     int weekday, const QString& text, UserMessages& messages);
 
 // The entry of the removal list for an event: a text starting with a digit (a time) is turned
-// around at its first space, and the date goes after the first 20 characters.
+// around at its first space, then " - " and the date. The date follows the whole text: put after the
+// first 20 characters (the old list's column) it split words apart.
 QString lstDeleteEntry(const QString& text, const QString& date);
+// The removal list's order: by the entry's text, then by the real date (as text, 12/2026 would come
+// after 03/2027).
+QString lstDeleteSortKey(const QString& text, const QString& date);
 
 // The editor's date pickers: a starting date before today becomes today; changing the starting
 // date moves the ending date to it. Returns {start, end}.

@@ -321,6 +321,8 @@ struct Context {
     QTimeZone local;
     Stopper* stopper = nullptr;
     QString refusal; // why the event's rules were refused, set by occurrences()
+    qsizetype earlier = 0; // occurrences before `from`, counted by occurrences()
+    bool later = false; // the event has occurrences after `to`, set by occurrences()
     // Occurrences moved or cancelled by a component of their own, by UID.
     QHash<QByteArray, std::vector<Moment>> overridden;
 };
@@ -334,6 +336,7 @@ QByteArray uidOf(icalcomponent* event)
 std::vector<Moment> occurrences(icalcomponent* event, icalcomponent* calendar, Context& context)
 {
     context.refusal.clear();
+    context.later = false;
     std::vector<Moment> found;
     icalproperty* dtstartProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
     if (!dtstartProperty)
@@ -358,7 +361,12 @@ std::vector<Moment> occurrences(icalcomponent* event, icalcomponent* calendar, C
                 continue;
             }
             // A day beyond the span in the rule's own time: the local date may lie a day apart.
+            const icaltimetype until = recurrence.until;
             endAt(recurrence, dtstart, context.to.addDays(2));
+            if (recurrence.count == 0
+                && (icaltime_is_null_time(until) || icaltime_compare(until, recurrence.until) != 0))
+                context.later = true; // the rule runs on past the span
+
             icalrecur_iterator* it = icalrecur_iterator_new(recurrence, dtstart);
             if (!it)
                 continue;
@@ -367,10 +375,14 @@ std::vector<Moment> occurrences(icalcomponent* event, icalcomponent* calendar, C
                  !icaltime_is_null_time(next) && count < MaxOccurrences && !context.stopper->now();
                  next = icalrecur_iterator_next(it), ++count) {
                 const Moment m = moment(next);
-                if (m.date > context.to)
+                if (m.date > context.to) {
+                    context.later = true;
                     break;
+                }
                 if (m.date >= context.from)
                     all.push_back(m);
+                else
+                    ++context.earlier;
             }
             icalrecur_iterator_free(it);
         }
@@ -415,8 +427,14 @@ std::vector<Moment> occurrences(icalcomponent* event, icalcomponent* calendar, C
     };
     const bool isOverride = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) != nullptr;
     for (const Moment& m : all) {
-        if (m.date < context.from || m.date > context.to)
+        if (m.date < context.from) {
+            ++context.earlier;
             continue;
+        }
+        if (m.date > context.to) {
+            context.later = true;
+            continue;
+        }
         if (!isOverride && isExcluded(m))
             continue;
         found.push_back(m);
@@ -442,6 +460,29 @@ std::vector<icalcomponent*> eventsIn(icalcomponent* calendar)
          e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
         events.push_back(e);
     return events;
+}
+
+// The line numbers (from 1) of the file's "BEGIN:VEVENT" lines, in order.
+std::vector<int> eventLineNumbers(const QByteArray& text)
+{
+    std::vector<int> numbers;
+    int line = 1;
+    for (qsizetype start = 0; start < text.size(); ++line) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        if (text.mid(start, end - start).trimmed().compare("BEGIN:VEVENT", Qt::CaseInsensitive) == 0)
+            numbers.push_back(line);
+        start = end + 1;
+    }
+    return numbers;
+}
+
+// Why libical could not wholly read the event itself (its alarms aside), or empty.
+QString eventError(icalcomponent* event)
+{
+    icalproperty* error = icalcomponent_get_first_property(event, ICAL_XLICERROR_PROPERTY);
+    return error ? QString::fromUtf8(icalproperty_get_xlicerror(error)).simplified().left(200) : QString();
 }
 
 } // namespace
@@ -508,20 +549,43 @@ Result readEvents(const QByteArray& data, const QDate& from, const QDate& to, co
         result.error = u"It holds no complete calendar (BEGIN:VCALENDAR ... END:VCALENDAR)."_s;
         return result;
     }
+    // Each event is named by its summary and the line it begins on, when the file's events can be
+    // counted off its lines.
+    std::vector<icalcomponent*> events;
+    for (icalcomponent* calendar : calendars)
+        for (icalcomponent* event : eventsIn(calendar))
+            events.push_back(event);
+    const std::vector<int> lineNumbers = eventLineNumbers(text);
+    QHash<icalcomponent*, QString> names;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const QString summary = QString::fromUtf8(icalcomponent_get_summary(events[i])).simplified().left(60);
+        names.insert(events[i],
+            (summary.isEmpty() ? u"(no summary)"_s : summary)
+                + (lineNumbers.size() == events.size() ? u" (line %1)"_s.arg(lineNumbers[i]) : QString()));
+    }
+    // An event libical could not wholly read is left out and named; the others come in. A file of which
+    // nothing can be read is refused as a whole.
+    QSet<icalcomponent*> broken;
     if (icalcomponent_count_errors(root.get()) > 0) {
-        result.error = firstError(root.get());
-        return result;
+        for (icalcomponent* event : events)
+            if (const QString error = eventError(event); !error.isEmpty()) {
+                broken.insert(event);
+                result.refused.append(names.value(event) + u": "_s + error);
+            }
+        if (events.empty() || broken.size() == qsizetype(events.size())) {
+            result.error = result.refused.isEmpty() ? firstError(root.get()) : result.refused.join(u"\r\n"_s);
+            result.refused.clear();
+            return result;
+        }
     }
 
-    Context context {from, to, local.isValid() ? local : QTimeZone::systemTimeZone(), &stopper, {}, {}};
-    for (icalcomponent* calendar : calendars) {
-        for (icalcomponent* event : eventsIn(calendar)) {
-            icalproperty* id = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
-            if (!id)
-                continue;
-            const icaltimetype t = withZone(icalproperty_get_recurrenceid(id), id, calendar);
-            context.overridden[uidOf(event)].push_back(localMoment(t, namedZone(id), context.local));
-        }
+    Context context {from, to, local.isValid() ? local : QTimeZone::systemTimeZone(), &stopper, {}, 0, false, {}};
+    for (icalcomponent* event : events) {
+        icalproperty* id = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+        if (!id || broken.contains(event))
+            continue;
+        const icaltimetype t = withZone(icalproperty_get_recurrenceid(id), id, icalcomponent_get_parent(event));
+        context.overridden[uidOf(event)].push_back(localMoment(t, namedZone(id), context.local));
     }
 
     struct Line {
@@ -530,36 +594,35 @@ Result readEvents(const QByteArray& data, const QDate& from, const QDate& to, co
     };
     std::vector<Line> lines;
     QSet<QString> seen;
-    for (icalcomponent* calendar : calendars) {
-        for (icalcomponent* event : eventsIn(calendar)) {
-            if (stopper.now()) {
-                stopper.fill(result);
-                return result;
-            }
-            if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED)
+    for (icalcomponent* event : events) {
+        if (stopper.now()) {
+            stopper.fill(result);
+            return result;
+        }
+        if (broken.contains(event) || icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED)
+            continue;
+        const QString summary = QString::fromUtf8(icalcomponent_get_summary(event));
+        const std::vector<Moment> moments = occurrences(event, icalcomponent_get_parent(event), context);
+        if (!context.refusal.isEmpty())
+            result.refused.append(names.value(event) + u": "_s + context.refusal);
+        if (context.later)
+            ++result.later;
+        for (const Moment& m : moments) {
+            const QString text = eventText(summary, m.time);
+            if (text.isEmpty())
                 continue;
-            const QString summary = QString::fromUtf8(icalcomponent_get_summary(event));
-            const std::vector<Moment> moments = occurrences(event, calendar, context);
-            if (!context.refusal.isEmpty()) {
-                const QString name = summary.simplified().left(60);
-                result.refused.append((name.isEmpty() ? u"(no summary)"_s : name) + u": "_s + context.refusal);
+            const QString line = VbConvert::shortDate(m.date) + u'|' + text;
+            if (seen.contains(line))
+                continue;
+            if (qsizetype(lines.size()) >= MaxLines) {
+                ++result.beyond;
+                continue;
             }
-            for (const Moment& m : moments) {
-                const QString text = eventText(summary, m.time);
-                if (text.isEmpty())
-                    continue;
-                const QString line = VbConvert::shortDate(m.date) + u'|' + text;
-                if (seen.contains(line))
-                    continue;
-                if (qsizetype(lines.size()) >= MaxLines) {
-                    ++result.beyond;
-                    continue;
-                }
-                seen.insert(line);
-                lines.push_back({m.date, text});
-            }
+            seen.insert(line);
+            lines.push_back({m.date, text});
         }
     }
+    result.earlier = context.earlier;
     if (stopper.now()) {
         stopper.fill(result);
         return result;

@@ -32,7 +32,9 @@ struct Result {
     QString error; // why the file could not be read, when not ok
     QStringList lines; // one line per occurrence, sorted by date, without repeats
     qsizetype beyond = 0; // occurrences past MaxLines, not in lines
-    QStringList refused; // events left out, "Summary: reason"
+    QStringList refused; // events left out, "Summary (line n): reason"
+    qsizetype earlier = 0; // occurrences before the span's first day, not in lines
+    qsizetype later = 0; // events with occurrences after the span's last day, which are not in lines
 };
 
 // Stops a reading from another thread: the cancel flag is looked at between calls into libical.
@@ -43,7 +45,9 @@ struct Stop {
 
 // Every occurrence whose date, in the local time zone, lies from `from` to `to` (both included):
 // recurring events expanded by their rules with excluded and moved occurrences honoured, cancelled
-// ones left out. Timed events read "7:00 PM Summary"; the text is cut to 300 characters and holds no
+// ones left out. An event libical could not wholly read (a start that is no date, ...) is left out and
+// named in `refused` with its line and libical's reason; the others come in. Timed events read "7:00 PM Summary"; the
+// text is cut to 300 characters and holds no
 // "|", "\" or line break.
 // Events are dates: a rule repeating within a day (HOURLY, MINUTELY, SECONDLY) is read as a DAILY one
 // over the same days; a rule no date can satisfy (BYMONTH=2;BYMONTHDAY=30, day 32, ...) is refused and

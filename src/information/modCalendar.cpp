@@ -322,7 +322,8 @@ bool modCalendar::importEvents(const QString& path)
         return false;
     }
     ReadCalendar();
-    if (m_messages.show(UserMessages::Icon::Question, u"Delete the import file?"_s, UserMessages::Buttons::YesNo)
+    if (m_messages.show(
+            UserMessages::Icon::Question, u"Delete the import file?"_s, UserMessages::Buttons::YesNoDefaultNo)
         == UserMessages::Yes)
         QFile::remove(path);
     return true;
@@ -398,6 +399,21 @@ bool modCalendar::importICalendar(const QString& path)
         text += u"\r\n"_s + eventCount(already, u"already in it."_s);
     if (leftOut > 0)
         text += u"\r\n"_s + eventCount(leftOut, u"left out: one import adds at most %1 events."_s.arg(MaxImportEvents));
+    // Dates outside the calendar's span are said, not dropped without a word.
+    if (result.earlier > 0)
+        text += u"\r\n"_s
+            + (result.earlier == 1 ? u"1 date before today was not added."_s
+                                   : u"%1 dates before today were not added."_s.arg(result.earlier));
+    if (result.later > 0) {
+        const QString end = VbConvert::shortDate(today.addDays(CalendarLimit()));
+        text += u"\r\n"_s
+            + (result.later == 1
+                    ? u"1 event goes on after %1, the end of the calendar's span: its later dates were not added."_s
+                          .arg(end)
+                    : u"%1 events go on after %2, the end of the calendar's span: their later dates were not added."_s
+                          .arg(result.later)
+                          .arg(end));
+    }
     if (!result.refused.isEmpty()) {
         text += u"\r\n"_s
             + (result.refused.size() == 1 ? u"1 event in the file was not read:"_s
@@ -408,7 +424,8 @@ bool modCalendar::importICalendar(const QString& path)
             text += u"\r\n..."_s;
     }
     m_messages.inform(text);
-    if (m_messages.show(UserMessages::Icon::Question, u"Delete the import file?"_s, UserMessages::Buttons::YesNo)
+    if (m_messages.show(
+            UserMessages::Icon::Question, u"Delete the import file?"_s, UserMessages::Buttons::YesNoDefaultNo)
         == UserMessages::Yes)
         QFile::remove(path);
     return true;

@@ -1,5 +1,6 @@
 #include "information/modVerses.h"
 
+#include "backup/SnapshotPort.h"
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/SettingKeys.h"
@@ -8,6 +9,7 @@
 #include "base/modFileOps.h"
 #include "information/InfoFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -240,6 +242,34 @@ bool modVerses::newTheme(const QString& name)
         TextLines::writeBytes(path, QByteArray());
     } catch (const std::exception& e) {
         m_messages.report(u"mnuTheme_Click"_s, u"forScripture"_s, e, 40);
+    }
+    return true;
+}
+
+QStringList modVerses::otherThemes() const
+{
+    QStringList names;
+    const QString current = CurrentTheme();
+    for (const QFileInfo& file :
+        QDir(m_folders.ProgramDataFolder).entryInfoList({u"*.vrs"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (file.fileName().compare(current, Qt::CaseInsensitive) != 0)
+            names.append(file.completeBaseName());
+    return names;
+}
+
+bool modVerses::deleteTheme(const QString& name)
+{
+    // Only a theme the list offered: a bare name, never a path, and never the current theme.
+    if (name.isEmpty() || !otherThemes().contains(name))
+        return false;
+    if (m_messages.show(UserMessages::Icon::Question, u"Delete the theme \""_s + name + u"\"?"_s,
+            UserMessages::Buttons::YesNoDefaultNo)
+        != UserMessages::Yes)
+        return false;
+    snapshotBefore(snapshots, SnapshotAction::ThemeDelete, u'"' + name + u'"');
+    if (!QFile::remove(m_folders.ProgramDataFolder + name + u".vrs"_s)) {
+        m_messages.show(UserMessages::Icon::Exclamation, u"The theme \""_s + name + u"\" could not be deleted."_s);
+        return false;
     }
     return true;
 }

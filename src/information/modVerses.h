@@ -10,6 +10,7 @@
 
 class DataFolders;
 class SettingsStore;
+class SnapshotPort;
 class UserMessages;
 
 // The scripture rotation's theme files ("*.vrs" in the program data folder, one "reference|text" line
@@ -70,6 +71,15 @@ public:
     bool saveTheme(const QString& chosenPath);
     // Makes the chosen file's name current and reads it from the program data folder.
     void loadTheme(const QString& chosenPath);
+
+    // The themes in the program data folder other than the current one, by name without ".vrs": those the
+    // operator may delete.
+    QStringList otherThemes() const;
+    // Asks "Delete the theme "Easter"?" (No by default); on Yes takes a snapshot and removes the file. The
+    // current theme is never deleted: the rotation reads it.
+    bool deleteTheme(const QString& name);
+    // Where a theme's deletion is kept first; none in tests.
+    SnapshotPort* snapshots = nullptr;
 
     // ".vrs.vrs" reduced to ".vrs", folders dropped.
     static QString themeFileName(const QString& chosenPath);

@@ -17,7 +17,8 @@ QMessageBox::StandardButtons standardButtons(UserMessages::Buttons buttons)
     case UserMessages::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case UserMessages::Buttons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     case UserMessages::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case UserMessages::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case UserMessages::Buttons::YesNo:
+    case UserMessages::Buttons::YesNoDefaultNo: return QMessageBox::Yes | QMessageBox::No;
     case UserMessages::Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
@@ -64,6 +65,10 @@ int MsgBoxEx(QWidget* owner, const QString& text, UserMessages::Buttons buttons,
     QMessageBox box(boxIcon(icon), title.isEmpty() ? programName() : title, text, standardButtons(buttons), owner);
     box.setObjectName(u"MsgBoxEx"_s);
     box.setWindowModality(Qt::ApplicationModal);
+    if (buttons == UserMessages::Buttons::YesNoDefaultNo) {
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+    }
     if (seconds <= 0)
         return answerCode(QMessageBox::StandardButton(box.exec()));
 
@@ -92,6 +97,10 @@ int WidgetMessages::show(Icon icon, const QString& text, Buttons buttons, const 
 {
     QMessageBox box(boxIcon(icon), title.isEmpty() ? programName() : title, text, standardButtons(buttons), m_owner);
     box.setWindowModality(Qt::ApplicationModal);
+    if (buttons == Buttons::YesNoDefaultNo) {
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+    }
     // A box taller than the screen would hide its own buttons: a long text shows its start, and the
     // whole of it scrolls under "Show Details...".
     constexpr int MaxLines = 24;

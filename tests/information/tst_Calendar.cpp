@@ -319,6 +319,8 @@ void tst_Calendar::importAppendsCheckedLines()
     f.messages.answers = {UserMessages::Yes};
     QVERIFY(f.calendar.importEvents(import));
     QCOMPARE(f.messages.texts(), QStringList({u"Delete the import file?"_s}));
+    // The church's own file goes only on an explicit Yes: Enter answers No.
+    QCOMPARE(f.messages.shown.back().buttons, UserMessages::Buttons::YesNoDefaultNo);
     QVERIFY(!QFile::exists(import));
     QCOMPARE(f.calendar.EventCount, 3);
     QCOMPARE(readFile(f.dta()), QByteArray("05/11/2026|Slashes\r\n05/12/2026|Dashes\r\n05/20/2026|Kept\r\n"));

@@ -19,6 +19,7 @@ private slots:
     void reversedSpanIsRefused();
     void deleteEntry_data();
     void deleteEntry();
+    void deleteListOrder();
     void datePair();
 };
 
@@ -133,9 +134,9 @@ void tst_CalendarRules::deleteEntry_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("short text") << u"Picnic"_s << u"Picnic - 06/01/2026"_s;
-    QTest::newRow("exactly 20 characters") << u"Twenty characters!!!"_s << u"Twenty characters!!! - 06/01/2026 - "_s;
-    QTest::newRow("long text") << u"Church council meets in the library"_s
-                               << u"Church council meets - 06/01/2026 -  in the library"_s;
+    QTest::newRow("exactly 20 characters") << u"Twenty characters!!!"_s << u"Twenty characters!!! - 06/01/2026"_s;
+    QTest::newRow("long text, never split")
+        << u"Sunday School for all ages"_s << u"Sunday School for all ages - 06/01/2026"_s;
     QTest::newRow("time first") << u"7:00 Prayer"_s << u"Prayer 7:00 - 06/01/2026"_s;
     QTest::newRow("digit without a space") << u"24hours"_s << u"24hours - 06/01/2026"_s;
 }
@@ -145,6 +146,17 @@ void tst_CalendarRules::deleteEntry()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(lstDeleteEntry(text, u"06/01/2026"_s), expected);
+}
+
+void tst_CalendarRules::deleteListOrder()
+{
+    // The same text on several dates comes in date order across years; texts keep their own order.
+    const QStringList keys {lstDeleteSortKey(u"Choir"_s, u"12/06/2026"_s),
+        lstDeleteSortKey(u"Choir"_s, u"03/07/2027"_s), lstDeleteSortKey(u"Choir"_s, u"01/03/2027"_s),
+        lstDeleteSortKey(u"7:00 Bible study"_s, u"05/01/2027"_s)};
+    QStringList sorted = keys;
+    sorted.sort();
+    QCOMPARE(sorted, QStringList({keys[3], keys[0], keys[2], keys[1]}));
 }
 
 void tst_CalendarRules::datePair()

@@ -177,8 +177,30 @@ private slots:
                 QVERIFY2(line.endsWith(u"|7:00 PM Prayer"_s), qPrintable(line));
         } else {
             QCOMPARE(result.refused.size(), 1);
-            QVERIFY2(result.refused[0].startsWith(u"Prayer: "_s + refused), qPrintable(result.refused[0]));
+            QVERIFY2(result.refused[0].startsWith(u"Prayer (line 4): "_s + refused), qPrintable(result.refused[0]));
         }
+    }
+
+    // An event libical cannot wholly read is left out and named with its line and libical's reason; the
+    // others come in. Dates before today and after the span are counted, not dropped without a word.
+    void badEventLeftOutOthersRead()
+    {
+        const QByteArray broken = "UID:broken@test\r\nDTSTART:20261203T1900\r\nSUMMARY:Broken\r\n"; // no seconds
+        const QByteArray data = calendarOf({"UID:choir@test\r\nDTSTART:20261203T190000\r\nSUMMARY:Choir\r\n", broken,
+            "UID:prayer@test\r\nDTSTART:20261101T190000\r\nSUMMARY:Prayer\r\nRRULE:FREQ=WEEKLY\r\n",
+            "UID:old@test\r\nDTSTART;VALUE=DATE:20261001\r\nSUMMARY:Old\r\n",
+            "UID:far@test\r\nDTSTART;VALUE=DATE:20270601\r\nSUMMARY:Far\r\n"});
+        const int line = int(data.left(data.indexOf("BEGIN:VEVENT\r\n" + broken)).count('\n')) + 1;
+        const auto result = ICalendarImport::readEvents(data, today, today.addDays(14), chicago);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.lines,
+            QStringList(
+                {u"12/03/2026|7:00 PM Choir"_s, u"12/06/2026|7:00 PM Prayer"_s, u"12/13/2026|7:00 PM Prayer"_s}));
+        QCOMPARE(result.refused.size(), 1);
+        QVERIFY2(result.refused[0].startsWith(u"Broken (line %1): "_s.arg(line)), qPrintable(result.refused[0]));
+        QVERIFY2(result.refused[0].contains(u"DTSTART"_s), qPrintable(result.refused[0]));
+        QCOMPARE(result.earlier, 5 + 1); // the Sundays of November and the October event
+        QCOMPARE(result.later, 2); // the weekly prayer goes on, and the event in June
     }
 
     // Files built to break the reader are refused before libical sees them, with the reason.
@@ -264,7 +286,8 @@ private slots:
         QCOMPARE(calendar.EventCount, modCalendar::MaxImportEvents);
         QCOMPARE(messages.texts().first(),
             u"2000 events were added to the calendar.\r\n10030 events were left out: one import adds at most 2000 "
-            "events.\r\n1 event in the file was not read:\r\nNever: its rule names a date that never exists "
+            "events.\r\n30 events go on after 01/04/2028, the end of the calendar's span: their later dates were not "
+            "added.\r\n1 event in the file was not read:\r\nNever (line 184): its rule names a date that never exists "
             "(FREQ=SECONDLY;BYMONTHDAY=30;BYMONTH=2)"_s); // the rule as libical writes it
         QCOMPARE(calendar.EventDates[calendar.EventCount].trimmed(), u"02/04/2027"_s); // the 67th day holds the 2000th
 
@@ -274,7 +297,9 @@ private slots:
         messages.shown.clear();
         messages.answers = {UserMessages::Ok, UserMessages::No};
         QVERIFY(calendar.importEvents(path));
-        QCOMPARE(messages.texts().first(), u"53 events were added to the calendar."_s);
+        QCOMPARE(messages.texts().first(),
+            u"53 events were added to the calendar.\r\n1 event goes on after 11/30/2027, the end of the calendar's "
+            "span: its later dates were not added."_s);
     }
 
     // Importing the same weekly export twice adds its events once; an event typed in by hand with the
@@ -289,7 +314,9 @@ private slots:
         messages.answers = {UserMessages::Ok, UserMessages::No};
         QVERIFY(calendar.importEvents(copyOf(u"parish.ics"_s, u"export.txt"_s)));
         QCOMPARE(messages.texts(),
-            (QStringList {u"9 events were added to the calendar.\r\n1 event was already in it."_s,
+            (QStringList {u"9 events were added to the calendar.\r\n1 event was already in it.\r\n9 dates before "
+                          "today were not added.\r\n4 events go on after 12/14/2026, the end of the calendar's span: "
+                          "their later dates were not added."_s,
                 u"Delete the import file?"_s}));
         QCOMPARE(calendar.EventCount, 11);
         const QByteArray once = readFile(dta());
@@ -299,7 +326,10 @@ private slots:
         messages.answers = {UserMessages::Ok, UserMessages::Yes};
         const QString path = copyOf(u"parish.ics"_s);
         QVERIFY(calendar.importEvents(path));
-        QCOMPARE(messages.texts().first(), u"0 events were added to the calendar.\r\n10 events were already in it."_s);
+        QCOMPARE(messages.texts().first(),
+            u"0 events were added to the calendar.\r\n10 events were already in it.\r\n9 dates before today were not "
+            "added.\r\n4 events go on after 12/14/2026, the end of the calendar's span: their later dates were not "
+            "added."_s);
         QCOMPARE(readFile(dta()), once);
         QVERIFY(!QFile::exists(path));
     }

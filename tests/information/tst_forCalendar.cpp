@@ -137,6 +137,18 @@ private slots:
                      : (steps.contains(u"discard"_s) ? forCalendar::DontSaveCaption : u"&Discard Changes"_s));
     }
 
+    // The removal list reads each whole text and then its date; one text on several dates comes in date
+    // order across the turn of the year.
+    void removalListReadsWholeTextsInDateOrder()
+    {
+        Fixture f("03/07/2027|Sunday School for all ages\r\n12/31/2026|Sunday School for all ages\r\n"
+                  "01/10/2027|7:00 Bible study\r\n");
+        f.trigger(forCalendar::RemoveEvents);
+        QCOMPARE(Fixture::texts(f.window->lstDelete),
+            QStringList({u"Bible study 7:00 - 01/10/2027"_s, u"Sunday School for all ages - 12/31/2026"_s,
+                u"Sunday School for all ages - 03/07/2027"_s}));
+    }
+
     void saveChecksDateAndText_data()
     {
         QTest::addColumn<int>("days");
@@ -377,6 +389,30 @@ private slots:
         page->cmdPeriodDone->click();
         QVERIFY(f.window->fraMain->isVisible() && f.window->mnuFile->isEnabled());
         QTEST(f.window->lstEvent->count(), "events");
+    }
+
+    // A date typed into either box takes, as one picked from the calendar does; the pair's rules apply when
+    // the typing ends (applied at each keystroke, January's "01" read as a past date and reset the box).
+    void periodicDateTyped_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::newRow("ending on") << 1 << QDate(2026, 12, 28) << QDate(2027, 1, 10);
+        QTest::newRow("starting on") << 0 << QDate(2027, 1, 10) << QDate(2027, 1, 10);
+    }
+    void periodicDateTyped()
+    {
+        QFETCH(int, box);
+        Fixture f;
+        f.trigger(forCalendar::PeriodicEvents);
+        QDateEdit* picker = f.window->fraPeriodic->dtPickDay[size_t(box)];
+        picker->setFocus();
+        picker->setSelectedSection(QDateTimeEdit::MonthSection);
+        QTest::keyClicks(picker, u"01102027"_s);
+        QTest::keyClick(picker, Qt::Key_Return);
+        QTEST(f.window->fraPeriodic->dtPickDay[0]->date(), "start");
+        QTEST(f.window->fraPeriodic->dtPickDay[1]->date(), "end");
     }
 
     void periodicNeedsPredefinedTexts()

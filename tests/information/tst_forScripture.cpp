@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -161,6 +162,36 @@ private slots:
         QCOMPARE(f.window->lblCurrentTheme->text(), u"Current theme: Easter"_s);
         QCOMPARE(f.shown(), QStringList {u"Luke 24:6"_s + Nbsp + u"He is not here, but is risen"_s});
         QVERIFY(f.messages.shown.empty());
+    }
+
+    // Delete Theme offers the other themes, asks with the theme's name (No by default) and never takes the
+    // current theme, which the rotation reads.
+    void themeDeleted()
+    {
+        Fixture f;
+        writeFile(f.theme(u"Easter.vrs"_s), "Luke 24:6|He is not here, but is risen\r\n");
+        writeFile(f.theme(u"Advent.vrs"_s), "Isaiah 9:6|For unto us a child is born\r\n");
+        emit f.window->mnuFile->aboutToShow(); // the item looks at the folder as the menu opens
+        QVERIFY(f.window->mnuDeleteTheme->isEnabled());
+        QStringList offered;
+        f.window->chooseThemeToDelete = [&](const QStringList& names) {
+            offered = names;
+            return u"Easter"_s;
+        };
+        f.messages.answers = {UserMessages::No};
+        f.window->mnuDeleteTheme->trigger();
+        QCOMPARE(offered, QStringList({u"Advent"_s, u"Easter"_s}));
+        QCOMPARE(f.messages.texts(), QStringList {u"Delete the theme \"Easter\"?"_s});
+        QCOMPARE(f.messages.shown[0].buttons, UserMessages::Buttons::YesNoDefaultNo);
+        QVERIFY(QFile::exists(f.theme(u"Easter.vrs"_s)));
+        f.messages.answers = {UserMessages::Yes};
+        f.window->mnuDeleteTheme->trigger();
+        QVERIFY(!QFile::exists(f.theme(u"Easter.vrs"_s)));
+        QVERIFY(QFile::exists(f.theme(u"Advent.vrs"_s)));
+        for (const QString& name : {u"verses"_s, u"../data/Advent"_s, u"Missing"_s})
+            QVERIFY2(!f.verses.deleteTheme(name), qPrintable(name));
+        QVERIFY(QFile::exists(f.theme()));
+        QCOMPARE(f.messages.shown.size(), size_t(2));
     }
 
     void addedVerseShowsAtOnce()

@@ -15,6 +15,8 @@ class tst_MessageFit : public QObject {
 private slots:
     void longTextFitsTheScreen_data();
     void longTextFitsTheScreen();
+    void enterAnswersTheDefault_data();
+    void enterAnswersTheDefault();
 };
 
 void tst_MessageFit::longTextFitsTheScreen_data()
@@ -55,6 +57,40 @@ void tst_MessageFit::longTextFitsTheScreen()
     // The whole text stays readable, scrolling.
     if (lines > 5)
         QVERIFY(details.contains(u"Hymn number %1"_s.arg(lines)));
+}
+
+// A question whose Yes cannot be undone (deleting a church's file) is answered No by a stray Enter or Escape.
+void tst_MessageFit::enterAnswersTheDefault_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("irreversible, Enter") << int(UserMessages::Buttons::YesNoDefaultNo) << int(Qt::Key_Return)
+                                         << int(UserMessages::No);
+    QTest::newRow("irreversible, Escape")
+        << int(UserMessages::Buttons::YesNoDefaultNo) << int(Qt::Key_Escape) << int(UserMessages::No);
+    QTest::newRow("plain question, Enter")
+        << int(UserMessages::Buttons::YesNo) << int(Qt::Key_Return) << int(UserMessages::Yes);
+}
+
+void tst_MessageFit::enterAnswersTheDefault()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    QWidget owner;
+    WidgetMessages messages(&owner);
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    QCOMPARE(messages.show(UserMessages::Icon::Question, u"Delete the import file?"_s, UserMessages::Buttons(buttons)),
+        answer);
+    QVERIFY(seen);
 }
 
 QTEST_MAIN(tst_MessageFit)

@@ -28,6 +28,8 @@ BackupWindows::~BackupWindows()
 {
     m_songs.setSnapshots(nullptr);
     m_calendar.snapshots = nullptr;
+    if (m_verses)
+        m_verses->snapshots = nullptr;
     m_service.waitForWrites();
 }
 
@@ -36,6 +38,7 @@ void BackupWindows::attach(forControl* console, MainMenuActions& menu, SongWindo
     m_console = console;
     m_songWindows = songWindows;
     m_verses = &verses;
+    verses.snapshots = &m_service;
     menu.restoreSnapshots = [this] { showRestore(); };
 }
 

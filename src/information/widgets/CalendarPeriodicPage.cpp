@@ -20,6 +20,9 @@ QDateEdit* datePicker(const QString& name, QWidget* parent)
     auto* picker = named(new QDateEdit(parent), name);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(u"MM/dd/yyyy"_s);
+    // A typed date is taken when the typing ends: the pair's rules applied at each keystroke rewrote the
+    // half-typed box.
+    picker->setKeyboardTracking(false);
     return picker;
 }
 
@@ -137,8 +140,10 @@ void CalendarPeriodicPage::pairChanged(std::array<QDateEdit*, 2>& pair, bool sta
     const auto [start, end] = CalendarRules::adjustDatePair(pair[0]->date(), pair[1]->date(), startChanged, m_today());
     const QSignalBlocker blockStart(pair[0]);
     const QSignalBlocker blockEnd(pair[1]);
-    pair[0]->setDate(start);
-    pair[1]->setDate(end);
+    if (pair[0]->date() != start)
+        pair[0]->setDate(start);
+    if (pair[1]->date() != end)
+        pair[1]->setDate(end);
 }
 
 void CalendarPeriodicPage::cmdPeriodCreate_Click()

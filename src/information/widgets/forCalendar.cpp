@@ -137,6 +137,19 @@ void forCalendar::buildMainPage()
     connect(txtEvent, &QPlainTextEdit::textChanged, this, &forCalendar::txtEvent_Change);
 }
 
+namespace {
+// An entry of the removal list, ordered by its text and then by its real date.
+class DeleteEntry : public QListWidgetItem {
+public:
+    static constexpr int SortRole = Qt::UserRole + 1;
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override
+    {
+        return data(SortRole).toString() < other.data(SortRole).toString();
+    }
+};
+} // namespace
+
 int forCalendar::selectedEvent() const
 {
     const QListWidgetItem* item = lstEvent->currentItem();
@@ -155,9 +168,11 @@ void forCalendar::LoadList()
         auto* item = new QListWidgetItem(entry, lstEvent);
         item->setData(Qt::UserRole, i);
         fraPeriodic->lstCurrent->addItem(entry);
-        auto* check = new QListWidgetItem(
+        auto* check = new DeleteEntry(
             CalendarRules::lstDeleteEntry(m_calendar.EventTexts[i], m_calendar.EventDates[i].trimmed()));
         check->setData(Qt::UserRole, i);
+        check->setData(
+            DeleteEntry::SortRole, CalendarRules::lstDeleteSortKey(m_calendar.EventTexts[i], m_calendar.EventDates[i]));
         check->setFlags(check->flags() | Qt::ItemIsUserCheckable);
         check->setCheckState(Qt::Unchecked);
         lstDelete->addItem(check);

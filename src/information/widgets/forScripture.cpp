@@ -45,6 +45,13 @@ forScripture::forScripture(modVerses& verses, UserMessages& messages, const QStr
     chooseOpenFile
         = [this] { return QFileDialog::getOpenFileName(this, u"Select the theme"_s, m_dataFolder, VerseFilter); };
 
+    chooseThemeToDelete = [this](const QStringList& names) {
+        bool ok = false;
+        const QString name
+            = QInputDialog::getItem(this, u"Delete Theme"_s, u"Which theme is to be deleted?"_s, names, 0, false, &ok);
+        return ok ? name : QString();
+    };
+
     menuBar = named(new QMenuBar(this), u"menuBar"_s);
     mnuFile = named(menuBar->addMenu(u"&File"_s), u"mnuFile"_s);
     const std::array<QString, 3> captions {u"&New Theme"_s, u"&Save Theme"_s, u"&Load Theme"_s};
@@ -53,6 +60,11 @@ forScripture::forScripture(modVerses& verses, UserMessages& messages, const QStr
         mnuTheme[size_t(i)]->setObjectName(u"mnuTheme"_s + QString::number(i));
         connect(mnuTheme[size_t(i)], &QAction::triggered, this, [this, i] { mnuTheme_Click(i); });
     }
+    mnuDeleteTheme = named(mnuFile->addAction(u"&Delete Theme"_s), u"mnuDeleteTheme"_s);
+    connect(mnuDeleteTheme, &QAction::triggered, this, &forScripture::mnuDeleteTheme_Click);
+    // Theme files come and go with Save Theme and with the operator's file manager.
+    connect(
+        mnuFile, &QMenu::aboutToShow, this, [this] { mnuDeleteTheme->setEnabled(!m_verses.otherThemes().isEmpty()); });
     mnuFile->addSeparator();
     mnuClose = mnuFile->addAction(u"&Close"_s);
     mnuClose->setObjectName(u"mnuClose"_s);
@@ -176,6 +188,15 @@ void forScripture::mnuTheme_Click(int index)
     } catch (const std::exception& e) {
         m_messages.report(u"mnuTheme_Click"_s, u"forScripture"_s, e);
     }
+}
+
+void forScripture::mnuDeleteTheme_Click()
+{
+    const QStringList names = m_verses.otherThemes();
+    if (names.isEmpty() || !chooseThemeToDelete)
+        return;
+    if (m_verses.deleteTheme(chooseThemeToDelete(names)))
+        showList(lstScripture->currentRow());
 }
 
 void forScripture::closeEvent(QCloseEvent* event)

@@ -26,10 +26,13 @@ public:
     std::function<QString()> askThemeName;
     std::function<QString(const QString& proposed)> chooseSaveFile;
     std::function<QString()> chooseOpenFile;
+    // The theme to delete, chosen from the given names (empty when cancelled).
+    std::function<QString(const QStringList& names)> chooseThemeToDelete;
 
     QMenuBar* menuBar;
     QMenu* mnuFile;
     std::array<QAction*, 3> mnuTheme {};
+    QAction* mnuDeleteTheme;
     QAction* mnuClose;
     QLabel* lblCurrentTheme;
     QListWidget* lstScripture;
@@ -50,6 +53,7 @@ private slots:
     void cmdDelete_Click();
     void cmdRandom_Click();
     void mnuTheme_Click(int index);
+    void mnuDeleteTheme_Click();
 
 private:
     // Shows the module's list (after a change), selecting `select` when there is such an entry.
