@@ -81,6 +81,11 @@ void forDisplaySettings::cmdTest_Click()
     m_position.darkBlue = true;
     delete m_test;
     m_test = new forTest(s.ComputerScreen.W);
+    m_ctx.screens.followProjector(m_test, [this] {
+        if (m_test)
+            m_test->place(m_position);
+        return true;
+    });
     m_test->place(m_position);
     showPositionLabels();
     m_test->show();
