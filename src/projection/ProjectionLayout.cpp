@@ -123,6 +123,22 @@ void ProjectionLayout::SetTextSizes()
     }
 }
 
+void ProjectionLayout::Refit()
+{
+    SetFormSize();
+    TextWidth = int(VbConvert::roundHalfEven(formWidth - (m_settings.LeftOffset + m_settings.RightOffset)));
+    const bool titled = picture.lblTitle[0].visible;
+    const bool texted = picture.lblText[0].visible;
+    if (m_state.BlackShowing || (!titled && !texted)) {
+        SetTextSizes();
+        return;
+    }
+    QString title = titled ? picture.lblTitle[0].caption : QString();
+    QString text = texted ? picture.lblText[0].caption : QString();
+    picture.lblText[0].caption.clear(); // fitted again although it did not change
+    UpdateText(title, text, picture.lblText[0].alignment, m_songNumbers);
+}
+
 void ProjectionLayout::UpdateText(
     QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers)
 {
@@ -145,6 +161,7 @@ void ProjectionLayout::updateTextBody(
     const ProjectionFontSettings& f = m_settings.ProjectionFont;
     const Panel panel = m_state.activePanel();
     const double base = baseFontSize();
+    m_songNumbers = songNumbers;
     SetTextSizes();
 
     // Only the operator puts content on a black screen (the rotation stops with Black), so any content, titled

@@ -95,6 +95,9 @@ public:
     // numbers in books 1..3 beside it.
     void UpdateText(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers = {});
     void ClearScreen();
+    // The projector changed size while the window was up: the window takes the new rectangle and what it
+    // shows is fitted again to the new width.
+    void Refit();
     // The labels' part of HideAllText: texts emptied, song boxes hidden.
     void HideAllLabels();
 
@@ -123,4 +126,5 @@ private:
     ProjectionState& m_state;
     TextMeasure m_measure;
     UserMessages& m_messages;
+    std::array<QString, 3> m_songNumbers; // of the title shown, for Refit
 };

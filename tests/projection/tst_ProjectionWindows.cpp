@@ -1,6 +1,7 @@
 #include "FakeScreens.h"
 #include "TestSupport.h"
 #include "base/SettingsStore.h"
+#include "base/Twips.h"
 #include "base/VbConvert.h"
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ScreenSettings.h"
@@ -8,6 +9,7 @@
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/QtScreenSource.h"
 #include "projection/widgets/forCover.h"
+#include "projection/widgets/forDisplayFile.h"
 #include "projection/widgets/forProjection.h"
 
 #include <QGuiApplication>
@@ -31,6 +33,9 @@ private slots:
     void backgroundPictureScaledOncePerSize();
     void disconnectedProjectorHidesAndReturns_data();
     void disconnectedProjectorHidesAndReturns();
+    void projectorBackAtAnotherSize();
+    void displayFileFollowsTheProjector();
+    void noticesFollowTheProjector();
 
 private:
     struct Fixture {
@@ -44,9 +49,14 @@ private:
         FakeScreenSource source;
         ProjectorMonitor monitor {settings, source};
         std::vector<std::pair<int, int>> steps; // opacity, pause
-        explicit Fixture(bool single = false)
+        QStringList notices;
+        int noticesCleared = 0;
+        explicit Fixture(bool single = false,
+            std::vector<PlatformScreen> attached = {FakeScreenSource::computer(), FakeScreenSource::projector()})
         {
-            source.list = {FakeScreenSource::computer(), FakeScreenSource::projector()};
+            source.list = std::move(attached);
+            screens.notice = [this](const QString& text) { notices << text; };
+            screens.clearNotice = [this] { ++noticesCleared; };
             settings.ProjectorMonitorId = FakeScreenSource::projector().identity();
             screens.setMonitor(&monitor);
             settings.ComputerScreen = {0, 0, 1920, 1080};
@@ -287,6 +297,118 @@ void tst_ProjectionWindows::disconnectedProjectorHidesAndReturns()
             when == u"fading" ? u"Then were the king"_s : u"The copy of the writing"_s));
     }
     QCOMPARE(notices.size(), 1);
+}
+
+namespace {
+PlatformScreen projectorAt(QRect at)
+{
+    PlatformScreen projector = FakeScreenSource::projector();
+    projector.geometry = projector.available = at;
+    return projector;
+}
+} // namespace
+
+void tst_ProjectionWindows::projectorBackAtAnotherSize()
+{
+    Fixture f;
+    f.dispatcher.ProjectionChange(0, ContentKind::LongTestVerse);
+    const ProjectionLayout& layout = f.window().layout();
+    const auto textInside = [&](QSize window) {
+        const ProjectionLabel& text = layout.picture.lblText[0];
+        return text.visible && text.left + text.width <= Twips::fromPixels(window.width()) - f.settings.RightOffset
+            && text.top + text.height <= Twips::fromPixels(window.height());
+    };
+    QVERIFY(textInside({1280, 720}));
+    for (const QRect at : {QRect(1920, 100, 1024, 768), QRect(1920, 0, 1280, 720)}) {
+        f.source.set({FakeScreenSource::computer()});
+        f.source.set({FakeScreenSource::computer(), projectorAt(at)});
+        QVERIFY(f.window().isVisible());
+        QCOMPARE(f.window().geometry(), at);
+        QCOMPARE(f.screens.cover()->size(), at.size());
+        QVERIFY2(textInside(at.size()), qPrintable(QString::number(layout.picture.lblText[0].width)));
+        QCOMPARE(layout.picture.lblTitle[0].caption, TestVerseSource::LongTitle);
+    }
+    // Moved and resized while plugged in (another mode chosen on it): the same.
+    f.source.set({FakeScreenSource::computer(), projectorAt({1920, 0, 1024, 768})});
+    QCOMPARE(f.window().geometry(), QRect(1920, 0, 1024, 768));
+    QVERIFY(textInside({1024, 768}));
+}
+
+void tst_ProjectionWindows::displayFileFollowsTheProjector()
+{
+    Fixture f;
+    forDisplayFile out(f.settings);
+    f.screens.followProjector(&out, [&out] {
+        out.fitToProjector();
+        return out.IsLoaded();
+    });
+    const QString text = u"The first line of the file\r\nand the second"_s;
+    const auto unplug = [&f] { f.source.set({FakeScreenSource::computer()}); };
+    out.ShowText(text);
+    QVERIFY(out.isVisible());
+    QCOMPARE(out.geometry(), QRect(1920, 0, 1280, 720));
+
+    unplug();
+    QVERIFY(!out.isVisible());
+    // Started again while the projector is away: it does not show on no monitor.
+    out.ShowText(text);
+    QCoreApplication::processEvents();
+    QVERIFY(!out.isVisible());
+    out.setTextTop(1200);
+
+    // Back at another size: shown there, wrapped to the new width, rolling on from where it was.
+    f.source.set({FakeScreenSource::computer(), projectorAt({1920, 100, 1024, 768})});
+    QCoreApplication::processEvents();
+    QVERIFY(out.isVisible());
+    QCOMPARE(out.geometry(), QRect(1920, 100, 1024, 768));
+    QCOMPARE(out.picDisplay->size(), QSize(1024, 768));
+    QCOMPARE(out.txtDisplay->width(),
+        Twips::toPixels(Twips::fromPixels(1024) - f.settings.LeftOffset - f.settings.RightOffset));
+    QCOMPARE(out.textTop(), 1200.0);
+    QCOMPARE(out.txtDisplay->text(), text);
+
+    // Closed while the projector is away: it stays closed when the projector returns.
+    unplug();
+    out.unload();
+    f.source.set({FakeScreenSource::computer(), FakeScreenSource::projector()});
+    QVERIFY(!out.isVisible());
+}
+
+void tst_ProjectionWindows::noticesFollowTheProjector()
+{
+    // Missing at start: said once, without a blocking box, and the projection waits hidden.
+    Fixture f(false, {FakeScreenSource::computer()});
+    QCOMPARE(f.notices, QStringList {ProjectorMonitor::MissingNotice});
+    QVERIFY(!f.window().isVisible());
+    f.screens.RestartProjectionScreen();
+    QCOMPARE(f.notices.size(), 1);
+    QVERIFY(!f.window().isVisible());
+    f.source.set({FakeScreenSource::computer(), FakeScreenSource::projector()});
+    QVERIFY(f.window().isVisible());
+    QCOMPARE(f.noticesCleared, 1);
+
+    // A virtual server's monitor: no device data, stored by connector name.
+    const auto plain = [](const QString& name) {
+        return PlatformScreen {name, {1920, 0, 1280, 720}, {1920, 0, 1280, 720}};
+    };
+    f.settings.ProjectorMonitorId = {u"B"_s};
+    f.source.list = {FakeScreenSource::computer(), plain(u"B"_s)};
+    f.screens.RestartProjectionScreen();
+    f.notices.clear();
+    f.source.set({FakeScreenSource::computer()});
+    QCOMPARE(f.notices, QStringList {ProjectorMonitor::DisconnectedNotice});
+    // The same monitor on another connector: taken, and the operator is told.
+    f.source.set({FakeScreenSource::computer(), plain(u"HDMI-1"_s)});
+    QVERIFY(f.window().isVisible());
+    QCOMPARE(f.window().geometry(), QRect(1920, 0, 1280, 720));
+    QCOMPARE(f.notices.last(), ProjectorMonitor::OtherConnectorNotice(u"HDMI-1"_s));
+    QCOMPARE(f.noticesCleared, 1);
+    // Unplugged and back on the connector now in use: the notice goes away.
+    f.source.set({FakeScreenSource::computer()});
+    f.source.set({FakeScreenSource::computer(), plain(u"HDMI-1"_s)});
+    QVERIFY(f.window().isVisible());
+    QCOMPARE(f.noticesCleared, 2);
+    QCOMPARE(f.notices.size(), 3);
 }
 
 QTEST_MAIN(tst_ProjectionWindows)

@@ -2,6 +2,7 @@
 #include "projection/DisplaySettingsRules.h"
 #include "projection/ProjectorMonitor.h"
 #include "projection/ScreenSettings.h"
+#include "projection/modMonitors.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -11,6 +12,7 @@ using namespace DisplaySettingsRules;
 using Screens = std::vector<PlatformScreen>;
 
 Q_DECLARE_METATYPE(MonitorIdentity)
+Q_DECLARE_METATYPE(ScreenRect)
 
 // The projector settings' rules without a window: the fields, the position test and the projector's monitor.
 class tst_ProjectorRules : public QObject {
@@ -28,6 +30,11 @@ private slots:
     void startPlacesProjectorOnItsMonitor_data();
     void startPlacesProjectorOnItsMonitor();
     void hotPlugLostAndReturned();
+    void projectorBackAtAnotherSizeFillsIt();
+    void renamedConnectorWithoutDeviceData_data();
+    void renamedConnectorWithoutDeviceData();
+    void consoleMonitorIsMonitorOne_data();
+    void consoleMonitorIsMonitorOne();
     void withoutStoredMonitorTheRectangleDecides();
     void practiceModeIgnoresMonitors();
 };
@@ -163,8 +170,9 @@ void tst_ProjectorRules::findMonitor_data()
     QTest::newRow("identical model told apart by serial")
         << MonitorIdentity {u"B"_s, u"Epson"_s, u"EB-X51"_s, u"PJ-2"_s} << 2 << QRect(3200, 0, 1280, 720);
     QTest::newRow("missing projector") << MonitorIdentity {u"B"_s, u"Sony"_s, u"VPL"_s, u"9"_s} << -1 << QRect();
+    // The stored rectangle does not lie on A: the projection fills A.
     QTest::newRow("virtual server: the name decides")
-        << MonitorIdentity {u"A"_s, {}, {}, {}} << 0 << QRect(0, 0, 1280, 720);
+        << MonitorIdentity {u"A"_s, {}, {}, {}} << 0 << QRect(0, 0, 1920, 1080);
     QTest::newRow("nothing stored") << MonitorIdentity {} << -1 << QRect();
 }
 
@@ -187,23 +195,29 @@ void tst_ProjectorRules::startPlacesProjectorOnItsMonitor_data()
 {
     QTest::addColumn<Screens>("attached");
     QTest::addColumn<QPoint>("placed");
+    QTest::addColumn<bool>("lost");
     QTest::newRow("where it was") << Screens {FakeScreenSource::computer(), FakeScreenSource::projector()}
-                                  << QPoint(1920, 0);
+                                  << QPoint(1920, 0) << false;
     QTest::newRow("moved left of the computer screen")
-        << Screens {FakeScreenSource::computer(), FakeScreenSource::projector(u"B"_s, {-1280, 0})} << QPoint(-1280, 0);
-    QTest::newRow("renumbered and moved below") << Screens {FakeScreenSource::projector(u"HDMI-1"_s, {0, 1080}),
-        FakeScreenSource::computer()} << QPoint(0, 1080);
-    QTest::newRow("not attached: the stored place") << Screens {FakeScreenSource::computer()} << QPoint(1920, 0);
+        << Screens {FakeScreenSource::computer(), FakeScreenSource::projector(u"B"_s, {-1280, 0})} << QPoint(-1280, 0)
+        << false;
+    QTest::newRow("renumbered and moved below")
+        << Screens {FakeScreenSource::projector(u"HDMI-1"_s, {0, 1080}), FakeScreenSource::computer()}
+        << QPoint(0, 1080) << false;
+    // Missing at start: kept where it was stored, hidden until it comes.
+    QTest::newRow("not attached: the stored place, lost")
+        << Screens {FakeScreenSource::computer()} << QPoint(1920, 0) << true;
     // Two identical projectors: the serial number finds the one that was stored.
     QTest::newRow("twin projector is not ours") << Screens {FakeScreenSource::computer(),
         FakeScreenSource::projector(u"B"_s, {1920, 0}, u"PJ-9"_s), FakeScreenSource::projector(u"C"_s, {3200, 0})}
-                                                << QPoint(3200, 0);
+                                                << QPoint(3200, 0) << false;
 }
 
 void tst_ProjectorRules::startPlacesProjectorOnItsMonitor()
 {
     QFETCH(Screens, attached);
     QFETCH(QPoint, placed);
+    QFETCH(bool, lost);
     FakeScreenSource source;
     source.list = attached;
     ScreenSettings s;
@@ -214,7 +228,13 @@ void tst_ProjectorRules::startPlacesProjectorOnItsMonitor()
     monitor.placeProjector();
     QCOMPARE(QPoint(s.ProjectorScreen.X, s.ProjectorScreen.Y), placed);
     QCOMPARE(s.ProjectorScreen.W, 1280); // the stored size is kept
+    QCOMPARE(monitor.projectorLost(), lost);
+    // Switched on later: the projection comes.
+    QSignalSpy returned(&monitor, &ProjectorMonitor::returned);
+    source.set({FakeScreenSource::computer(), FakeScreenSource::projector()});
     QVERIFY(!monitor.projectorLost());
+    QCOMPARE(returned.count(), lost ? 1 : int(placed != QPoint(1920, 0)));
+    QCOMPARE(s.ProjectorScreen, (ScreenRect {1920, 0, 1280, 720}));
 }
 
 void tst_ProjectorRules::hotPlugLostAndReturned()
@@ -251,6 +271,130 @@ void tst_ProjectorRules::hotPlugLostAndReturned()
     QCOMPARE(lost.count(), 1);
 }
 
+void tst_ProjectorRules::projectorBackAtAnotherSizeFillsIt()
+{
+    FakeScreenSource source;
+    source.list = {FakeScreenSource::computer(), FakeScreenSource::projector()};
+    ScreenSettings s;
+    s.ProjectorScreen = {1920, 0, 1280, 720};
+    s.ProjectorMonitorId = FakeScreenSource::projector().identity();
+    ProjectorMonitor monitor(s, source);
+    monitor.placeProjector();
+    QSignalSpy returned(&monitor, &ProjectorMonitor::returned);
+    const auto plug = [&source](QRect at) {
+        PlatformScreen projector = FakeScreenSource::projector();
+        projector.geometry = projector.available = at;
+        source.set({FakeScreenSource::computer()});
+        source.set({FakeScreenSource::computer(), projector});
+    };
+    plug({1920, 100, 1024, 768});
+    QCOMPARE(returned.count(), 1);
+    QCOMPARE(s.ProjectorScreen, (ScreenRect {1920, 100, 1024, 768}));
+    // Back at the stored size and place: the stored rectangle again, not the last one.
+    plug({1920, 0, 1280, 720});
+    QCOMPARE(returned.count(), 2);
+    QCOMPARE(s.ProjectorScreen, (ScreenRect {1920, 0, 1280, 720}));
+    // Larger, then back to the smaller size it had between: it fills whatever it is on.
+    plug({1920, 0, 1920, 1080});
+    QCOMPARE(s.ProjectorScreen, (ScreenRect {1920, 0, 1920, 1080}));
+    plug({1920, 0, 1024, 768});
+    QCOMPARE(s.ProjectorScreen, (ScreenRect {1920, 0, 1024, 768}));
+    // A rebuild in between takes what it finds as what was asked only when the operator changed it.
+    monitor.placeProjector();
+    plug({1920, 0, 1280, 720});
+    QCOMPARE(s.ProjectorScreen, (ScreenRect {1920, 0, 1280, 720}));
+    // The operator's own smaller rectangle on the monitor is kept while the monitor is as it was.
+    s.ProjectorScreen = {1930, 10, 1200, 700};
+    monitor.placeProjector();
+    QCOMPARE(s.ProjectorScreen, (ScreenRect {1930, 10, 1200, 700}));
+    plug({1920, 0, 1280, 720});
+    QCOMPARE(s.ProjectorScreen, (ScreenRect {1930, 10, 1200, 700}));
+    plug({1920, 0, 1920, 1080});
+    QCOMPARE(s.ProjectorScreen, (ScreenRect {1920, 0, 1920, 1080}));
+}
+
+void tst_ProjectorRules::renamedConnectorWithoutDeviceData_data()
+{
+    // A virtual server: no make, model or serial number; the projector was stored on PROJ.
+    const auto screen = [](const QString& name, QRect at) { return PlatformScreen {name, at, at}; };
+    const PlatformScreen operatorScreen = screen(u"OPERATOR"_s, {0, 0, 1920, 1080});
+    QTest::addColumn<Screens>("attached");
+    QTest::addColumn<QString>("connector"); // where the projection is, "" when lost
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("old connector") << Screens {operatorScreen, screen(u"PROJ"_s, {1920, 0, 1280, 720})} << u"PROJ"_s
+                                   << QRect(1920, 0, 1280, 720);
+    QTest::newRow("same size on a new connector") << Screens {operatorScreen, screen(u"PROJ2"_s, {1920, 0, 1280, 720})}
+                                                  << u"PROJ2"_s << QRect(1920, 0, 1280, 720);
+    QTest::newRow("same size elsewhere") << Screens {screen(u"PROJ2"_s, {0, 1080, 1280, 720}), operatorScreen}
+                                         << u"PROJ2"_s << QRect(0, 1080, 1280, 720);
+    QTest::newRow("another size is another monitor")
+        << Screens {operatorScreen, screen(u"PROJ2"_s, {1920, 0, 1024, 768})} << QString() << QRect(1920, 0, 1280, 720);
+    QTest::newRow("the computer's own screen is never taken")
+        << Screens {screen(u"OPERATOR"_s, {0, 0, 1280, 720})} << QString() << QRect(1920, 0, 1280, 720);
+}
+
+void tst_ProjectorRules::renamedConnectorWithoutDeviceData()
+{
+    QFETCH(Screens, attached);
+    QFETCH(QString, connector);
+    QFETCH(QRect, placed);
+    const QString expectedNotice
+        = connector.isEmpty() || connector == u"PROJ"_s ? QString() : ProjectorMonitor::OtherConnectorNotice(connector);
+    for (const bool hotPlug : {false, true}) {
+        FakeScreenSource source;
+        source.list = hotPlug ? Screens {{u"OPERATOR"_s, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+                          {u"PROJ"_s, {1920, 0, 1280, 720}, {1920, 0, 1280, 720}}}
+                              : attached;
+        ScreenSettings s;
+        s.ComputerScreen = {0, 0, 1920, 1080};
+        s.ProjectorScreen = {1920, 0, 1280, 720};
+        s.ProjectorMonitorId = {u"PROJ"_s};
+        ProjectorMonitor monitor(s, source);
+        monitor.placeProjector();
+        if (hotPlug) {
+            source.set({source.list.front()});
+            QVERIFY(monitor.projectorLost());
+            source.set(attached);
+        }
+        QCOMPARE(monitor.projectorLost(), connector.isEmpty());
+        QCOMPARE(s.ProjectorMonitorId.name, connector.isEmpty() ? u"PROJ"_s : connector);
+        QCOMPARE(QRect(s.ProjectorScreen.X, s.ProjectorScreen.Y, s.ProjectorScreen.W, s.ProjectorScreen.H), placed);
+        QCOMPARE(monitor.takeNotice(), expectedNotice);
+        QCOMPARE(monitor.takeNotice(), QString()); // told once
+    }
+}
+
+void tst_ProjectorRules::consoleMonitorIsMonitorOne_data()
+{
+    // As a virtual server lists them without a monitor flagged primary: the projector first.
+    const auto screen = [](const QString& name, QRect at) { return PlatformScreen {name, at, at}; };
+    const Screens projectorFirst {screen(u"PROJ"_s, {1920, 0, 1280, 720}), screen(u"OPERATOR"_s, {0, 0, 1920, 1080})};
+    QTest::addColumn<Screens>("listed");
+    QTest::addColumn<QPoint>("console");
+    QTest::addColumn<ScreenRect>("computer");
+    QTest::addColumn<QSize>("projector");
+    QTest::newRow("projector listed first")
+        << projectorFirst << QPoint(800, 500) << ScreenRect {0, 0, 1920, 1080} << QSize(1280, 720);
+    QTest::newRow("console listed first") << Screens {projectorFirst[1], projectorFirst[0]} << QPoint(800, 500)
+                                          << ScreenRect {0, 0, 1920, 1080} << QSize(1280, 720);
+}
+
+void tst_ProjectorRules::consoleMonitorIsMonitorOne()
+{
+    QFETCH(Screens, listed);
+    QFETCH(QPoint, console);
+    QFETCH(ScreenRect, computer);
+    QFETCH(QSize, projector);
+    modMonitors monitors([&] { return MonitorChoice::ConsoleFirst(listed, console); });
+    ScreenSettings s;
+    monitors.ProposeFirstRunScreens(s);
+    QCOMPARE(s.ComputerScreen, computer);
+    QCOMPARE(QSize(s.ProjectorScreen.W, s.ProjectorScreen.H), projector);
+    QVERIFY(!s.SingleMonitorMode);
+    // A point on no monitor leaves the list as it is.
+    QCOMPARE(MonitorChoice::ConsoleFirst(listed, {-50, -50}).front().name, listed.front().name);
+}
+
 void tst_ProjectorRules::withoutStoredMonitorTheRectangleDecides()
 {
     // Settings from before the monitor was stored: the monitor under the rectangle at start is the one.
@@ -267,6 +411,19 @@ void tst_ProjectorRules::withoutStoredMonitorTheRectangleDecides()
     QCOMPARE(lost.count(), 1);
     source.set({FakeScreenSource::computer(), FakeScreenSource::projector()});
     QCOMPARE(returned.count(), 1);
+    // Missing at start as well: the monitor the rectangle lies on when it comes is the one from then on, and
+    // it is followed when it comes back at another size.
+    source.list = {FakeScreenSource::computer()};
+    monitor.placeProjector();
+    QVERIFY(monitor.projectorLost());
+    source.set({FakeScreenSource::computer(), FakeScreenSource::projector()});
+    QVERIFY(!monitor.projectorLost());
+    source.set({FakeScreenSource::computer()});
+    PlatformScreen larger = FakeScreenSource::projector();
+    larger.geometry = larger.available = QRect(1920, 100, 1024, 768);
+    source.set({FakeScreenSource::computer(), larger});
+    QVERIFY(!monitor.projectorLost());
+    QCOMPARE(s.ProjectorScreen, (ScreenRect {1920, 100, 1024, 768}));
     // Saved while the projector is off: the stored monitor is kept.
     s.ProjectorMonitorId = FakeScreenSource::projector().identity();
     source.set({FakeScreenSource::computer()});

@@ -5,6 +5,7 @@
 #include "projection/ProjectionDispatcher.h"
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/forCover.h"
+#include "projection/widgets/forDisplayFile.h"
 #include "projection/widgets/forFileInput.h"
 #include "projection/widgets/forProjection.h"
 #include "projection/widgets/forTextInput.h"
@@ -106,6 +107,11 @@ void DisplayTextWindows::openDisplayFile()
 {
     if (!m_file) {
         m_file = new forFileInput(m_s.screens, m_s.settings, host(), m_s.programFolder);
+        forDisplayFile* output = m_file->output();
+        m_s.projection().followProjector(output, [output] {
+            output->fitToProjector();
+            return output->IsLoaded();
+        });
         m_file->Form_Load();
     }
     place(m_file);

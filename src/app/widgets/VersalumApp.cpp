@@ -24,6 +24,7 @@
 #include "ui/forWait.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +47,7 @@ VersalumApp::VersalumApp(const QString& programFolder, QObject* parent)
     , verses(folders, settings, messages)
     , information(calendar, verses, settings, messages, rotationTimer, informationProjection)
     , screenSource(std::make_unique<QtScreenSource>())
-    , monitors([this] { return screenSource->screens(); })
+    , monitors([this] { return consoleFirstScreens(); })
     , projectorMonitor(screens, *screenSource)
 {
     dispatcher.addSource(&scripture);
@@ -93,18 +95,22 @@ void VersalumApp::raiseConsole()
     window->activateWindow();
 }
 
-// Stand-in for the monitor scan of the projection module, which replaces it: monitor 1 is the primary
-// screen, monitor 2 the next one.
+// The computer screen is the monitor the console is on; before the console exists, the one under the pointer,
+// where the program's first window opens. Qt's primary screen is no guide: without a monitor flagged
+// primary it is simply the first one listed, which may be the projector.
+std::vector<PlatformScreen> VersalumApp::consoleFirstScreens() const
+{
+    const QPoint console = m_console && m_console->isVisible() ? m_console->frameGeometry().center() : QCursor::pos();
+    return MonitorChoice::ConsoleFirst(screenSource->screens(), console);
+}
+
+// Monitor 1 is the console's, monitor 2 the next one listed.
 QRect VersalumApp::monitorRect(int monitor)
 {
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (monitor == 1)
-        return primary ? primary->geometry() : QRect();
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen != primary)
-            return screen->geometry();
-    }
-    return QRect();
+    const std::vector<PlatformScreen> list = consoleFirstScreens();
+    if (monitor < 1 || monitor > int(list.size()))
+        return QRect();
+    return list[std::size_t(monitor - 1)].geometry;
 }
 
 void VersalumApp::ReadSettings()
@@ -161,7 +167,8 @@ void VersalumApp::openDisplaySettings()
             m_console->setTextWindowOpen(open);
     };
     context.primaryScreen = [this] { return monitorRect(1).size(); };
-    context.consoleGeometry = [this] { return m_console ? m_console->frameGeometry() : QRect(); };
+    // The first run has no console yet: the dialog opens on the monitor that will be the console's.
+    context.consoleGeometry = [this] { return m_console ? m_console->frameGeometry() : monitorRect(1); };
     context.firstRunSaved = [this] {
         main.FirstRunSetup = false;
         if (main.MainContinue() == modMain::Outcome::Ended)
@@ -215,6 +222,11 @@ void VersalumApp::showNotice(const QString& text)
     m_notice->setText(text);
     m_notice->show();
     m_notice->raise();
+    // Told during start-up, before the console is shown: raised again once it is, so it is not under it.
+    QTimer::singleShot(0, m_notice, [notice = m_notice] {
+        if (notice)
+            notice->raise();
+    });
 }
 
 Progress& VersalumApp::waitWindow()
@@ -311,6 +323,10 @@ ProjectionScreens& VersalumApp::projectionScreens()
         m_projection = std::make_unique<ProjectionScreens>(screens, projectionState, dispatcher, settings, messages);
         m_projection->setMonitor(&projectorMonitor);
         m_projection->notice = [this](const QString& text) { showNotice(text); };
+        m_projection->clearNotice = [this] {
+            if (m_notice)
+                m_notice->close();
+        };
         m_projection->showConsole = [this] {
             if (!m_console)
                 return;

@@ -103,6 +103,7 @@ private:
     void raiseConsole();
     void consoleUnload();
     QRect computerRect() const;
+    std::vector<PlatformScreen> consoleFirstScreens() const;
     ProjectionScreens& projectionScreens();
     void openDisplaySettings();
     void showNotice(const QString& text);

@@ -8,6 +8,10 @@
 #include "projection/widgets/forCover.h"
 #include "projection/widgets/forProjection.h"
 
+#include <QEvent>
+#include <QTimer>
+#include <utility>
+
 ProjectionScreens::ProjectionScreens(ScreenSettings& settings, ProjectionState& state, ProjectionDispatcher& dispatcher,
     SettingsStore& store, UserMessages& messages)
     : QObject(nullptr)
@@ -40,8 +44,18 @@ void ProjectionScreens::RestartProjectionScreen(bool bringConsoleBack)
     const int backColor = m_settings.ProjectionBackColor;
     m_settings.ProjectionBackColor = 0;
     unload();
-    if (m_monitor)
+    if (m_monitor) {
         m_monitor->placeProjector();
+        // Missing at start: said once, not at every rebuild while it stays missing.
+        if (screenLost()) {
+            if (!m_toldLost)
+                tell(ProjectorMonitor::MissingNotice);
+            m_toldLost = true;
+        } else {
+            m_toldLost = false;
+            tell(m_monitor->takeNotice());
+        }
+    }
     try {
         m_settings.AutoLoadImage = Settings::AutoLoadImage.read(m_store);
     } catch (const std::exception&) {
@@ -107,7 +121,42 @@ void ProjectionScreens::moveToProjector()
         m_projection->SetFormSize();
 }
 
-// The window must not fall back onto the console's monitor: it is hidden, whatever it showed is kept.
+void ProjectionScreens::tell(const QString& text)
+{
+    if (!text.isEmpty() && notice)
+        notice(text);
+}
+
+void ProjectionScreens::followProjector(QWidget* window, std::function<bool()> fitToProjector)
+{
+    std::erase_if(m_followers, [](const Follower& f) { return !f.window; });
+    m_followers.push_back({window, std::move(fitToProjector)});
+    window->installEventFilter(this);
+    if (screenLost() && window->isVisible()) {
+        window->hide();
+        m_followers.back().hiddenForProjector = true;
+    }
+}
+
+// A follower shown while the projector is gone (Display File started meanwhile) is hidden again at once and
+// comes up with the projector.
+bool ProjectionScreens::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && screenLost()) {
+        for (Follower& f : m_followers) {
+            if (f.window != watched)
+                continue;
+            f.hiddenForProjector = true;
+            QTimer::singleShot(0, f.window, [this, window = f.window] {
+                if (window && screenLost())
+                    window->hide();
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// The windows must not fall back onto the console's monitor: they are hidden, whatever they showed is kept.
 void ProjectionScreens::projectorLost()
 {
     if (m_projection) {
@@ -115,17 +164,39 @@ void ProjectionScreens::projectorLost()
             cover()->hide();
         m_projection->hide();
     }
-    if (notice)
-        notice(ProjectorMonitor::DisconnectedNotice);
+    for (Follower& f : m_followers) {
+        if (f.window && f.window->isVisible()) {
+            f.window->hide();
+            f.hiddenForProjector = true;
+        }
+    }
+    m_toldLost = true;
+    tell(ProjectorMonitor::DisconnectedNotice);
 }
 
 void ProjectionScreens::projectorReturned()
 {
-    if (!m_projection)
-        return;
-    m_projection->SetFormSize();
-    if (m_visibleByOperator) {
-        m_projection->show();
-        m_projection->repaint();
+    m_toldLost = false;
+    const QString note = m_monitor ? m_monitor->takeNotice() : QString();
+    if (!note.isEmpty())
+        tell(note);
+    else if (clearNotice)
+        clearNotice();
+    if (m_projection) {
+        m_projection->FitToProjector();
+        if (m_visibleByOperator) {
+            m_projection->show();
+            m_projection->repaint();
+        }
+    }
+    // In front of the projection, as they were.
+    for (Follower& f : m_followers) {
+        if (!f.window)
+            continue;
+        const bool inUse = !f.fit || f.fit();
+        if (std::exchange(f.hiddenForProjector, false) && inUse) {
+            f.window->show();
+            f.window->raise();
+        }
     }
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class forCover;
 class forProjection;
@@ -37,19 +40,36 @@ public:
     void setProjectionVisible(bool visible);
     // Moves both windows to the projector rectangle of the settings.
     void moveToProjector();
+    // Another window that lies on the projector (Display File's output, the position test): it hides while
+    // the projector is gone and is not shown meanwhile. When the projector returns, fitToProjector puts it on
+    // the projector's new rectangle and says whether it is still in use; if so and it was hidden for this, it
+    // is shown again.
+    void followProjector(QWidget* window, std::function<bool()> fitToProjector);
 
     forProjection* projection() const { return m_projection.get(); }
     forCover* cover() const;
 
     // In single-monitor mode the console comes back to the front after a rebuild.
     std::function<void()> showConsole;
-    // A notice to the operator that must not block (the projector was disconnected).
+    // A notice to the operator that must not block (the projector was disconnected), and its removal when
+    // the projection is back.
     std::function<void(const QString&)> notice;
+    std::function<void()> clearNotice;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void projectorLost();
     void projectorReturned();
     bool screenLost() const;
+    void tell(const QString& text);
+
+    struct Follower {
+        QPointer<QWidget> window;
+        std::function<bool()> fit;
+        bool hiddenForProjector = false;
+    };
 
     ScreenSettings& m_settings;
     ProjectionState& m_state;
@@ -58,5 +78,7 @@ private:
     UserMessages& m_messages;
     std::unique_ptr<forProjection> m_projection;
     ProjectorMonitor* m_monitor = nullptr;
+    std::vector<Follower> m_followers;
     bool m_visibleByOperator = true;
+    bool m_toldLost = false; // the operator knows the projector is gone
 };

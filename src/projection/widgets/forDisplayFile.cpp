@@ -82,17 +82,30 @@ void forDisplayFile::Form_Load()
 void forDisplayFile::ShowText(const QString& text)
 {
     Form_Load();
+    m_top = startTop();
+    layOutText(text);
+    show();
+    raise();
+}
+
+void forDisplayFile::fitToProjector()
+{
+    if (!m_loaded)
+        return;
+    Form_Load();
+    layOutText(txtDisplay->text());
+}
+
+void forDisplayFile::layOutText(const QString& text)
+{
     const ScreenSettings& s = m_settings;
     const double widthTw = Twips::fromPixels(picDisplay->width()) - s.LeftOffset - s.RightOffset;
     // Measured by the function that lays the text out for drawing: the roll ends where the text ends.
     m_textHeight = ::DisplayFileTextHeight(text, s, widthTw, &ProjectionText::measure);
     txtDisplay->setText(text, DisplayFileFont(s), widthTw / Twips::PerPixel);
-    m_top = startTop();
     const int heightPx = std::min(Twips::toPixels(m_textHeight) + 1, QWIDGETSIZE_MAX);
     txtDisplay->setGeometry(
         Twips::toPixels(s.LeftOffset), Twips::toPixels(m_top), std::max(0, Twips::toPixels(widthTw)), heightPx);
-    show();
-    raise();
 }
 
 void forDisplayFile::unload()

@@ -43,6 +43,10 @@ public:
     void setTextTop(double twips) override;
     void clearText() override;
 
+    // The projector's rectangle changed: the window takes it, the text is wrapped again to the new width and
+    // rolls on from where it was.
+    void fitToProjector();
+
     double textTop() const { return m_top; } // twips
     double DisplayFileTextHeight() const { return m_textHeight; } // twips
 
@@ -55,6 +59,7 @@ protected:
 private:
     // Form_Load: the projector's rectangle, the projection's colours and font.
     void Form_Load();
+    void layOutText(const QString& text);
 
     ScreenSettings& m_settings;
     bool m_loaded = false;

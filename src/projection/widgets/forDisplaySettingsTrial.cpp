@@ -81,6 +81,11 @@ void forDisplaySettings::cmdTest_Click()
     m_position.darkBlue = true;
     delete m_test;
     m_test = new forTest(s.ComputerScreen.W);
+    m_ctx.screens.followProjector(m_test, [dialog = QPointer<forDisplaySettings>(this)] {
+        if (dialog && dialog->m_test)
+            dialog->m_test->place(dialog->m_position);
+        return true;
+    });
     m_test->place(m_position);
     showPositionLabels();
     m_test->show();

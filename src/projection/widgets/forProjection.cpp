@@ -45,6 +45,14 @@ void forProjection::SetFormSize()
         Twips::toPixels(m_layout.formWidth), Twips::toPixels(m_layout.formHeight));
 }
 
+void forProjection::FitToProjector()
+{
+    m_layout.Refit();
+    SetFormSize();
+    m_cover->SaveCurrentScreen();
+    update();
+}
+
 void forProjection::resizeEvent(QResizeEvent*)
 {
     if (m_cover)
