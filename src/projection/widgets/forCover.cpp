@@ -2,6 +2,7 @@
 
 #include "projection/FadeSequence.h"
 #include "projection/ScreenSettings.h"
+#include "projection/media/MediaSlides.h"
 #include "projection/widgets/ProjectionText.h"
 #include "projection/widgets/forProjection.h"
 
@@ -54,6 +55,10 @@ void forCover::SetFormSize()
 bool forCover::loadPicture(const QString& file)
 {
     m_picture.imageFile = file;
+    if (MediaSlides::isVideo(file)) {
+        m_image.load({}); // the video's frame is taken from the projection at each snapshot
+        return true;
+    }
     if (!m_image.load(file)) {
         m_picture.imageFile.clear();
         return false;
@@ -81,6 +86,7 @@ void forCover::SaveCurrentScreen()
     }
     m_picture.imageVisible = shown.imageVisible;
     m_picture.backColor = shown.backColor;
+    m_slide = m_projection.slides().shown();
     renderSnapshot();
 }
 
@@ -88,7 +94,12 @@ void forCover::renderSnapshot()
 {
     m_snapshot = QImage(m_projection.size(), QImage::Format_RGB32);
     QPainter painter(&m_snapshot);
-    ProjectionText::paintPicture(painter, m_picture, m_image.scaledTo(m_snapshot.size()), m_snapshot.size());
+    const bool motion = MediaSlides::isVideo(m_picture.imageFile);
+    ProjectionText::paintPicture(painter, m_picture,
+        motion ? m_projection.backgroundFrame(m_snapshot.size()) : m_image.scaledTo(m_snapshot.size()),
+        m_snapshot.size());
+    if (!m_slide.isNull())
+        painter.drawImage(QRect(QPoint(0, 0), m_snapshot.size()), m_slide);
     if (isVisible())
         update();
 }
@@ -127,6 +138,7 @@ void forCover::SetBlank()
     }
     m_picture.imageVisible = false;
     m_picture.backColor = m_projection.layout().picture.backColor;
+    m_slide = QImage();
     renderSnapshot();
 }
 
