@@ -35,13 +35,17 @@ struct MediaRig {
     ProjectionDispatcher dispatcher {settings, projectionState, store, messages};
     ProjectionScreens screens {settings, projectionState, dispatcher, store, messages};
 
-    MediaRig() { screens.RestartProjectionScreen(); }
+    // fade: the cross-fade on, as a church has it; off, the time until the new picture is on the screen.
+    explicit MediaRig(bool fade = false)
+    {
+        settings.UseTransition = fade;
+        screens.RestartProjectionScreen();
+    }
     static ScreenSettings screenSettings()
     {
         ScreenSettings s;
         s.ComputerScreen = {0, 0, 1920, 1080};
         s.ProjectorScreen = {1920, 0, 1920, 1080};
-        s.UseTransition = true;
         return s;
     }
 };
@@ -111,7 +115,7 @@ struct PaintGaps : QObject {
 
 void lyricsOverBackground(benchmark::State& state)
 {
-    MediaRig rig;
+    MediaRig rig(true);
     const bool motion = state.range(0) == 1;
     QString background;
     if (motion) {
@@ -159,7 +163,9 @@ void lyricsOverBackground(benchmark::State& state)
         cpu += cpuSeconds() - cpuBefore;
         wall += second.elapsed() / 1000.0;
     }
-    state.counters["longest_frame_ms"] = double(gaps.longest) / 1e6;
+    // A still background is painted only when the text changes: the longest gap says something of a video only.
+    if (motion)
+        state.counters["longest_frame_ms"] = double(gaps.longest) / 1e6;
     state.counters["paints_per_s"] = wall > 0 ? gaps.paints / wall : 0;
     state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
 }

@@ -3,9 +3,12 @@
 #include "projection/FadeSequence.h"
 #include "projection/ScreenSettings.h"
 #include "projection/media/MediaSlides.h"
+#include "projection/media/widgets/MotionBackground.h"
 #include "projection/widgets/ProjectionText.h"
 #include "projection/widgets/forProjection.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
@@ -20,10 +23,23 @@ forCover::forCover(forProjection& projection, ScreenSettings& settings, Projecti
 {
     setObjectName(u"forCover"_s);
     setMouseTracking(true);
-    // The fade blocks the window thread on purpose: nothing else may change the projection meanwhile.
-    m_wait = [](int milliseconds) {
-        if (milliseconds > 0)
+    // The fade blocks the window thread on purpose: nothing else may change the projection meanwhile. Only a
+    // motion background goes on: its frames (and timers) are taken between the steps, never the
+    // operator's input or the network's, so the video behind does not stop for the fade.
+    m_wait = [this](int milliseconds) {
+        if (milliseconds <= 0)
+            return;
+        const MotionBackground* motion = m_projection.motion();
+        if (!motion || !motion->isLoaded()) {
             QThread::msleep(static_cast<unsigned long>(milliseconds));
+            return;
+        }
+        const QDeadlineTimer until(milliseconds);
+        while (!until.hasExpired()) {
+            QCoreApplication::processEvents(
+                QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, int(until.remainingTime()));
+            QThread::msleep(1);
+        }
     };
     hide();
 }

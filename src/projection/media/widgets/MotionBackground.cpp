@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -27,11 +28,28 @@ void MotionBackground::ensurePlayer()
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
         if (m_failed || m_file.isEmpty())
             return;
+        // A video that has played is decodable: a stop of its stream (the window thread held up past the
+        // backend's patience, a long start-up step) starts it again, a few times a minute at most.
+        if (m_frames > 0 && (!m_restarts.isValid() || m_restarts.elapsed() > 60000 || m_restartCount < 3)) {
+            if (!m_restarts.isValid() || m_restarts.elapsed() > 60000) {
+                m_restarts.start();
+                m_restartCount = 0;
+            }
+            ++m_restartCount;
+            const QString file = m_file;
+            m_file.clear();
+            QTimer::singleShot(0, this, [this, file] { load(file); });
+            return;
+        }
         m_failed = true;
         const QString file = m_file;
         stop();
-        if (failed)
-            failed(file, text.isEmpty() ? u"this computer cannot decode it"_s : text);
+        if (failed) {
+            QString reason = text.trimmed();
+            while (reason.endsWith(u'.'))
+                reason.chop(1); // the message goes on after it
+            failed(file, reason.isEmpty() ? u"this computer cannot decode it"_s : reason);
+        }
     });
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         if (status == QMediaPlayer::InvalidMedia && !m_failed && !m_file.isEmpty()) {
@@ -55,11 +73,17 @@ void MotionBackground::load(const QString& file)
     m_file = file;
     m_failed = false;
     m_frames = 0;
-    m_player->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
-    if (m_active)
-        m_player->play();
-    else
-        m_player->pause(); // the first frame, decoded once, for the still
+    // Started on the next turn of the event loop: the backend waits for the window thread to take each frame,
+    // and the step that chose the video (the start-up, the settings dialog) may hold the thread a while yet.
+    QTimer::singleShot(0, this, [this, file] {
+        if (file != m_file || !m_player)
+            return;
+        m_player->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+        if (m_active)
+            m_player->play();
+        else
+            m_player->pause(); // the first frame, decoded once, for the still
+    });
 }
 
 void MotionBackground::stop()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
@@ -49,4 +50,6 @@ private:
     mutable QPixmap m_scaled;
     mutable bool m_scaledStale = true;
     int m_frames = 0;
+    QElapsedTimer m_restarts; // since the first restart of the last minute
+    int m_restartCount = 0;
 };
