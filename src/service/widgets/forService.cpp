@@ -1,6 +1,7 @@
 #include "service/widgets/forService.h"
 
 #include "base/ErrorReport.h"
+#include "projection/media/widgets/MotionBackground.h"
 #include "projection/widgets/forProjection.h"
 #include "service/widgets/ServiceMiniature.h"
 #include "ui/WidgetHelpers.h"
@@ -679,6 +680,8 @@ void forService::refreshMiniatures()
     const QImage slideNow = m_services.slideShown ? m_services.slideShown() : QImage();
     if (!slideNow.isNull())
         picNow->setSlide(slideNow, projection->size());
+    else if (projection->motion() && projection->motion()->isLoaded())
+        picNow->setSlide(projection->renderPicture(), projection->size()); // the video's frame behind the text
     else
         picNow->setPicture(live.picture, projection->size());
 
