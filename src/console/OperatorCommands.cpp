@@ -195,6 +195,14 @@ CommandResult OperatorCommands::showText(const QString& title, const QString& bo
     return {};
 }
 
+CommandResult OperatorCommands::showSlide(const SlideRef& slide)
+{
+    if (!m_showSlide)
+        return CommandResult::cannot(u"PDF pages and pictures cannot be shown now."_s);
+    return m_showSlide(slide) ? CommandResult {}
+                              : CommandResult::notFound(u"\"%1\" cannot be shown."_s.arg(slide.file));
+}
+
 CommandResult OperatorCommands::stepService(bool forward)
 {
     if (!serviceOpen())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "projection/ProjectionContent.h"
+#include "projection/media/MediaSlides.h"
 #include "songs/SongPart.h"
 
 #include <QObject>
@@ -80,6 +81,9 @@ public:
         m_showText = std::move(show);
     }
 
+    // The projector's slides: a PDF page or a picture shown whole; false when it cannot be shown.
+    void setSlideDisplay(std::function<bool(const SlideRef&)> show) { m_showSlide = std::move(show); }
+
     // Next follows the service order while it is open, else what is on the screen: the song's next part
     // (Cycle), the next verse, the rotation's next item; with nothing on the screen, the open panel's.
     CommandResult next();
@@ -104,6 +108,7 @@ public:
     CommandResult showInformation(int kind);
     CommandResult showMessage(const QString& text);
     CommandResult showText(const QString& title, const QString& body);
+    CommandResult showSlide(const SlideRef& slide);
     // Page Down and Page Up in the service order.
     CommandResult stepService(bool forward);
 
@@ -117,6 +122,7 @@ private:
     int m_observer = 0;
     ServiceStepping m_service;
     std::function<void(const QString&, const QString&)> m_showText;
+    std::function<bool(const SlideRef&)> m_showSlide;
     // The song parts shown, oldest first, of the song on the screen: Previous goes back along it.
     struct ShownPart {
         int song;

@@ -32,6 +32,7 @@ enum class ContentKind : int {
     DisplayText = 7,
     TestVerse = 8,
     LongTestVerse = 9,
+    MediaSlide = 10, // a PDF page or a picture, shown whole in place of the text
 };
 
 // A module that owns some content kinds gives the dispatcher their title and text.

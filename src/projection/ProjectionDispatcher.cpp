@@ -5,6 +5,7 @@
 #include "base/SettingsStore.h"
 #include "projection/ProjectionLayout.h"
 #include "projection/ScreenSettings.h"
+#include "projection/media/MediaSlides.h"
 
 #include <algorithm>
 
@@ -80,13 +81,15 @@ void ProjectionDispatcher::ProjectionChange(int part, ContentKind kind)
         ProjectedText content = contentFor(part, kind);
         line = 20;
         if (m_layout) {
-            if (kind == ContentKind::Blank) {
-                m_layout->ClearScreen();
+            if (kind == ContentKind::Blank || kind == ContentKind::MediaSlide) {
+                m_layout->ClearScreen(); // a slide covers the screen: no text over it
             } else {
                 m_layout->picture.imageVisible = m_settings.AutoLoadImage;
                 m_layout->UpdateText(content.title, content.text, content.alignment, content.songNumbers);
             }
         }
+        if (m_slides)
+            m_slides->setSlideVisible(kind == ContentKind::MediaSlide);
         line = 30;
         if (m_cover)
             m_cover->FadeScreens(part == -1 && kind == ContentKind::Blank ? 1 : 0);
@@ -111,6 +114,8 @@ void ProjectionDispatcher::HideAllText()
     try {
         if (m_layout)
             m_layout->HideAllLabels();
+        if (m_slides)
+            m_slides->setSlideVisible(false);
         m_state.ScreenBlank = true;
         m_shown = ProjectionShown {};
         m_shown.black = m_state.BlackShowing;

@@ -8,6 +8,7 @@
 
 class ProjectionLayout;
 class ScreenSettings;
+class SlideOutput;
 class SettingsStore;
 class UserMessages;
 struct ProjectionState;
@@ -60,6 +61,8 @@ public:
 
     // The projection window's layout and the cover while they are loaded (null when unloaded).
     void setOutputs(ProjectionLayout* layout, CoverOutput* cover);
+    // The layer that shows a PDF page or a picture: shown for kind 10, hidden by every other change.
+    void setSlideOutput(SlideOutput* slides) { m_slides = slides; }
 
     // Title, text and alignment of a kind; kind −1 and unknown kinds give empty text.
     ProjectedText contentFor(int part, ContentKind kind) const;
@@ -87,6 +90,7 @@ private:
     std::vector<const ContentSource*> m_sources;
     ProjectionLayout* m_layout = nullptr;
     CoverOutput* m_cover = nullptr;
+    SlideOutput* m_slides = nullptr;
     ProjectionShown m_shown;
     std::vector<std::pair<int, Observer>> m_observers;
     int m_nextObserverId = 1;

@@ -33,6 +33,7 @@ QString kindName(ContentKind kind)
     case ContentKind::DisplayText: return u"text"_s;
     case ContentKind::TestVerse:
     case ContentKind::LongTestVerse: return u"test"_s;
+    case ContentKind::MediaSlide: return u"slide"_s;
     case ContentKind::Blank: break;
     }
     return u"none"_s;
@@ -84,6 +85,7 @@ StageView StageState::view(const ProjectionShown& screen)
         break;
     case ContentKind::CalendarEvent:
     case ContentKind::RotationVerse: v.next = nextRotationItem(shown.part); break;
+    case ContentKind::MediaSlide: v.current.label = shown.title; break; // "Slide 3 of 12"
     default: break;
     }
     if (std::optional<StagePart> step; m_serviceNext && m_serviceNext(step))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "projection/ProjectionContent.h"
+#include "projection/media/MediaSlides.h"
 #include "service/ServiceOrder.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 struct ServicePreview {
     ProjectedText content;
     Panel panel = Panel::Song; // the projection lays a song's title out beside its numbers (content.songNumbers)
+    std::optional<SlideRef> slide; // a PDF page or a picture, shown whole instead of the content's text
 };
 
 // What the service order asks of the console. The program drives the console's own panels (the song panel's

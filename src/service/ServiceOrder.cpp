@@ -2,6 +2,7 @@
 
 #include "base/ErrorReport.h"
 #include "base/TextLines.h"
+#include "projection/media/MediaSlides.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,8 @@ constexpr KindName kindNames[] = {
     {ServiceItem::Kind::Events, u"events"},
     {ServiceItem::Kind::Verses, u"verses"},
     {ServiceItem::Kind::Text, u"text"},
+    {ServiceItem::Kind::Pdf, u"#+pdf"},
+    {ServiceItem::Kind::Pictures, u"#+pictures"},
 };
 
 QString kindName(ServiceItem::Kind kind)
@@ -128,6 +131,9 @@ QString ServiceItem::caption() const
         const QString first = (text.trimmed().isEmpty() ? body : text).section(u'\n', 0, 0).trimmed();
         return u"Text: "_s + (first.isEmpty() ? u"(empty)"_s : first);
     }
+    case Kind::Pdf: return u"PDF: "_s + QFileInfo(text).fileName();
+    case Kind::Pictures:
+        return (MediaSlides::isPicture(text) ? u"Picture: "_s : u"Pictures: "_s) + QFileInfo(text).fileName();
     }
     return text;
 }
@@ -210,6 +216,8 @@ void ServiceOrder::resolve(const ServiceLookup& lookup)
         item.missing = false;
         item.record = 0;
         item.parts.clear();
+        item.pictures.clear();
+        item.problem.clear();
         switch (item.kind) {
         case ServiceItem::Kind::Song: {
             const auto song = lookup.song ? lookup.song(item.text) : std::nullopt;
@@ -251,7 +259,32 @@ void ServiceOrder::resolve(const ServiceLookup& lookup)
         case ServiceItem::Kind::Events:
         case ServiceItem::Kind::Verses:
         case ServiceItem::Kind::Text: item.parts.push_back({ServicePart::Kind::Single, 0}); break;
+        case ServiceItem::Kind::Pdf: {
+            const QFileInfo file(item.text);
+            const ServiceLookup::Pages pages = !file.isFile() ? ServiceLookup::Pages {0, u"the file is not there"_s}
+                : lookup.pdfPages                             ? lookup.pdfPages(item.text)
+                                                              : ServiceLookup::Pages {0, u"PDF files cannot be read"_s};
+            for (int page = 1; page <= pages.count; ++page)
+                item.parts.push_back({ServicePart::Kind::Page, page});
+            item.problem = pages.count > 0 ? QString() : pages.problem;
+            break;
         }
+        case ServiceItem::Kind::Pictures: {
+            const QFileInfo file(item.text);
+            if (file.isDir())
+                item.pictures = MediaSlides::picturesIn(item.text);
+            else if (file.isFile())
+                item.pictures << item.text;
+            for (int n = 1; n <= int(item.pictures.size()); ++n)
+                item.parts.push_back({ServicePart::Kind::Page, n});
+            item.problem = !file.exists() ? u"the file is not there"_s
+                : item.pictures.isEmpty() ? u"the folder holds no pictures"_s
+                                          : QString();
+            break;
+        }
+        }
+        if (item.isMedia())
+            item.missing = item.parts.empty();
     }
     if (m_position.item >= count())
         m_position = {};
@@ -296,6 +329,8 @@ QString ServiceOrder::formatLine(const ServiceItem& item)
     QString line = kindName(item.kind);
     if (item.kind == ServiceItem::Kind::Events || item.kind == ServiceItem::Kind::Verses)
         return line;
+    if (item.isMedia())
+        return line + u'\t' + escape(item.text);
     line += u'\t' + escape(item.text);
     if (item.kind == ServiceItem::Kind::Text)
         return line + u'\t' + escape(item.body);
@@ -338,6 +373,12 @@ std::optional<ServiceItem> ServiceOrder::parseLine(const QString& line)
             return std::nullopt;
         item.text = fields.at(1).trimmed();
         return item;
+    case ServiceItem::Kind::Pdf:
+    case ServiceItem::Kind::Pictures:
+        if (fields.size() != 2 || unescape(fields.at(1)).trimmed().isEmpty())
+            return std::nullopt;
+        item.text = unescape(fields.at(1));
+        return item;
     case ServiceItem::Kind::Song: {
         if (fields.size() < 2 || fields.size() > 3 || unescape(fields.at(1)).trimmed().isEmpty())
             return std::nullopt;
@@ -363,12 +404,15 @@ void ServiceOrder::load(const QString& path, UserMessages& messages)
         QString line = lines.at(n);
         if (line.endsWith(u'\r'))
             line.chop(1);
-        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+        if (line.trimmed().isEmpty())
+            continue;
+        const bool media = line.startsWith(MediaPrefix);
+        if (line.startsWith(u'#') && !media)
             continue;
         if (auto item = parseLine(line))
             items.push_back(std::move(*item));
-        else
-            skipped << QString::number(n + 1);
+        else if (!media || line.startsWith(u"#+pdf"_s) || line.startsWith(u"#+pictures"_s))
+            skipped << QString::number(n + 1); // another "#+" kind, from a later program, is a comment here
     }
     m_items = std::move(items);
     m_position = {};

@@ -14,14 +14,14 @@
 class UserMessages;
 
 // One step of an item: a verse or chorus of a song with its number, a verse of a scripture range (the verse
-// number; the chapter too when the range runs into the next chapter), or the single step of a notice, a display
-// text or a rotation (number 0).
+// number; the chapter too when the range runs into the next chapter), a page of a PDF or one of the pictures
+// (from 1), or the single step of a notice, a display text or a rotation (number 0).
 struct ServicePart {
-    enum class Kind { Verse, Chorus, Scripture, Single };
+    enum class Kind { Verse, Chorus, Scripture, Single, Page };
     Kind kind = Kind::Single;
     int number = 0;
     int chapter = 0; // Scripture over chapters only; 0: the range's first chapter
-    QString label() const; // "V2", "C1", "17", "4:2"; "" for a single step
+    QString label() const; // "V2", "C1", "17", "4:2"; "" for a single step or a page
     // A song's verse or chorus: its kind; nullopt for the other steps.
     std::optional<PartKind> songPart() const;
     friend bool operator==(const ServicePart&, const ServicePart&) = default;
@@ -45,10 +45,11 @@ struct ScriptureRange {
 };
 
 struct ServiceItem {
-    enum class Kind { Song, Scripture, Notice, Events, Verses, Text };
+    // Pdf: a PDF shown a page at a time; Pictures: one picture or the pictures of a folder, one at a time.
+    enum class Kind { Song, Scripture, Notice, Events, Verses, Text, Pdf, Pictures };
     Kind kind = Kind::Notice;
-    // The song's title, the scripture reference, the notice's text (line breaks as CR LF) or a display text's
-    // title.
+    // The song's title, the scripture reference, the notice's text (line breaks as CR LF), a display text's
+    // title, or the path of the PDF, the picture or the folder of pictures.
     QString text;
     // A display text's body (line breaks as CR LF), shown under its title as Display Text shows it.
     QString body;
@@ -59,6 +60,10 @@ struct ServiceItem {
     bool missing = false;
     int record = 0; // the song's record; 0 when missing
     std::vector<ServicePart> parts;
+    QStringList pictures; // Pictures: the file of each step
+    QString problem; // a PDF or pictures item that is missing: why, in the operator's words
+
+    bool isMedia() const { return kind == Kind::Pdf || kind == Kind::Pictures; }
 
     // What the list shows: "Amazing Grace", "John 3:16-18", the notice's or the text's first line.
     QString caption() const;
@@ -90,15 +95,24 @@ struct ServiceLookup {
     std::function<std::optional<Song>(const QString& title)> song;
     // The number of verses of a chapter of the range's book; nullopt when the Bible has no such chapter.
     std::function<std::optional<int>(const ScriptureRange& range, int chapter)> chapterVerses;
+    // The pages of a PDF, or 0 and why it cannot be shown (damaged, protected by a password).
+    struct Pages {
+        int count = 0;
+        QString problem;
+    };
+    std::function<Pages(const QString& pdf)> pdfPages;
 };
 
 // The running order of a service: its items, the current position, stepping through parts and items, and the
-// ".vso" file (UTF-8, one item a line, fields separated by a tab).
+// ".vso" file (UTF-8, one item a line, fields separated by a tab). PDF and picture items are written as
+// "#+pdf" and "#+pictures" lines: a copy of the program from before them reads those as comments and leaves
+// them out without a word, instead of naming them as damaged lines.
 class ServiceOrder {
 public:
     static inline const QString FileExtension = QStringLiteral(".vso");
     static inline const QString FolderName = QStringLiteral("Services");
     static inline const QString Header = QStringLiteral("# Versalum service order");
+    static inline const QString MediaPrefix = QStringLiteral("#+");
 
     const std::vector<ServiceItem>& items() const { return m_items; }
     int count() const { return int(m_items.size()); }

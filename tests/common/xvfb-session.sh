@@ -5,7 +5,8 @@
 #   xvfb_home              a fresh home folder in $home (documents, settings and a runtime folder of its own, so
 #                          that a copy of the program running elsewhere for this user is not asked to take over),
 #                          $ini its settings file; removed at exit with the X server.
-#   xvfb_session [SIZE]    an X server of its own on a free display ($DISPLAY), stopped at exit. SIZE is the
+#   xvfb_session [SIZE]    an X server of its own on a free display ($DISPLAY; $XVFB_DISPLAY names the number
+#                          when set), stopped at exit. SIZE is the
 #                          screen, by default 3200x1080: the computer screen (0..1919) and the projector at
 #                          x = 1920 side by side. No window manager: what is tested is the program's own placing.
 #   in_session COMMAND...  runs the command as the program would run in $home on that server.
@@ -31,6 +32,20 @@ xvfb_home() {
 }
 
 xvfb_start() {
+    if [ -n "${XVFB_DISPLAY:-}" ]; then
+        # A display chosen by the caller (a machine shared by several people keeps to its own numbers).
+        Xvfb ":$XVFB_DISPLAY" -screen 0 "${1:-3200x1080}x24" -nolisten tcp >/dev/null 2>&1 &
+        xvfb_pid=$!
+        DISPLAY=:$XVFB_DISPLAY
+        export DISPLAY
+        for _ in $(seq 200); do
+            xdpyinfo >/dev/null 2>&1 && return 0
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        echo "Xvfb did not start on :$XVFB_DISPLAY"
+        return 1
+    fi
     xvfb_display_file=$(mktemp)
     # -displayfd: the server picks a free display and names it once it accepts connections.
     Xvfb -displayfd 3 -screen 0 "${1:-3200x1080}x24" -nolisten tcp 3>"$xvfb_display_file" >/dev/null 2>&1 &

@@ -5,6 +5,7 @@
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ProjectionLayout.h"
 #include "projection/ScreenSettings.h"
+#include "projection/media/MediaSlides.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,8 @@ private slots:
     void fadeOpacities();
     void fadeWanted_data();
     void fadeWanted();
+    void slideShownAndTakenAway_data();
+    void slideShownAndTakenAway();
 
 private:
     struct Fixture {
@@ -301,6 +304,59 @@ void tst_ProjectionDispatch::fadeWanted()
     QFETCH(bool, fades);
     QCOMPARE(FadeSequence::FadeWanted(how, all, toBlank), fades);
     QCOMPARE(FadeSequence::FadePause(20), 500);
+}
+
+namespace {
+class FakeSlides : public SlideOutput {
+public:
+    void setSlideVisible(bool shown) override { visible = shown; }
+    bool visible = false;
+};
+} // namespace
+
+void tst_ProjectionDispatch::slideShownAndTakenAway_data()
+{
+    QTest::addColumn<QString>("after"); // what follows the slide
+    QTest::addColumn<bool>("black");
+    QTest::newRow("a verse") << u"verse"_s << false;
+    QTest::newRow("Blank Screen") << u"blank"_s << false;
+    QTest::newRow("Black Screen") << u"black"_s << true;
+    QTest::newRow("text hidden") << u"hide"_s << false;
+}
+
+void tst_ProjectionDispatch::slideShownAndTakenAway()
+{
+    QFETCH(QString, after);
+    QFETCH(bool, black);
+    Fixture f;
+    FakeSlides slides;
+    SlideSource source;
+    source.setSlide({u"/talks/Sermon.pdf"_s, true, 2, 12});
+    f.dispatcher.addSource(&source);
+    f.dispatcher.setSlideOutput(&slides);
+    f.dispatcher.ProjectionChange(0, ContentKind::TestVerse);
+    f.dispatcher.ProjectionChange(3, ContentKind::MediaSlide);
+    QVERIFY(slides.visible);
+    // No text over the page; the stage view is told which page it is.
+    QVERIFY(f.layout.picture.lblText[0].caption.isEmpty());
+    QVERIFY(f.layout.picture.lblTitle[0].caption.isEmpty());
+    QCOMPARE(f.dispatcher.shown().title, u"Slide 3 of 12"_s);
+    QCOMPARE(f.dispatcher.shown().text, u"Sermon.pdf"_s);
+    QVERIFY(!f.dispatcher.shown().blank);
+    QVERIFY(f.cover.calls.contains(u"fade0"_s)); // cross-faded as any change
+
+    if (after == u"verse"_s)
+        f.dispatcher.ProjectionChange(0, ContentKind::TestVerse);
+    else if (after == u"blank"_s)
+        f.dispatcher.cmdBack_Click(0);
+    else if (after == u"black"_s)
+        f.dispatcher.cmdBack_Click(1);
+    else
+        f.dispatcher.HideAllText();
+    QVERIFY(!slides.visible);
+    QCOMPARE(f.state.BlackShowing, black);
+    f.dispatcher.setSlideOutput(nullptr);
+    f.dispatcher.removeSource(&source);
 }
 
 QTEST_GUILESS_MAIN(tst_ProjectionDispatch)

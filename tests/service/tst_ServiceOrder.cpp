@@ -68,6 +68,10 @@ private slots:
     void damagedLinesSkippedWithAMessage();
     void unreadableFileChangesNothing();
     void newFileNames();
+    void mediaItems_data();
+    void mediaItems();
+    void missingMediaIsSteppedOver();
+    void mediaLinesAreCommentsToOlderReaders();
 };
 
 void tst_ServiceOrder::stepping_data()
@@ -312,6 +316,119 @@ void tst_ServiceOrder::newFileNames()
     writeFile(first, "");
     QCOMPARE(QFileInfo(newServiceFile(folder, u"2026-12-13"_s)).fileName(), u"Service 2026-12-13 (2).vso"_s);
     QCOMPARE(servicesFolder(u"/data/Versalum"_s), u"/data/Versalum/Services/"_s);
+}
+
+void tst_ServiceOrder::mediaItems_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("path"); // in the temporary folder
+    QTest::addColumn<QStringList>("files"); // made there first
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QStringList>("pictures"); // the pictures' names in step order
+
+    const QStringList none;
+    QTest::newRow("pdf of one page") << u"pdf"_s << u"one.pdf"_s << QStringList {u"one.pdf"_s} << 1 << QString()
+                                     << none;
+    QTest::newRow("pdf of 200 pages") << u"pdf"_s << u"long.pdf"_s << QStringList {u"long.pdf"_s} << 200 << QString()
+                                      << none;
+    QTest::newRow("pdf with a password") << u"pdf"_s << u"locked.pdf"_s << QStringList {u"locked.pdf"_s} << 0
+                                         << u"protected"_s << none;
+    QTest::newRow("pdf gone") << u"pdf"_s << u"gone.pdf"_s << none << 0 << u"the file is not there"_s << none;
+    QTest::newRow("one picture") << u"pictures"_s << u"a.JPG"_s << QStringList {u"a.JPG"_s} << 1 << QString()
+                                 << QStringList {u"a.JPG"_s};
+    QTest::newRow("folder, read as names are read")
+        << u"pictures"_s << u"slides"_s
+        << QStringList {u"slides/10.png"_s, u"slides/2.png"_s, u"slides/notes.txt"_s, u"slides/1.jpeg"_s} << 3
+        << QString() << QStringList {u"1.jpeg"_s, u"2.png"_s, u"10.png"_s};
+    QTest::newRow("folder without pictures") << u"pictures"_s << u"empty"_s << QStringList {u"empty/a.txt"_s} << 0
+                                             << u"the folder holds no pictures"_s << none;
+    QTest::newRow("picture gone") << u"pictures"_s << u"b.png"_s << none << 0 << u"the file is not there"_s << none;
+}
+
+void tst_ServiceOrder::mediaItems()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, path);
+    QFETCH(QStringList, files);
+    QFETCH(int, steps);
+    QFETCH(QString, problem);
+    QFETCH(QStringList, pictures);
+    QTemporaryDir dir;
+    for (const QString& file : files) {
+        QDir().mkpath(QFileInfo(dir.filePath(file)).path());
+        writeFile(dir.filePath(file), "x");
+    }
+    ServiceLookup l = lookup();
+    l.pdfPages = [](const QString& pdf) {
+        const QString name = QFileInfo(pdf).fileName();
+        return name == u"locked.pdf"_s ? ServiceLookup::Pages {0, u"protected"_s}
+                                       : ServiceLookup::Pages {name == u"long.pdf"_s ? 200 : 1, {}};
+    };
+    ServiceOrder order;
+    order.add(make(kind == u"pdf"_s ? ServiceItem::Kind::Pdf : ServiceItem::Kind::Pictures, dir.filePath(path)));
+    order.resolve(l);
+    const ServiceItem& item = order.item(0);
+    QCOMPARE(int(item.parts.size()), steps);
+    QCOMPARE(item.missing, steps == 0);
+    QCOMPARE(item.problem, problem);
+    QStringList names;
+    for (const QString& picture : item.pictures)
+        names << QFileInfo(picture).fileName();
+    QCOMPARE(names, pictures);
+    QVERIFY(item.caption().endsWith(QFileInfo(path).fileName()));
+}
+
+void tst_ServiceOrder::missingMediaIsSteppedOver()
+{
+    QTemporaryDir dir;
+    const QString pdf = writeFile(dir.filePath(u"talk.pdf"_s), "x");
+    ServiceLookup l = lookup();
+    l.pdfPages = [](const QString&) { return ServiceLookup::Pages {3, {}}; };
+    ServiceOrder order;
+    order.add(make(ServiceItem::Kind::Song, u"Doxology"_s));
+    order.add(make(ServiceItem::Kind::Pdf, dir.filePath(u"gone.pdf"_s)));
+    order.add(make(ServiceItem::Kind::Pdf, pdf));
+    order.add(make(ServiceItem::Kind::Notice, u"Welcome"_s));
+    order.resolve(l);
+    // Page Down goes through the pages, past the missing file, and on to the next item.
+    QCOMPARE(walk(order), (QStringList {u"0:V1"_s, u"2:"_s, u"2:"_s, u"2:"_s, u"3:"_s}));
+    // Page Up from the notice comes back to the last page.
+    QCOMPARE(order.previousStep(), (ServicePosition {2, 2}));
+}
+
+void tst_ServiceOrder::mediaLinesAreCommentsToOlderReaders()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"media.vso"_s);
+    ServiceOrder order;
+    order.add(make(ServiceItem::Kind::Song, u"Hymn 12"_s));
+    order.add(make(ServiceItem::Kind::Pdf, u"/talks/Sermon\tnotes.pdf"_s));
+    order.add(make(ServiceItem::Kind::Pictures, u"/photos/Camp 2026"_s));
+    order.save(path);
+    const QString text = QString::fromUtf8(readFile(path));
+    // A reader that skips lines starting with "#" sees only the song.
+    QStringList seen;
+    for (const QString& line : text.split(u"\r\n"_s, Qt::SkipEmptyParts))
+        if (!line.startsWith(u'#'))
+            seen << line;
+    QCOMPARE(seen, QStringList {u"song\tHymn 12"_s});
+
+    RecordingMessages messages;
+    ServiceOrder loaded;
+    loaded.load(path, messages);
+    QVERIFY(messages.shown.empty());
+    QCOMPARE(loaded.count(), 3);
+    QCOMPARE(int(loaded.item(1).kind), int(ServiceItem::Kind::Pdf));
+    QCOMPARE(loaded.item(1).text, u"/talks/Sermon\tnotes.pdf"_s);
+    QCOMPARE(loaded.item(2).text, u"/photos/Camp 2026"_s);
+
+    // A kind a later program adds is a comment here; a damaged PDF line is named.
+    writeFile(path, "#+video\t/a.mp4\n#+pdf\n#+pdf\t/b.pdf\n");
+    loaded.load(path, messages);
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(messages.texts(),
+        QStringList {u"Some lines of the service order \"media.vso\" could not be read and were left out (line 2)."_s});
 }
 
 QTEST_GUILESS_MAIN(tst_ServiceOrder)

@@ -2,6 +2,7 @@
 // the real projection windows: adding from the panels, reordering, stepping with the console's key, the panels
 // following, the miniatures.
 #include "ConsoleFixture.h"
+#include "MediaFiles.h"
 #include "app/widgets/DisplayTextWindows.h"
 #include "app/widgets/ServiceWindows.h"
 #include "console/widgets/MainMenu.h"
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -98,6 +100,8 @@ private slots:
     void besideTheKeystrokesWindow_data();
     void besideTheKeystrokesWindow();
     void rangeOverChaptersAndDisplayText();
+    void pdfAndPicturesStepLikeVerses();
+    void pictureGoneAtServiceTime();
 };
 
 void tst_ServiceWindows::addFromThePanelsAndReopenAtStart()
@@ -471,6 +475,109 @@ void tst_ServiceWindows::rangeOverChaptersAndDisplayText()
     QVERIFY(!s.f.console->textWindowOpen());
     s.key(Qt::Key_PageUp);
     QCOMPARE(s.screen().lblTitle[0].caption, u"John 4:1"_s);
+}
+
+void tst_ServiceWindows::pdfAndPicturesStepLikeVerses()
+{
+    QTemporaryDir dir;
+    const QString pdf = MediaFiles::writePdf(dir.filePath(u"Sermon.pdf"_s), 3);
+    QDir().mkpath(dir.filePath(u"camp"_s));
+    MediaFiles::writePicture(dir.filePath(u"camp/1.png"_s), {300, 200}, Qt::red);
+    MediaFiles::writePicture(dir.filePath(u"camp/2.png"_s), {200, 300}, Qt::green);
+    ServiceFixture s;
+    s.window().addMedia(ServiceItem::Kind::Pdf, pdf);
+    s.window().addMedia(ServiceItem::Kind::Pictures, dir.filePath(u"camp"_s));
+    s.window().addItem(ServiceItem::of(ServiceItem::Kind::Notice, u"Coffee"_s));
+    s.service->open();
+    QVERIFY(s.f.messages.shown.empty());
+    QCOMPARE(s.window().lstItems->item(0)->text(), u"    PDF: Sermon.pdf   3 page(s)"_s);
+    QCOMPARE(s.window().lstItems->item(1)->text(), u"    Pictures: camp   2 picture(s)"_s);
+    const SlideLayer& slides = s.screens->projection()->slides();
+    const auto step = [&](int key) {
+        s.key(key);
+        QCoreApplication::processEvents(); // the next page drawn ahead, the miniatures
+    };
+
+    step(Qt::Key_PageDown);
+    QCOMPARE(s.f.dispatcher.shown().kind, ContentKind::MediaSlide);
+    QCOMPARE(s.f.dispatcher.shown().title, u"Slide 1 of 3"_s); // what the stage view says
+    QVERIFY(!s.f.dispatcher.shown().blank);
+    QVERIFY(slides.visible());
+    QVERIFY(s.screen().lblText[0].caption.isEmpty()); // no text over the page
+    QVERIFY(s.window().lstItems->item(0)->text().endsWith(u"[1 of 3]"_s));
+    QCOMPARE(s.service->nextPart()->label, u"Slide 2 of 3"_s);
+    s.window().refreshMiniatures();
+    QVERIFY(!s.window().picNow->slide().isNull());
+    QVERIFY(!s.window().picNext->slide().isNull());
+    // The page stands whole in the middle of the 1280 x 720 projector: bars at the sides.
+    const QImage shown = s.screens->projection()->renderPicture();
+    QCOMPARE(shown.pixelColor(10, 360), QColor(Qt::black));
+    QCOMPARE(shown.pixelColor(640, 700), QColor(Qt::white));
+
+    step(Qt::Key_PageDown);
+    step(Qt::Key_PageDown);
+    QCOMPARE(s.f.dispatcher.shown().title, u"Slide 3 of 3"_s);
+    step(Qt::Key_PageDown); // on to the next item: the pictures
+    QCOMPARE(s.f.dispatcher.shown().title, u"Slide 1 of 2"_s);
+    QCOMPARE(s.screens->projection()->renderPicture().pixelColor(640, 360), QColor(Qt::red));
+    step(Qt::Key_PageDown);
+    QCOMPARE(s.screens->projection()->renderPicture().pixelColor(640, 360), QColor(Qt::green));
+    QCOMPARE(s.screens->projection()->renderPicture().pixelColor(300, 360), QColor(Qt::black)); // portrait: bars
+    step(Qt::Key_PageUp);
+    QCOMPARE(s.f.dispatcher.shown().title, u"Slide 1 of 2"_s);
+    step(Qt::Key_PageDown);
+    step(Qt::Key_PageDown); // the notice: the slide gives way to the text
+    QCOMPARE(s.f.dispatcher.shown().kind, ContentKind::Message);
+    QVERIFY(!slides.visible());
+    QCOMPARE(s.screen().lblText[0].caption, u"Coffee"_s);
+
+    // The phone's Previous steps back along the pictures as along verses.
+    QVERIFY(s.f.console->commands().previous().done());
+    QCOMPARE(s.f.dispatcher.shown().title, u"Slide 2 of 2"_s);
+    // Blank takes the slide off the screen; the next step brings the service back.
+    ctl<ThemedButton>(*s.f.console, u"cmdBack0"_s)->click();
+    QVERIFY(!slides.visible());
+    QVERIFY(s.f.dispatcher.shown().blank);
+    QVERIFY(s.f.console->commands().previous().done());
+    QVERIFY(slides.visible());
+    QCOMPARE(s.f.dispatcher.shown().title, u"Slide 1 of 2"_s);
+
+    // Kept in the file and read again as they were.
+    ServiceOrder again;
+    again.load(s.window().fileName(), s.f.messages);
+    QCOMPARE(again.count(), 3);
+    QCOMPARE(again.item(0).text, pdf);
+}
+
+void tst_ServiceWindows::pictureGoneAtServiceTime()
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(u"photos"_s));
+    MediaFiles::writePicture(dir.filePath(u"photos/a.png"_s), {40, 30}, Qt::red);
+    MediaFiles::writePicture(dir.filePath(u"photos/b.png"_s), {40, 30}, Qt::blue);
+    const QString locked = dir.filePath(u"locked.pdf"_s);
+    QFile broken(locked);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("%PDF-1.7\nnothing more");
+    broken.close();
+    ServiceFixture s;
+    s.window().addMedia(ServiceItem::Kind::Pdf, locked); // refused at once, with the reason
+    QCOMPARE(s.f.messages.texts(), QStringList {u"\"locked.pdf\" cannot be shown: it is damaged or is no PDF."_s});
+    QVERIFY(s.window().lstItems->item(0)->text().endsWith(u"(missing: it is damaged or is no PDF)"_s));
+    s.window().addMedia(ServiceItem::Kind::Pictures, dir.filePath(u"photos"_s));
+    s.window().addItem(ServiceItem::of(ServiceItem::Kind::Notice, u"Coffee"_s));
+    s.service->open();
+    s.f.messages.shown.clear();
+    QVERIFY(QFile::remove(dir.filePath(u"photos/a.png"_s))); // taken away after the order was made
+
+    s.key(Qt::Key_PageDown); // the damaged PDF is passed over; the first picture is gone
+    QCOMPARE(s.f.messages.texts(), QStringList {u"\"a.png\" cannot be shown: the file is not there."_s});
+    QVERIFY(s.f.dispatcher.shown().kind != ContentKind::MediaSlide);
+    s.key(Qt::Key_PageDown); // the service goes on
+    QCOMPARE(s.f.dispatcher.shown().title, u"Slide 2 of 2"_s);
+    QCOMPARE(s.screens->projection()->renderPicture().pixelColor(640, 360), QColor(Qt::blue));
+    s.key(Qt::Key_PageDown);
+    QCOMPARE(s.screen().lblText[0].caption, u"Coffee"_s);
 }
 
 QTEST_MAIN(tst_ServiceWindows)

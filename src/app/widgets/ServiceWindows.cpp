@@ -7,6 +7,7 @@
 #include "console/widgets/forControl.h"
 #include "console/widgets/forKeys.h"
 #include "information/InformationDisplay.h"
+#include "projection/media/widgets/SlideShow.h"
 #include "projection/widgets/forProjection.h"
 #include "scripture/widgets/ScripturePanel.h"
 #include "scripture/widgets/forAb.h"
@@ -15,6 +16,7 @@
 
 #include <QChildEvent>
 #include <QDate>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -25,12 +27,15 @@ ServiceWindows::ServiceWindows(Services services)
     , m_lookupQuick(m_services.bible)
 {
     forControl& console = m_services.console;
+    m_slides = new SlideShow(m_services.dispatcher, m_services.messages, m_services.projection, this);
     forService::Services s {*this, m_services.store, m_services.messages, m_services.programDataFolder,
         [] { return QDate::currentDate().toString(Qt::ISODate); }};
     s.projection
         = [this]() -> const forProjection* { return m_services.projection ? m_services.projection() : nullptr; };
     s.screen = &m_services.screen;
     s.projectionState = &m_services.projectionState;
+    s.slideImage = [this](const SlideRef& slide, const QSize& size) { return m_slides->image(slide, size); };
+    s.slideShown = [this] { return m_slides->shown(); };
     m_window = new forService(std::move(s), &console);
     connect(m_window, &forService::closed, this, [this] { m_services.console.setServiceOrderOpen(false); });
     // The order of the last service is there at once: Page Down works as soon as the window is opened.
@@ -44,6 +49,8 @@ ServiceWindows::ServiceWindows(Services services)
     // Page Down, Page Up and every other controller's Next and Previous step the order while it is open.
     // The guard: the console may outlive this object, which it owns among its children.
     const QPointer<ServiceWindows> self(this);
+    console.commands().setSlideDisplay(
+        [self](const SlideRef& slide) { return self && self->m_slides && self->m_slides->show(slide); });
     console.commands().setService({[self] { return self && self->active(); },
         [self] { return self && self->m_window && self->m_window->stepNext(); },
         [self] { return self && self->m_window && self->m_window->stepPrevious(); }});
@@ -152,9 +159,9 @@ std::optional<StagePart> ServiceWindows::nextPart()
     const ServicePart& part = item.parts[std::size_t(step->part)];
     StagePart next;
     // Labelled as the stage labels what is on the screen: a song's part, a verse by its reference.
-    next.label = item.kind == ServiceItem::Kind::Song ? part.label()
-        : item.kind == ServiceItem::Kind::Scripture   ? shown->content.title
-                                                      : QString();
+    next.label = item.kind == ServiceItem::Kind::Song                 ? part.label()
+        : item.kind == ServiceItem::Kind::Scripture || item.isMedia() ? shown->content.title
+                                                                      : QString();
     next.title = shown->content.title;
     next.text = shown->content.text;
     return next;
@@ -212,6 +219,10 @@ ServiceLookup ServiceWindows::lookup()
             return std::nullopt;
         return int(m_lookupNavigation.verseList().size());
     };
+    l.pdfPages = [this](const QString& file) {
+        const SlideRenderer::Pages pages = m_slides->pdfPages(file);
+        return ServiceLookup::Pages {pages.count, pages.problem};
+    };
     return l;
 }
 
@@ -235,7 +246,9 @@ void ServiceWindows::select(const ServiceItem& item)
     case ServiceItem::Kind::Notice: commands.chooseInformation(InformationDisplay::MessageKind, item.text); break;
     case ServiceItem::Kind::Events: commands.chooseInformation(InformationDisplay::EventsKind); break;
     case ServiceItem::Kind::Verses: commands.chooseInformation(InformationDisplay::VersesKind); break;
-    case ServiceItem::Kind::Text: break; // Display Text has no panel on the console
+    case ServiceItem::Kind::Text: // Display Text has no panel on the console
+    case ServiceItem::Kind::Pdf:
+    case ServiceItem::Kind::Pictures: break;
     }
 }
 
@@ -270,7 +283,25 @@ void ServiceWindows::show(const ServiceItem& item, int part)
         break;
     }
     case ServiceItem::Kind::Text: commands.showText(item.text, item.body); break;
+    case ServiceItem::Kind::Pdf:
+    case ServiceItem::Kind::Pictures: commands.showSlide(slideFor(item, part)); break;
     }
+    // The step after this one drawn ahead while the operator looks at this one: Page Down is then instant.
+    if (m_window) {
+        const ServiceOrder& order = m_window->order();
+        if (const auto next = order.nextStep(); next && order.item(next->item).isMedia())
+            m_slides->prepareSoon(slideFor(order.item(next->item), next->part));
+    }
+}
+
+SlideRef ServiceWindows::slideFor(const ServiceItem& item, int part)
+{
+    SlideRef slide;
+    slide.pdf = item.kind == ServiceItem::Kind::Pdf;
+    slide.page = part;
+    slide.pages = int(item.parts.size());
+    slide.file = slide.pdf ? item.text : item.pictures.value(part);
+    return slide;
 }
 
 std::optional<ServicePreview> ServiceWindows::preview(const ServiceItem& item, int part)
@@ -316,6 +347,13 @@ std::optional<ServicePreview> ServiceWindows::preview(const ServiceItem& item, i
         return p;
     case ServiceItem::Kind::Events:
     case ServiceItem::Kind::Verses: return std::nullopt; // the rotation decides what comes first
+    case ServiceItem::Kind::Pdf:
+    case ServiceItem::Kind::Pictures:
+        p.panel = Panel::Information;
+        p.slide = slideFor(item, part);
+        p.content.title = MediaSlides::label(part + 1, int(item.parts.size()));
+        p.content.text = QFileInfo(p.slide->file).fileName();
+        return p;
     }
     return std::nullopt;
 }

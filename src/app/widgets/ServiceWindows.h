@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+class SlideShow;
 class forControl;
 class forProjection;
 class ProjectionDispatcher;
@@ -64,6 +65,11 @@ public:
     std::optional<ServiceItem> currentSong() override;
     std::optional<ServiceItem> currentVerse() override;
 
+    // The PDF pages and pictures of the order on the projector.
+    SlideShow& slides() { return *m_slides; }
+    // The slide a step of a PDF or pictures item shows.
+    static SlideRef slideFor(const ServiceItem& item, int part);
+
 protected:
     // The Keystrokes and abbreviation windows stand beside the console too: the window moves past them.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +82,7 @@ private:
     const SongLibraryPort::Parts* songParts(int record);
 
     Services m_services;
+    SlideShow* m_slides = nullptr; // a child
     QPointer<forService> m_window;
     int m_observer = 0;
     // The Bible looked up for references and previews without moving the console's own lists.

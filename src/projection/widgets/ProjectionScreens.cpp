@@ -36,6 +36,7 @@ forCover* ProjectionScreens::cover() const
 void ProjectionScreens::unload()
 {
     m_dispatcher.setOutputs(nullptr, nullptr);
+    m_dispatcher.setSlideOutput(nullptr);
     m_projection.reset();
 }
 
@@ -80,6 +81,7 @@ void ProjectionScreens::RestartProjectionScreen(bool bringConsoleBack)
     }
     m_settings.ProjectionBackColor = backColor;
     m_dispatcher.setOutputs(&m_projection->layout(), cover);
+    m_dispatcher.setSlideOutput(&m_projection->slides());
     if (m_settings.SingleMonitorMode && bringConsoleBack && showConsole)
         showConsole();
 }

@@ -2,9 +2,13 @@
 
 #include "projection/FadeSequence.h"
 #include "projection/ScreenSettings.h"
+#include "projection/media/MediaSlides.h"
+#include "projection/media/widgets/MotionBackground.h"
 #include "projection/widgets/ProjectionText.h"
 #include "projection/widgets/forProjection.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
@@ -19,10 +23,23 @@ forCover::forCover(forProjection& projection, ScreenSettings& settings, Projecti
 {
     setObjectName(u"forCover"_s);
     setMouseTracking(true);
-    // The fade blocks the window thread on purpose: nothing else may change the projection meanwhile.
-    m_wait = [](int milliseconds) {
-        if (milliseconds > 0)
+    // The fade blocks the window thread on purpose: nothing else may change the projection meanwhile. Only a
+    // motion background goes on: its frames (and timers) are taken between the steps, never the
+    // operator's input or the network's, so the video behind does not stop for the fade.
+    m_wait = [this](int milliseconds) {
+        if (milliseconds <= 0)
+            return;
+        const MotionBackground* motion = m_projection.motion();
+        if (!motion || !motion->isLoaded()) {
             QThread::msleep(static_cast<unsigned long>(milliseconds));
+            return;
+        }
+        const QDeadlineTimer until(milliseconds);
+        while (!until.hasExpired()) {
+            QCoreApplication::processEvents(
+                QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, int(until.remainingTime()));
+            QThread::msleep(1);
+        }
     };
     hide();
 }
@@ -54,6 +71,10 @@ void forCover::SetFormSize()
 bool forCover::loadPicture(const QString& file)
 {
     m_picture.imageFile = file;
+    if (MediaSlides::isVideo(file)) {
+        m_image.load({}); // the video's frame is taken from the projection at each snapshot
+        return true;
+    }
     if (!m_image.load(file)) {
         m_picture.imageFile.clear();
         return false;
@@ -81,6 +102,7 @@ void forCover::SaveCurrentScreen()
     }
     m_picture.imageVisible = shown.imageVisible;
     m_picture.backColor = shown.backColor;
+    m_slide = m_projection.slides().shown();
     renderSnapshot();
 }
 
@@ -88,7 +110,12 @@ void forCover::renderSnapshot()
 {
     m_snapshot = QImage(m_projection.size(), QImage::Format_RGB32);
     QPainter painter(&m_snapshot);
-    ProjectionText::paintPicture(painter, m_picture, m_image.scaledTo(m_snapshot.size()), m_snapshot.size());
+    const bool motion = MediaSlides::isVideo(m_picture.imageFile);
+    ProjectionText::paintPicture(painter, m_picture,
+        motion ? m_projection.backgroundFrame(m_snapshot.size()) : m_image.scaledTo(m_snapshot.size()),
+        m_snapshot.size());
+    if (!m_slide.isNull())
+        painter.drawImage(QRect(QPoint(0, 0), m_snapshot.size()), m_slide);
     if (isVisible())
         update();
 }
@@ -127,6 +154,7 @@ void forCover::SetBlank()
     }
     m_picture.imageVisible = false;
     m_picture.backColor = m_projection.layout().picture.backColor;
+    m_slide = QImage();
     renderSnapshot();
 }
 

@@ -48,6 +48,7 @@ private:
     ProjectionPicture m_picture;
     ScaledPicture m_image;
     QImage m_snapshot;
+    QImage m_slide; // the slide on the screen when it was saved
     int m_opacity = 255;
     bool m_fading = false;
     std::function<void(int)> m_wait;

@@ -1,11 +1,15 @@
 #include "projection/widgets/forProjection.h"
 
+#include "base/ErrorReport.h"
 #include "base/Twips.h"
 #include "projection/ScreenSettings.h"
+#include "projection/media/MediaSlides.h"
+#include "projection/media/widgets/MotionBackground.h"
 #include "projection/widgets/ProjectionText.h"
 #include "projection/widgets/forCover.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,6 +20,7 @@ forProjection::forProjection(ScreenSettings& settings, ProjectionState& state, U
     , m_settings(settings)
     , m_state(state)
     , m_layout(settings, state, &ProjectionText::measure, messages)
+    , m_messages(messages)
 {
     setObjectName(u"forProjection"_s);
     setWindowTitle(u"Versalum Projection"_s);
@@ -74,6 +79,28 @@ void forProjection::ClearScreen()
 bool forProjection::loadPicture(const QString& file)
 {
     m_layout.picture.imageFile = file;
+    if (MediaSlides::isVideo(file)) {
+        m_image.load({});
+        if (!QFileInfo::exists(file)) {
+            m_layout.picture.imageFile.clear();
+            return false;
+        }
+        if (!m_motion) {
+            m_motion = new MotionBackground(this);
+            m_motion->frameReady = [this] { update(); };
+            m_motion->failed = [this](const QString& video, const QString& reason) {
+                m_layout.picture.imageFile.clear();
+                update();
+                m_messages.show(UserMessages::Icon::Exclamation,
+                    u"The background video \"%1\" cannot be played: %2. The background is shown without it."_s.arg(
+                        QFileInfo(video).fileName(), reason));
+            };
+        }
+        m_motion->load(file);
+        return true;
+    }
+    if (m_motion)
+        m_motion->stop();
     if (!m_image.load(file)) {
         m_layout.picture.imageFile.clear();
         return false;
@@ -97,14 +124,33 @@ QImage forProjection::renderPicture() const
 {
     QImage image(size(), QImage::Format_RGB32);
     QPainter painter(&image);
-    ProjectionText::paintPicture(painter, m_layout.picture, m_image.scaledTo(size()), size());
+    ProjectionText::paintPicture(painter, m_layout.picture, backgroundFrame(size()), size());
+    m_slides.paint(painter, size());
     return image;
+}
+
+const QPixmap& forProjection::backgroundFrame(const QSize& size) const
+{
+    if (m_motion && m_motion->isLoaded())
+        return m_motion->frame(size);
+    return m_image.scaledTo(size);
+}
+
+void forProjection::hideEvent(QHideEvent*)
+{
+    // The projector unplugged, or the projection put away: the video waits where it is.
+    if (m_motion)
+        m_motion->setActive(false);
 }
 
 void forProjection::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    ProjectionText::paintPicture(painter, m_layout.picture, m_image.scaledTo(size()), size());
+    if (m_motion && m_motion->isLoaded())
+        // Decoding only while the frames reach the audience: not behind black, a slide or a hidden window.
+        m_motion->setActive(isVisible() && m_layout.picture.imageVisible && !m_slides.visible());
+    ProjectionText::paintPicture(painter, m_layout.picture, backgroundFrame(size()), size());
+    m_slides.paint(painter, size());
 }
 
 void forProjection::mouseMoveEvent(QMouseEvent* event)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "projection/ProjectionLayout.h"
+#include "projection/media/widgets/SlideLayer.h"
 #include "projection/widgets/ProjectionText.h"
 
 #include <QPixmap>
 #include <QWidget>
 
+class MotionBackground;
 class forCover;
 class ScreenSettings;
 class UserMessages;
@@ -21,6 +23,9 @@ public:
     ProjectionLayout& layout() { return m_layout; }
     const ProjectionLayout& layout() const { return m_layout; }
     forCover* cover() const { return m_cover; }
+    // A PDF page or a picture in place of the text (kind 10).
+    SlideLayer& slides() { return m_slides; }
+    const SlideLayer& slides() const { return m_slides; }
 
     void Form_Load();
     void SetFormSize();
@@ -37,16 +42,24 @@ public:
     static void MoveMouse(const ScreenSettings& settings);
     // The picture as the audience sees it without the cover.
     QImage renderPicture() const;
+    // The background as it stands now at that size: the picture, or the motion background's last frame.
+    const QPixmap& backgroundFrame(const QSize& size) const;
+    // The motion background; null until a video is first chosen.
+    MotionBackground* motion() const { return m_motion; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     ScreenSettings& m_settings;
     ProjectionState& m_state;
     ProjectionLayout m_layout;
     ScaledPicture m_image;
+    SlideLayer m_slides {*this};
     forCover* m_cover = nullptr;
+    UserMessages& m_messages;
+    MotionBackground* m_motion = nullptr; // made on the first video: a start without one loads no media backend
 };

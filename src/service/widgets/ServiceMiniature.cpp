@@ -21,8 +21,9 @@ ServiceMiniature::ServiceMiniature(QWidget* parent)
 
 void ServiceMiniature::setPicture(const ProjectionPicture& picture, const QSize& projectionSize)
 {
-    if (m_note.isEmpty() && picture == m_picture && projectionSize == m_projectionSize)
+    if (m_note.isEmpty() && m_slide.isNull() && picture == m_picture && projectionSize == m_projectionSize)
         return;
+    m_slide = QImage();
     m_picture = picture;
     m_projectionSize = projectionSize.isEmpty() ? QSize(1920, 1080) : projectionSize;
     fitHeight(); // another shape, another height
@@ -31,6 +32,15 @@ void ServiceMiniature::setPicture(const ProjectionPicture& picture, const QSize&
         m_imageFile = picture.imageFile;
         m_image.load(m_imageFile);
     }
+    update();
+}
+
+void ServiceMiniature::setSlide(const QImage& frame, const QSize& projectionSize)
+{
+    m_slide = frame;
+    m_projectionSize = projectionSize.isEmpty() ? QSize(1920, 1080) : projectionSize;
+    fitHeight();
+    m_note.clear();
     update();
 }
 
@@ -81,6 +91,11 @@ void ServiceMiniature::paintInto(QPainter& painter, const QSize& size) const
     painter.translate((size.width() - drawn.width()) / 2.0, (size.height() - drawn.height()) / 2.0);
     painter.setClipRect(QRect(QPoint(0, 0), drawn));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_slide.isNull()) {
+        painter.drawImage(QRect(QPoint(0, 0), drawn), m_slide);
+        painter.restore();
+        return;
+    }
     const QPixmap& image = m_image.scaledTo(drawn);
     painter.scale(scale, scale);
     ProjectionText::paintPicture(painter, m_picture, image, m_projectionSize);

@@ -3,6 +3,7 @@
 #include "projection/ProjectionLayout.h"
 #include "projection/widgets/ProjectionText.h"
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -21,6 +22,9 @@ public:
     void setPicture(const ProjectionPicture& picture, const QSize& projectionSize);
     // No picture, only a word in the middle ("End of the service").
     void setNote(const QString& note);
+    // A PDF page or a picture as the projection shows it (bars and all), scaled into the box.
+    void setSlide(const QImage& frame, const QSize& projectionSize);
+    const QImage& slide() const { return m_slide; }
     const ProjectionPicture& picture() const { return m_picture; }
     QString note() const { return m_note; }
     // What the widget shows, for tests and the screenshot.
@@ -42,6 +46,7 @@ private:
     QString m_note = QStringLiteral(" ");
     ScaledPicture m_image;
     QString m_imageFile;
+    QImage m_slide;
 };
 
 // Lays out what a step would show with the projection's layout, on a copy of the live state: the projection

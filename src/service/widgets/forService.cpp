@@ -1,6 +1,7 @@
 #include "service/widgets/forService.h"
 
 #include "base/ErrorReport.h"
+#include "projection/media/widgets/MotionBackground.h"
 #include "projection/widgets/forProjection.h"
 #include "service/widgets/ServiceMiniature.h"
 #include "ui/WidgetHelpers.h"
@@ -101,6 +102,10 @@ void forService::buildControls()
     cmdAddEvents = named(new QPushButton(u"Add e&vents"_s, this), u"cmdAddEvents"_s);
     cmdAddVerses = named(new QPushButton(u"Add verse &rotation"_s, this), u"cmdAddVerses"_s);
     cmdDelete = named(new QPushButton(u"&Delete"_s, this), u"cmdDelete"_s);
+    cmdAddPdf = named(new QPushButton(u"Add &PDF..."_s, this), u"cmdAddPdf"_s);
+    cmdAddPdf->setToolTip(u" A PDF shown a page at a time; Page Down goes on to the next page. "_s);
+    cmdAddPictures = named(new QPushButton(u"Add pi&ctures..."_s, this), u"cmdAddPictures"_s);
+    cmdAddPictures->setToolTip(u" A picture, or every picture of a folder, shown whole one at a time. "_s);
     cmdUp = named(new QPushButton(u"Move &up"_s, this), u"cmdUp"_s);
     cmdDown = named(new QPushButton(u"Move do&wn"_s, this), u"cmdDown"_s);
     cmdAddSong->setToolTip(u" Add the song on the song panel (Insert on the song panel). "_s);
@@ -114,6 +119,8 @@ void forService::buildControls()
     add->addWidget(cmdUp, 2, 0);
     add->addWidget(cmdDown, 2, 1);
     add->addWidget(cmdAddText, 2, 2);
+    add->addWidget(cmdAddPdf, 3, 0);
+    add->addWidget(cmdAddPictures, 3, 1);
 
     auto* step = new QHBoxLayout;
     cmdPrevious = named(new QPushButton(u"\u25C0 &Back"_s, this), u"cmdPrevious"_s);
@@ -170,6 +177,8 @@ void forService::buildControls()
     connect(cmdAddNotice, &QPushButton::clicked, this, &forService::cmdAddNotice_Click);
     connect(cmdAddText, &QPushButton::clicked, this, &forService::cmdAddText_Click);
     connect(cmdEditText, &QPushButton::clicked, this, &forService::cmdEditText_Click);
+    connect(cmdAddPdf, &QPushButton::clicked, this, &forService::cmdAddPdf_Click);
+    connect(cmdAddPictures, &QPushButton::clicked, this, &forService::cmdAddPictures_Click);
     connect(cmdAddEvents, &QPushButton::clicked, this, [this] { addItem(ServiceItem::of(ServiceItem::Kind::Events)); });
     connect(cmdAddVerses, &QPushButton::clicked, this, [this] { addItem(ServiceItem::of(ServiceItem::Kind::Verses)); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { deleteItem(lstItems->currentRow()); });
@@ -502,7 +511,9 @@ bool forService::editItem(int index, const QString& text)
     }
     case ServiceItem::Kind::Text: return setText(index, text, QString(item.body));
     case ServiceItem::Kind::Events:
-    case ServiceItem::Kind::Verses: break;
+    case ServiceItem::Kind::Verses:
+    case ServiceItem::Kind::Pdf:
+    case ServiceItem::Kind::Pictures: break;
     }
     if (!accepted)
         return false;
@@ -522,7 +533,8 @@ void forService::showEditBox()
     const int row = lstItems->currentRow();
     const bool has = row >= 0 && row < m_order.count();
     const ServiceItem::Kind kind = has ? m_order.item(row).kind : ServiceItem::Kind::Events;
-    const bool editable = has && kind != ServiceItem::Kind::Events && kind != ServiceItem::Kind::Verses;
+    const bool editable = has && kind != ServiceItem::Kind::Events && kind != ServiceItem::Kind::Verses
+        && kind != ServiceItem::Kind::Pdf && kind != ServiceItem::Kind::Pictures;
     txtEdit->setEnabled(editable);
     cmdEditText->setVisible(has && kind == ServiceItem::Kind::Text);
     lblEdit->setText(kind == ServiceItem::Kind::Scripture ? u"Reference:"_s
@@ -549,10 +561,19 @@ QString forService::rowText(int index) const
     const ServiceItem& item = m_order.item(index);
     const ServicePosition at = m_order.position();
     QString text = (at.item == index ? u"\u25B6 "_s : u"    "_s) + item.caption();
+    if (item.missing && item.isMedia())
+        return text + u"   (missing: %1)"_s.arg(item.problem);
     if (item.missing)
         return text
             + (item.kind == ServiceItem::Kind::Song ? u"   (missing: no song of this title)"_s
                                                     : u"   (missing: not in the Bible)"_s);
+    if (item.isMedia()) {
+        // A 200-page PDF would not fit its page numbers on a row: the page shown and the count.
+        const int count = int(item.parts.size());
+        if (at.item == index && at.part >= 0)
+            return text + u"   [%1 of %2]"_s.arg(at.part + 1).arg(count);
+        return text + (item.kind == ServiceItem::Kind::Pdf ? u"   %1 page(s)"_s : u"   %1 picture(s)"_s).arg(count);
+    }
     QStringList parts;
     for (std::size_t p = 0; p < item.parts.size(); ++p) {
         const QString label = item.parts[p].label();
@@ -656,7 +677,13 @@ void forService::refreshMiniatures()
         return;
     }
     const ProjectionLayout& live = projection->layout();
-    picNow->setPicture(live.picture, projection->size());
+    const QImage slideNow = m_services.slideShown ? m_services.slideShown() : QImage();
+    if (!slideNow.isNull())
+        picNow->setSlide(slideNow, projection->size());
+    else if (projection->motion() && projection->motion()->isLoaded())
+        picNow->setSlide(projection->renderPicture(), projection->size()); // the video's frame behind the text
+    else
+        picNow->setPicture(live.picture, projection->size());
 
     const auto next = m_order.nextStep();
     if (!next) {
@@ -666,6 +693,18 @@ void forService::refreshMiniatures()
     const auto preview = m_services.console.preview(m_order.item(next->item), next->part);
     if (!preview) {
         picNext->setNote(RotationNote);
+        return;
+    }
+    if (preview->slide) {
+        const QString key = u"slide\n%1\n%2"_s.arg(preview->slide->file).arg(preview->slide->page);
+        if (key == m_nextKey && picNext->note().isEmpty())
+            return;
+        m_nextKey = key;
+        const QImage image = m_services.slideImage ? m_services.slideImage(*preview->slide, picNext->size()) : QImage();
+        if (image.isNull())
+            picNext->setNote(preview->content.title);
+        else
+            picNext->setSlide(image, projection->size());
         return;
     }
     const QString key = previewKey(*preview, m_services.projectionState, live);
@@ -680,4 +719,36 @@ void forService::closeEvent(QCloseEvent* event)
 {
     emit closed();
     event->accept();
+}
+
+// ---------------------------------------------------------------- PDF and pictures
+
+void forService::addMedia(ServiceItem::Kind kind, const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    ServiceItem item = ServiceItem::of(kind, QDir::cleanPath(path));
+    addItem(item);
+    const int row = lstItems->currentRow();
+    if (row >= 0 && row < m_order.count() && m_order.item(row).missing)
+        m_services.messages.show(UserMessages::Icon::Exclamation,
+            u"\"%1\" cannot be shown: %2."_s.arg(QFileInfo(path).fileName(), m_order.item(row).problem));
+}
+
+void forService::cmdAddPdf_Click()
+{
+    addMedia(ServiceItem::Kind::Pdf,
+        QFileDialog::getOpenFileName(this, u"Add a PDF"_s, QString(), u"PDF files (*.pdf *.PDF)"_s));
+}
+
+void forService::cmdAddPictures_Click()
+{
+    // One picture, or Cancel there to choose a folder whose pictures are shown one after another.
+    const QString file = QFileDialog::getOpenFileName(this, u"Add a picture (Cancel to choose a folder)"_s, QString(),
+        u"Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.webp *.JPG *.JPEG *.PNG *.GIF *.BMP *.WEBP)"_s);
+    if (!file.isEmpty()) {
+        addMedia(ServiceItem::Kind::Pictures, file);
+        return;
+    }
+    addMedia(ServiceItem::Kind::Pictures, QFileDialog::getExistingDirectory(this, u"Add a folder of pictures"_s));
 }

@@ -3,6 +3,7 @@
 #include "service/ServiceConsole.h"
 #include "service/ServiceOrder.h"
 
+#include <QImage>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +42,11 @@ public:
         std::function<const forProjection*()> projection {};
         ScreenSettings* screen = nullptr;
         const ProjectionState* projectionState = nullptr;
+        // A PDF page or a picture as the projection would show it, scaled to the size given; a null image when
+        // it cannot be read.
+        std::function<QImage(const SlideRef& slide, const QSize& size)> slideImage {};
+        // The picture of the slide on the screen now; a null image when no slide is shown.
+        std::function<QImage()> slideShown {};
     };
 
     explicit forService(Services services, QWidget* parent = nullptr);
@@ -70,6 +76,8 @@ public:
     // A display text: its title and body; an empty title and body are refused.
     bool addText(const QString& title, const QString& body);
     bool setText(int index, const QString& title, const QString& body);
+    // A PDF, a picture or a folder of pictures, chosen in a file dialog or given.
+    void addMedia(ServiceItem::Kind kind, const QString& path);
     // The library or the Bible changed: songs deleted or renamed show as missing.
     void resolveAgain();
     // A song renamed in the library: its items take the new title, and the file is saved with it.
@@ -103,6 +111,8 @@ public:
     QPushButton* cmdEditText; // beside the edit box while a display text is chosen
     QPushButton* cmdAddEvents;
     QPushButton* cmdAddVerses;
+    QPushButton* cmdAddPdf;
+    QPushButton* cmdAddPictures;
     QPushButton* cmdDelete;
     QPushButton* cmdUp;
     QPushButton* cmdDown;
@@ -128,6 +138,8 @@ private slots:
     void cmdAddNotice_Click();
     void cmdAddText_Click();
     void cmdEditText_Click();
+    void cmdAddPdf_Click();
+    void cmdAddPictures_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
