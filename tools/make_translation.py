@@ -85,8 +85,12 @@ TAG = re.compile(r"<[^>]*>")
 
 def verse_text(fragment):
     """The verse's words: notes and titles left out."""
-    text = TAG.sub("", DROPPED.sub("", fragment))
-    return re.sub(r"\s+", " ", html.unescape(text)).strip()
+    # A note, or words the translators added, may stand against the next word with no space of its
+    # own ("God<note/>created", "uno<transChange>llamado").
+    fragment = re.sub(r"</?transChange\b[^>]*>", "\x00", DROPPED.sub("\x00", fragment))
+    text = TAG.sub("", fragment)
+    text = re.sub(r"(?<=\w)\x00(?=\w)", " ", html.unescape(text)).replace("\x00", "")
+    return re.sub(r"\s+", " ", text).strip()
 
 
 def read_osis(path):
