@@ -393,5 +393,10 @@ std::optional<ProjectedText> ScriptureNavigation::projectedText(int part, Conten
         return std::nullopt;
     if (!ScriptureShown)
         return ProjectedText {};
-    return ProjectedText {VerseReference, VerseText, 0};
+    if (m_second.isEmpty() || SecondVerseText.isEmpty())
+        return ProjectedText {VerseReference, VerseText, 0};
+    // Both texts, one above the other, fitted together so that neither overflows.
+    const QString first = m_translation.isEmpty() ? BibleTranslations::KjvAbbreviation : m_translation;
+    return ProjectedText {
+        VerseReference + u" ("_s + first + u" / "_s + m_second + u')', VerseText + u"\r\n\r\n"_s + SecondVerseText, 0};
 }
