@@ -28,6 +28,7 @@ public:
     // The installed translations; without them every verse is the King James text.
     void setTranslations(BibleTranslations* translations) { m_translations = translations; }
     BibleTranslations* translations() const { return m_translations; }
+    const modBible& bible() const { return m_bible; }
     // The translation the verses are read and shown in ("KJV" or "" for the King James text). The
     // selected verse stays selected and a shown verse is shown again in the new text. false (and why)
     // when the translation cannot be read; the choice then stays as it was.

@@ -7,6 +7,7 @@
 #include "scripture/BibleTranslations.h"
 #include "scripture/modBible.h"
 #include "scripture/widgets/ScripturePanel.h"
+#include "scripture/widgets/forTranslations.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +86,7 @@ private slots:
     void wordSearchMode();
     void wordSearchPreviewShowAndStep();
     void translations();
+    void translationsWindow();
     void screenshot();
 };
 
@@ -399,6 +402,52 @@ void tst_ScripturePanel::translations()
     QVERIFY(f.panel->chooseTranslation(u"WEB"_s));
     QCOMPARE(f.panel->enterReference(u"acts 8 37"_s), QString());
     QCOMPARE(f.panel->navigation.VerseText, u"(not in WEB)"_s);
+}
+
+void tst_ScripturePanel::translationsWindow()
+{
+    Fixture f;
+    TempDocuments docs;
+    BibleTranslations installed(
+        shippedBible(), docs.path() + u"/Translations"_s, sourceDataFolder() + u"/translations"_s);
+    installed.scan();
+    f.panel->navigation.setTranslations(&installed);
+    f.panel->fillTranslations();
+    forTranslations window(installed, f.panel->navigation);
+    QObject::connect(
+        &window, &forTranslations::translationsChanged, f.panel.get(), [&] { f.panel->fillTranslations(); });
+    QCOMPARE(window.grdTranslations->rowCount(), 3);
+    QCOMPARE(window.grdTranslations->item(1, 1)->text(), u"RV1909"_s);
+    QCOMPARE(window.grdTranslations->item(1, 2)->text(), u"es"_s);
+    QCOMPARE(window.grdTranslations->item(0, 3)->text(), u"31102"_s);
+    QVERIFY(!window.cmdRemove->isEnabled()); // the King James text stays
+
+    const QString path = writeFile(docs.path() + u"/own.xml"_s,
+        "<XMLBIBLE biblename=\"Own Bible\"><BIBLEBOOK bnumber=\"43\"><CHAPTER cnumber=\"1\"/><CHAPTER cnumber=\"2\"/>"
+        "<CHAPTER cnumber=\"3\">"
+        "<VERS vnumber=\"16\">Own text of John 3:16</VERS></CHAPTER></BIBLEBOOK></XMLBIBLE>");
+    QString error;
+    QVERIFY(!window.importPath(docs.path() + u"/missing.xml"_s, u"OWN"_s, &error));
+    QVERIFY2(error.startsWith(u"missing.xml: "_s), qPrintable(error));
+    QVERIFY2(window.importPath(path, u"OWN"_s, &error), qPrintable(error));
+    QCOMPARE(window.grdTranslations->rowCount(), 4);
+    QCOMPARE(f.panel->cboTranslation->count(), 4);
+    QVERIFY(f.panel->chooseTranslation(u"OWN"_s));
+    QCOMPARE(f.panel->enterReference(u"john 3 16"_s), QString());
+    QCOMPARE(f.panel->navigation.VerseText, u"Own text of John 3:16"_s);
+    QCOMPARE(f.panel->enterReference(u"john 3 17"_s), QString());
+    QCOMPARE(f.panel->navigation.VerseText, u"(not in OWN)"_s);
+
+    // Removing the chosen translation goes back to the King James text.
+    window.grdTranslations->selectRow(3);
+    QVERIFY(window.cmdRemove->isEnabled());
+    QVERIFY(window.removeSelected(&error));
+    QCOMPARE(f.panel->cboTranslation->count(), 3);
+    QCOMPARE(f.panel->cboTranslation->currentText(), u"KJV"_s);
+    QVERIFY(f.panel->navigation.VerseText.startsWith(u"For God sent not his Son"_s));
+    window.grdTranslations->selectRow(2);
+    window.moveSelected(-1);
+    QCOMPARE(f.panel->cboTranslation->itemText(1), u"WEB"_s);
 }
 
 void tst_ScripturePanel::screenshot()

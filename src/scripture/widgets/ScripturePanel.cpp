@@ -6,6 +6,7 @@
 #include "scripture/BibleTranslations.h"
 #include "scripture/modBible.h"
 #include "scripture/widgets/forAb.h"
+#include "scripture/widgets/forTranslations.h"
 #include "ui/ThemedButton.h"
 #include "ui/WidgetHelpers.h"
 
@@ -270,6 +271,7 @@ ScripturePanel::ScripturePanel(const modBible& bible, std::unique_ptr<ScriptureN
         [this](int index) { chooseTranslation(cboTranslation->itemData(index).toString()); });
     connect(cboSecondTranslation, &QComboBox::activated, this,
         [this](int index) { chooseSecondTranslation(cboSecondTranslation->itemData(index).toString()); });
+    connect(cmdTranslations, &QPushButton::clicked, this, [this] { openTranslations(); });
     auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
     next->setContext(Qt::WidgetWithChildrenShortcut);
     connect(next, &QShortcut::activated, this, [this] { nextTranslation(); });
@@ -346,10 +348,13 @@ void ScripturePanel::buildControls()
 
     cboTranslation = named(new QComboBox(this), u"cboTranslation"_s);
     cboTranslation->setToolTip(u"The translation the verses are read in (Ctrl+T: the next one)"_s);
-    placeTw(cboTranslation, 2250, 4060, 900, 270);
+    placeTw(cboTranslation, 2180, 4060, 820, 270);
     cboSecondTranslation = named(new QComboBox(this), u"cboSecondTranslation"_s);
     cboSecondTranslation->setToolTip(u"A second translation shown with the first"_s);
-    placeTw(cboSecondTranslation, 3200, 4060, 930, 270);
+    placeTw(cboSecondTranslation, 3040, 4060, 820, 270);
+    cmdTranslations = named(new ThemedButton(u"..."_s, this), u"cmdTranslations"_s);
+    cmdTranslations->setToolTip(u"Bible translations: import, remove, order"_s);
+    placeTw(cmdTranslations, 3890, 4060, 240, 270);
 
     lstBibleSearch = named(new QListWidget(this), u"lstBibleSearch"_s);
     placeTw(lstBibleSearch, 120, 4350, 4010, 1380);
@@ -405,6 +410,7 @@ void ScripturePanel::fillTranslations()
     // Without a second translation installed there is nothing to pair.
     cboSecondTranslation->setVisible(cboTranslation->count() > 1);
     cboTranslation->setEnabled(cboTranslation->count() > 1);
+    cmdTranslations->setVisible(navigation.translations() != nullptr);
     syncTranslations();
 }
 
@@ -451,6 +457,16 @@ void ScripturePanel::nextTranslation()
         return;
     const int next = (cboTranslation->currentIndex() + 1) % cboTranslation->count();
     chooseTranslation(cboTranslation->itemData(next).toString());
+}
+
+void ScripturePanel::openTranslations()
+{
+    BibleTranslations* translations = navigation.translations();
+    if (!translations)
+        return;
+    forTranslations dialog(*translations, navigation, window());
+    connect(&dialog, &forTranslations::translationsChanged, this, [this] { fillTranslations(); });
+    dialog.exec();
 }
 
 BibleSearch& ScripturePanel::activeSearch()

@@ -77,6 +77,7 @@ public:
     // The translation the verses are read in, and the optional second one shown with it.
     QComboBox* cboTranslation;
     QComboBox* cboSecondTranslation;
+    ThemedButton* cmdTranslations; // opens "Bible Translations"
 
 private:
     std::unique_ptr<ScriptureNavigation> m_ownNavigation;
@@ -96,6 +97,8 @@ public:
     bool chooseTranslation(const QString& abbreviation);
     bool chooseSecondTranslation(const QString& abbreviation);
     void nextTranslation();
+    // "Bible Translations": import, remove and order; the drop-downs follow its changes.
+    void openTranslations();
     // The word search of the chosen translation.
     BibleSearch& activeSearch();
     void setActivePanel(::Panel panel); // ::Panel, not QFrame::Panel
