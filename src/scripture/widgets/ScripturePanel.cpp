@@ -272,6 +272,9 @@ ScripturePanel::ScripturePanel(const modBible& bible, std::unique_ptr<ScriptureN
     connect(cboSecondTranslation, &QComboBox::activated, this,
         [this](int index) { chooseSecondTranslation(cboSecondTranslation->itemData(index).toString()); });
     connect(cmdTranslations, &QPushButton::clicked, this, [this] { openTranslations(); });
+    auto* manage = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), this);
+    manage->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(manage, &QShortcut::activated, this, [this] { openTranslations(); });
     auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
     next->setContext(Qt::WidgetWithChildrenShortcut);
     connect(next, &QShortcut::activated, this, [this] { nextTranslation(); });
@@ -353,7 +356,7 @@ void ScripturePanel::buildControls()
     cboSecondTranslation->setToolTip(u"A second translation shown with the first"_s);
     placeTw(cboSecondTranslation, 3040, 4060, 820, 270);
     cmdTranslations = named(new ThemedButton(u"..."_s, this), u"cmdTranslations"_s);
-    cmdTranslations->setToolTip(u"Bible translations: import, remove, order"_s);
+    cmdTranslations->setToolTip(u"Bible translations: import, remove, order (Ctrl+Shift+T)"_s);
     placeTw(cmdTranslations, 3890, 4060, 240, 270);
 
     lstBibleSearch = named(new QListWidget(this), u"lstBibleSearch"_s);
