@@ -171,7 +171,10 @@ bool BibleTranslations::install(const QByteArray& bytes, QString* error)
         return false;
     }
     const Entry* existing = entry(abbreviation);
-    const QString path = existing && !existing->path.isEmpty() ? existing->path : pathFor(abbreviation);
+    QString path = existing && !existing->path.isEmpty() ? existing->path : pathFor(abbreviation);
+    // Two abbreviations may share a file name ("A B", "A_B"): a new one never takes another's file.
+    for (int n = 2; !existing && QFile::exists(path); ++n)
+        path = m_folder + safeName(abbreviation) + u'-' + QString::number(n) + Translation::FileSuffix;
     try {
         TextLines::writeBytes(path, bytes);
     } catch (const VersalumError& failure) {

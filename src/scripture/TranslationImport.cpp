@@ -35,6 +35,12 @@ const QStringList OtherUsfmBooks {u"FRT"_s, u"BAK"_s, u"OTH"_s, u"INT"_s, u"CNC"
     u"6EZ"_s, u"DAG"_s, u"PS3"_s, u"2BA"_s, u"LBA"_s, u"JUB"_s, u"ENO"_s, u"1MQ"_s, u"2MQ"_s, u"3MQ"_s, u"REP"_s,
     u"4BA"_s, u"LAO"_s, u"XXA"_s, u"XXB"_s, u"XXC"_s, u"XXD"_s, u"XXE"_s, u"XXF"_s, u"XXG"_s};
 
+// OSIS books that are not among the 66 (the deuterocanon and other additions): left out without complaint.
+const QStringList OtherOsisBooks {u"Tob"_s, u"Jdt"_s, u"EsthGr"_s, u"AddEsth"_s, u"Wis"_s, u"Sir"_s, u"SirP"_s,
+    u"Bar"_s, u"EpJer"_s, u"PrAzar"_s, u"Sus"_s, u"Bel"_s, u"DanGr"_s, u"AddDan"_s, u"1Macc"_s, u"2Macc"_s, u"3Macc"_s,
+    u"4Macc"_s, u"1Esd"_s, u"2Esd"_s, u"PrMan"_s, u"AddPs"_s, u"Ps151"_s, u"Odes"_s, u"PssSol"_s, u"EpLao"_s, u"1En"_s,
+    u"Jub"_s, u"4Ezra"_s, u"5Ezra"_s, u"6Ezra"_s, u"2Bar"_s, u"4Bar"_s, u"1Meq"_s, u"2Meq"_s, u"3Meq"_s, u"Rep"_s};
+
 struct Failure {
     QString message;
 };
@@ -117,7 +123,7 @@ void readOsis(const QByteArray& bytes, const QString& file, Collected& out, Tran
         if (parts.size() != 3)
             fail(file, xml.lineNumber(), u"a verse without book.chapter.verse: "_s + osisID);
         book = TranslationImport::osisBook(parts[0]);
-        if (book == 0 && !OtherUsfmBooks.contains(parts[0].toUpper()))
+        if (book == 0 && !OtherOsisBooks.contains(parts[0], Qt::CaseInsensitive))
             fail(file, xml.lineNumber(), u"unknown book \""_s + parts[0] + u'"');
         chapter = parts[1].toInt();
         verse = parts[2].toInt();

@@ -41,6 +41,7 @@ const QByteArray Osis = R"(<?xml version="1.0" encoding="UTF-8"?>
 <verse osisID="Gen.1.4">Extra</verse>
 </chapter><chapter osisID="Gen.2"><verse osisID="Gen.2.1">Zwei</verse></chapter></div>
 <div type="book" osisID="Tob"><chapter osisID="Tob.1"><verse osisID="Tob.1.1">left out</verse></chapter></div>
+<div type="book" osisID="1Macc"><chapter osisID="1Macc.1"><verse osisID="1Macc.1.1">left out</verse></chapter></div>
 </osisText></osis>
 )";
 
