@@ -1,4 +1,7 @@
+#include "../projection/FakeMeasure.h"
 #include "LoadedBible.h"
+#include "projection/ProjectionLayout.h"
+#include "projection/ScreenSettings.h"
 #include "scripture/BibleSearch.h"
 #include "scripture/BibleTranslations.h"
 #include "scripture/Translation.h"
@@ -68,6 +71,8 @@ private slots:
     void extraAndMissingVerses();
     void navigationFollowsTranslation();
     void installRemoveAndOrder();
+    void twoTranslationsFit_data();
+    void twoTranslationsFit();
 };
 
 void tst_Translations::shippedReferences_data()
@@ -274,6 +279,52 @@ void tst_Translations::installRemoveAndOrder()
     BibleTranslations third(*loaded.bible, folder, shipped.path());
     third.scan();
     QCOMPARE(third.entries()[0].header.abbreviation, u"NEW"_s);
+}
+
+void tst_Translations::twoTranslationsFit_data()
+{
+    QTest::addColumn<QRect>("projector");
+    QTest::newRow("1080p") << QRect(1920, 0, 1920, 1080);
+    QTest::newRow("720p") << QRect(1920, 0, 1280, 720);
+}
+
+void tst_Translations::twoTranslationsFit()
+{
+    QFETCH(QRect, projector);
+    static Shipped shipped;
+    ScriptureNavigation nav(shipped.bible);
+    nav.setTranslations(shipped.translations.get());
+    nav.fillBookList();
+    nav.setActivePanel(Panel::Scripture);
+    // Esther 8:9, the longest verse, in both translations.
+    nav.selectBook(shipped.bible.BookRecords[17].ListPosition - 1);
+    nav.selectChapter(7);
+    nav.selectVerse(8);
+    QVERIFY(nav.setTranslation(u"WEB"_s));
+    QVERIFY(nav.setSecondTranslation(u"RV1909"_s));
+    QVERIFY(nav.pressShowVerse());
+    const ProjectedText shown = *nav.projectedText(0, ContentKind::Scripture);
+    QCOMPARE(shown.title, u"Esther 8:9 (WEB / RV1909)"_s);
+
+    ScreenSettings settings;
+    ProjectionState state;
+    RecordingMessages messages;
+    settings.ComputerScreen = {0, 0, 1920, 1080};
+    settings.ProjectorScreen = {projector.x(), projector.y(), projector.width(), projector.height()};
+    state.hooks.activePanel = [] { return Panel::Scripture; };
+    ProjectionLayout layout(settings, state, fakeMeasure, messages);
+    layout.Form_Load();
+    QString title = shown.title, text = shown.text;
+    layout.UpdateText(title, text, 0);
+    const ProjectionLabel& label = layout.picture.lblText[0];
+    // One fit for both texts: each whole, neither beyond the box.
+    QVERIFY(label.caption.startsWith(u"Then the king’s scribes were called"_s));
+    QVERIFY(label.caption.contains(u"\r\n\r\nEntonces fueron llamados"_s));
+    const TextExtent extent = fakeMeasure(label.caption, label.font, layout.TextWidth);
+    QVERIFY(label.font.size < 50);
+    QVERIFY(extent.width <= layout.TextWidth);
+    QVERIFY2(extent.height <= layout.formHeight - label.top, qPrintable(QString::number(extent.height)));
+    QVERIFY(messages.shown.empty());
 }
 
 QTEST_GUILESS_MAIN(tst_Translations)
