@@ -125,6 +125,11 @@ inline const SettingKey<int> FontSizeLarge {SettingsSection::Computer, QStringLi
 inline const SettingKey<bool> BlackScreen {SettingsSection::Computer, QStringLiteral("Black Screen"), false};
 inline const SettingKey<bool> ToolTips {SettingsSection::Computer, QStringLiteral("Tool Tips"), true};
 inline const SettingKey<bool> XRefButton {SettingsSection::Computer, QStringLiteral("XRef Button"), false};
+// The scripture panel's translation and the optional second one shown with it ("" for none).
+inline const SettingKey<QString> BibleTranslation {
+    SettingsSection::Computer, QStringLiteral("Bible Translation"), QStringLiteral("KJV")};
+inline const SettingKey<QString> SecondTranslation {
+    SettingsSection::Computer, QStringLiteral("Second Translation"), QString()};
 inline const SettingKey<int> ButtonShape {SettingsSection::Computer, QStringLiteral("Button Shape"), 0};
 inline const SettingKey<int> TabShape {SettingsSection::Computer, QStringLiteral("Tab Shape"), 2};
 inline const SettingKey<int> ButtonStyle {SettingsSection::Computer, QStringLiteral("Button Style"), 4};

@@ -288,7 +288,13 @@ const quint32* seek(const quint32* from, const quint32* end, quint32 target)
 } // namespace
 
 BibleSearch::BibleSearch(const modBible& bible)
+    : BibleSearch(bible, bible.VerseTexts)
+{
+}
+
+BibleSearch::BibleSearch(const modBible& bible, const LineTable& texts)
     : m_bible(bible)
+    , m_texts(texts)
 {
 }
 
@@ -303,21 +309,21 @@ BibleSearch::~BibleSearch()
 
 namespace {
 
-std::unique_ptr<BibleSearch::Index> buildFrom(const modBible& bible, std::stop_token stop)
+std::unique_ptr<BibleSearch::Index> buildFrom(const modBible& bible, const LineTable& texts, std::stop_token stop)
 {
     auto index = std::make_unique<BibleSearch::Index>();
     std::unordered_map<std::string, quint32, TransparentHash, std::equal_to<>> ids;
     ids.reserve(16384);
     std::vector<std::string> words;
     std::vector<quint32> tokenWord, tokenPosting;
-    tokenWord.reserve(size_t(bible.VerseTexts.count()) * 26);
+    tokenWord.reserve(size_t(texts.count()) * 26);
     tokenPosting.reserve(tokenWord.capacity());
     std::string folded;
     for (int v = 1; v <= bible.totalVerses(); ++v) {
         if ((v & 1023) == 0 && stop.stop_requested())
             return nullptr;
         quint32 position = 0;
-        forEachWord(bible.VerseTexts.bytes(v), folded, [&](qsizetype, qsizetype, std::string_view word) {
+        forEachWord(texts.bytes(v), folded, [&](qsizetype, qsizetype, std::string_view word) {
             auto it = ids.find(word);
             if (it == ids.end()) {
                 it = ids.emplace(std::string(word), quint32(words.size())).first;
@@ -360,7 +366,7 @@ void BibleSearch::startIndexing()
         return;
     m_builder = std::jthread([this](std::stop_token stop) {
         try {
-            if (std::unique_ptr<Index> index = buildFrom(m_bible, stop))
+            if (std::unique_ptr<Index> index = buildFrom(m_bible, m_texts, stop))
                 m_index.store(index.release(), std::memory_order_release);
         } catch (const std::exception&) {
             // Without memory for the index the search keeps reading the text.
@@ -375,7 +381,7 @@ void BibleSearch::buildIndex()
         m_builder = {};
     }
     if (!indexReady())
-        m_index.store(buildFrom(m_bible, {}).release(), std::memory_order_release);
+        m_index.store(buildFrom(m_bible, m_texts, {}).release(), std::memory_order_release);
 }
 
 qsizetype BibleSearch::indexMemoryBytes() const
@@ -484,7 +490,7 @@ Matches matchWithIndex(const BibleSearch::Index& index, const BibleQuery& query,
     return out;
 }
 
-Matches matchByReading(const modBible& bible, const BibleQuery& query, int first, int end)
+Matches matchByReading(const LineTable& texts, const BibleQuery& query, int first, int end)
 {
     const auto& terms = query.terms;
     for (const auto& t : terms)
@@ -499,7 +505,7 @@ Matches matchByReading(const modBible& bible, const BibleQuery& query, int first
         for (auto& f : found)
             f.clear();
         quint32 position = 0;
-        forEachWord(bible.VerseTexts.bytes(v), folded, [&](qsizetype, qsizetype, std::string_view word) {
+        forEachWord(texts.bytes(v), folded, [&](qsizetype, qsizetype, std::string_view word) {
             for (size_t i = 0; i < terms.size(); ++i)
                 if (query.matches(terms[i], word))
                     found[i].push_back(pack(v, position));
@@ -545,7 +551,7 @@ BibleSearchResult BibleSearch::run(const QString& text, int maxListed, bool useI
 
     const size_t limit = size_t(std::max(maxListed, 0));
     const auto matchIn = [&](const BibleQuery& q, int first, int end) {
-        return index ? matchWithIndex(*index, q, first, end, limit) : matchByReading(m_bible, q, first, end);
+        return index ? matchWithIndex(*index, q, first, end, limit) : matchByReading(m_texts, q, first, end);
     };
     const int whole = m_bible.totalVerses() + 1;
     Matches matches = matchIn(query, 1, whole);
@@ -579,7 +585,7 @@ BibleSearchResult BibleSearch::run(const QString& text, int maxListed, bool useI
         hit.book = place.book;
         hit.chapter = place.chapter;
         hit.verse = place.verse;
-        hit.text = m_bible.VerseTexts.string(hit.running);
+        hit.text = m_texts.string(hit.running);
         result.hits.push_back(std::move(hit));
     }
     result.query = std::make_shared<const BibleQuery>(std::move(query));
@@ -593,13 +599,12 @@ void BibleSearch::markWords(const BibleSearchResult& result, BibleSearchHit& hit
         return;
     const BibleQuery& query = *result.query;
     std::string folded;
-    forEachWord(
-        m_bible.VerseTexts.bytes(hit.running), folded, [&](qsizetype start, qsizetype length, std::string_view word) {
-            for (const BibleQuery::Term& t : query.terms) {
-                if (query.matches(t, word)) {
-                    hit.marks.emplace_back(int(start), int(length));
-                    break;
-                }
+    forEachWord(m_texts.bytes(hit.running), folded, [&](qsizetype start, qsizetype length, std::string_view word) {
+        for (const BibleQuery::Term& t : query.terms) {
+            if (query.matches(t, word)) {
+                hit.marks.emplace_back(int(start), int(length));
+                break;
             }
-        });
+        }
+    });
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+class LineTable;
 class modBible;
 struct BibleQuery;
 
@@ -44,6 +45,8 @@ public:
     static constexpr int MaxListed = 300;
 
     explicit BibleSearch(const modBible& bible);
+    // A translation's text: texts holds its verses in the Bible's running order, as Windows-1252 bytes.
+    BibleSearch(const modBible& bible, const LineTable& texts);
     ~BibleSearch();
     BibleSearch(const BibleSearch&) = delete;
     BibleSearch& operator=(const BibleSearch&) = delete;
@@ -70,6 +73,7 @@ private:
     BibleSearchResult run(const QString& query, int maxListed, bool useIndex) const;
 
     const modBible& m_bible;
+    const LineTable& m_texts;
     std::atomic<const Index*> m_index {nullptr};
     std::jthread m_builder;
 };

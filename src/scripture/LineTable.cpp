@@ -30,6 +30,8 @@ QString LineTable::string(qsizetype n) const
     if (n < 1 || n > count())
         return {};
     const QByteArrayView line = bytes(n);
+    if (m_utf8)
+        return QString::fromUtf8(line);
     QString text(line.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const char16_t* table = decodeTable();

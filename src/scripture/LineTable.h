@@ -20,6 +20,9 @@ public:
         assign(bytes, [](qsizetype) {});
     }
     void clear();
+    // Lines decode as UTF-8 instead (a translation file that needs characters the code page lacks).
+    void setUtf8(bool utf8) { m_utf8 = utf8; }
+    bool utf8() const { return m_utf8; }
 
     qsizetype count() const { return qsizetype(m_starts.size()) - 1; }
     // Line n (1-based), decoded; "" outside 1..count.
@@ -33,6 +36,7 @@ public:
 
 private:
     QByteArray m_bytes;
+    bool m_utf8 = false;
     std::vector<quint32> m_starts {0}; // start of each line (its ending included), then the file's end
 };
 

@@ -1,5 +1,6 @@
 #include "scripture/ScriptureNavigation.h"
 
+#include "scripture/BibleTranslations.h"
 #include "scripture/modBible.h"
 
 using namespace Qt::StringLiterals;
@@ -8,6 +9,120 @@ ScriptureNavigation::ScriptureNavigation(const modBible& bible, QObject* parent)
     : QObject(parent)
     , m_bible(bible)
 {
+}
+
+namespace {
+
+bool isKjv(const QString& abbreviation)
+{
+    return abbreviation.isEmpty() || abbreviation.compare(BibleTranslations::KjvAbbreviation, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString ScriptureNavigation::missingText(const QString& abbreviation)
+{
+    return u"(not in "_s + abbreviation + u')';
+}
+
+bool ScriptureNavigation::setTranslation(const QString& abbreviation, QString* error)
+{
+    QString chosen;
+    if (!isKjv(abbreviation)) {
+        const Translation* t = m_translations ? m_translations->translation(abbreviation, error) : nullptr;
+        if (!t) {
+            if (error && error->isEmpty())
+                *error = u"No translation "_s + abbreviation + u" is installed."_s;
+            return false;
+        }
+        chosen = t->header().abbreviation;
+    }
+    if (chosen == m_translation)
+        return true;
+    m_translation = chosen;
+    rereadVerses();
+    emit translationChanged();
+    return true;
+}
+
+bool ScriptureNavigation::setSecondTranslation(const QString& abbreviation, QString* error)
+{
+    QString chosen;
+    if (!abbreviation.isEmpty()) {
+        if (isKjv(abbreviation)) {
+            chosen = BibleTranslations::KjvAbbreviation;
+        } else {
+            const Translation* t = m_translations ? m_translations->translation(abbreviation, error) : nullptr;
+            if (!t) {
+                if (error && error->isEmpty())
+                    *error = u"No translation "_s + abbreviation + u" is installed."_s;
+                return false;
+            }
+            chosen = t->header().abbreviation;
+        }
+    }
+    if (chosen == m_second)
+        return true;
+    m_second = chosen;
+    rereadVerses();
+    emit translationChanged();
+    return true;
+}
+
+QString ScriptureNavigation::verseTextOf(int book, int chapter, int verse) const
+{
+    if (isKjv(m_translation) || !m_translations)
+        return m_bible.verseText(book, chapter, verse);
+    const QString text = m_translations->verseText(m_translation, book, chapter, verse);
+    return text.isNull() ? missingText(m_translation) : text;
+}
+
+QString ScriptureNavigation::secondTextOf(int book, int chapter, int verse) const
+{
+    if (m_second.isEmpty())
+        return {};
+    if (isKjv(m_second) || !m_translations) {
+        const QString text = m_bible.verseText(book, chapter, verse);
+        return text.isEmpty() ? missingText(BibleTranslations::KjvAbbreviation) : text;
+    }
+    const QString text = m_translations->verseText(m_second, book, chapter, verse);
+    return text.isNull() ? missingText(m_second) : text;
+}
+
+int ScriptureNavigation::verseCountOf(int book, int chapter) const
+{
+    if (isKjv(m_translation) || !m_translations)
+        return m_bible.verseCount(book, chapter);
+    const Translation* t = m_translations->translation(m_translation);
+    return t ? t->verseCount(book, chapter) : m_bible.verseCount(book, chapter);
+}
+
+void ScriptureNavigation::rereadVerses()
+{
+    if (m_chapterIndex < 0 || CurrentBook == 0)
+        return;
+    const int keep = m_verseIndex;
+    m_verseEntries.clear();
+    const int verses = verseCountOf(CurrentBook, CurrentChapter);
+    for (int v = 1; v <= verses; ++v)
+        m_verseEntries.append(QString::number(v) + u": "_s + verseTextOf(CurrentBook, CurrentChapter, v));
+    emit verseListRebuilt();
+    if (keep < 0)
+        return;
+    // An extra verse the new translation lacks falls back to the chapter's last.
+    m_verseIndex = std::min(keep, int(m_verseEntries.size()) - 1);
+    if (m_verseIndex < 0)
+        return;
+    CurrentVerse = m_verseIndex + 1;
+    VerseText = verseTextOf(CurrentBook, CurrentChapter, CurrentVerse);
+    SecondVerseText = secondTextOf(CurrentBook, CurrentChapter, CurrentVerse);
+    VerseMissing = !isKjv(m_translation) && m_translations
+        && m_translations->verseText(m_translation, CurrentBook, CurrentChapter, CurrentVerse).isNull();
+    m_preview = QString::number(CurrentChapter) + u':' + QString::number(CurrentVerse) + u" - "_s + VerseText;
+    VerseReference
+        = m_books[m_bookIndex] + u' ' + m_chapterEntries[m_chapterIndex] + u':' + QString::number(CurrentVerse);
+    if (ScriptureShown)
+        emit shownTextChanged();
 }
 
 void ScriptureNavigation::fillBookList()
@@ -90,10 +205,10 @@ void ScriptureNavigation::ChapterClick()
         return;
     CurrentChapter = m_chapterIndex + 1;
     m_verseEntries.clear();
-    const int verses = m_bible.verseCount(CurrentBook, CurrentChapter);
+    const int verses = verseCountOf(CurrentBook, CurrentChapter);
     m_verseEntries.reserve(verses);
     for (int v = 1; v <= verses; ++v)
-        m_verseEntries.append(QString::number(v) + u": "_s + m_bible.verseText(CurrentBook, CurrentChapter, v));
+        m_verseEntries.append(QString::number(v) + u": "_s + verseTextOf(CurrentBook, CurrentChapter, v));
     m_verseIndex = -1;
     emit verseListRebuilt();
     if (!m_verseEntries.isEmpty()) {
@@ -112,7 +227,10 @@ void ScriptureNavigation::VerseClick()
     if (m_verseIndex < 0)
         return;
     CurrentVerse = m_verseIndex + 1;
-    VerseText = m_bible.verseText(CurrentBook, CurrentChapter, CurrentVerse);
+    VerseText = verseTextOf(CurrentBook, CurrentChapter, CurrentVerse);
+    SecondVerseText = secondTextOf(CurrentBook, CurrentChapter, CurrentVerse);
+    VerseMissing = !isKjv(m_translation) && m_translations
+        && m_translations->verseText(m_translation, CurrentBook, CurrentChapter, CurrentVerse).isNull();
     m_preview = QString::number(CurrentChapter) + u':' + QString::number(CurrentVerse) + u" - "_s + VerseText;
     ScriptureShown = false;
     VerseReference
@@ -174,7 +292,7 @@ void ScriptureNavigation::scrollClick(int index)
 
 void ScriptureNavigation::ScrollNextVerse()
 {
-    if (CurrentVerse < m_bible.verseCount(CurrentBook, CurrentChapter))
+    if (CurrentVerse < verseCountOf(CurrentBook, CurrentChapter))
         selectVerse(CurrentVerse);
     else if (CurrentChapter < m_bible.chapterCount(CurrentBook))
         selectChapter(CurrentChapter);
@@ -275,5 +393,10 @@ std::optional<ProjectedText> ScriptureNavigation::projectedText(int part, Conten
         return std::nullopt;
     if (!ScriptureShown)
         return ProjectedText {};
-    return ProjectedText {VerseReference, VerseText, 0};
+    if (m_second.isEmpty() || SecondVerseText.isEmpty())
+        return ProjectedText {VerseReference, VerseText, 0};
+    // Both texts, one above the other, fitted together so that neither overflows.
+    const QString first = m_translation.isEmpty() ? BibleTranslations::KjvAbbreviation : m_translation;
+    return ProjectedText {
+        VerseReference + u" ("_s + first + u" / "_s + m_second + u')', VerseText + u"\r\n\r\n"_s + SecondVerseText, 0};
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <vector>
 
+class BibleTranslations;
 class modBible;
 
 // One entry of the verse history: its text and the list indices that restore it.
@@ -23,6 +24,25 @@ class ScriptureNavigation : public QObject, public ContentSource {
     Q_OBJECT
 public:
     explicit ScriptureNavigation(const modBible& bible, QObject* parent = nullptr);
+
+    // The installed translations; without them every verse is the King James text.
+    void setTranslations(BibleTranslations* translations) { m_translations = translations; }
+    BibleTranslations* translations() const { return m_translations; }
+    const modBible& bible() const { return m_bible; }
+    // The translation the verses are read and shown in ("KJV" or "" for the King James text). The
+    // selected verse stays selected and a shown verse is shown again in the new text. false (and why)
+    // when the translation cannot be read; the choice then stays as it was.
+    bool setTranslation(const QString& abbreviation, QString* error = nullptr);
+    QString translation() const { return m_translation; }
+    // An optional second translation shown with the first ("" for none).
+    bool setSecondTranslation(const QString& abbreviation, QString* error = nullptr);
+    QString secondTranslation() const { return m_second; }
+    // A verse in the chosen translation, or "(not in WEB)" when the translation lacks it.
+    QString verseTextOf(int book, int chapter, int verse) const;
+    QString secondTextOf(int book, int chapter, int verse) const;
+    // The verses of a chapter in the chosen translation (its extra verses included).
+    int verseCountOf(int book, int chapter) const;
+    static QString missingText(const QString& abbreviation);
 
     // Fills the book list in list order and selects its first entry; the console does this when it opens.
     void fillBookList();
@@ -81,6 +101,8 @@ public:
     int CurrentBookPosition = 1; // 1-based list position
     QString VerseReference;
     QString VerseText;
+    QString SecondVerseText; // the second translation's text of the verse; "" without one
+    bool VerseMissing = false; // the chosen translation lacks the selected verse
     bool ScriptureShown = false;
     bool ScrollingVerses = false;
     bool FirstStepShowsVerse = true;
@@ -92,9 +114,18 @@ signals:
     // After every verse selection; the cross references follow it.
     void verseSelected();
     void historyChanged();
+    // The chosen or the second translation changed; a shown verse is on the screen in it already.
+    void translationChanged();
+    // The shown verse's text changed without a new "Show Verse" (a translation chosen).
+    void shownTextChanged();
 
 private:
+    void rereadVerses();
+
     const modBible& m_bible;
+    BibleTranslations* m_translations = nullptr;
+    QString m_translation;
+    QString m_second;
     QStringList m_books;
     QStringList m_chapterEntries;
     QStringList m_verseEntries;

@@ -336,6 +336,8 @@ QString ServiceOrder::formatLine(const ServiceItem& item)
         return line + u'\t' + escape(item.body);
     if (item.kind == ServiceItem::Kind::Song && !item.partOrder.isEmpty())
         line += u'\t' + item.partOrder;
+    if (item.kind == ServiceItem::Kind::Scripture && !item.translation.isEmpty())
+        line += u'\t' + escape(item.translation);
     return line;
 }
 
@@ -369,9 +371,11 @@ std::optional<ServiceItem> ServiceOrder::parseLine(const QString& line)
             return std::nullopt;
         return item;
     case ServiceItem::Kind::Scripture:
-        if (fields.size() != 2 || !parseRange(fields.at(1)))
+        // The reference, then optionally the translation it is read in.
+        if ((fields.size() != 2 && fields.size() != 3) || !parseRange(fields.at(1)))
             return std::nullopt;
         item.text = fields.at(1).trimmed();
+        item.translation = fields.size() == 3 ? unescape(fields.at(2)).trimmed() : QString();
         return item;
     case ServiceItem::Kind::Pdf:
     case ServiceItem::Kind::Pictures:

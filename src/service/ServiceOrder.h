@@ -55,6 +55,8 @@ struct ServiceItem {
     QString body;
     // Songs only: the parts in the order typed ("V1 C V2 C V3"); empty for the cycle order.
     QString partOrder;
+    // Scripture only: the translation the reading is shown in ("WEB"); empty for the panel's own choice.
+    QString translation;
 
     // Filled by ServiceOrder::resolve from the library and the Bible as they are now.
     bool missing = false;

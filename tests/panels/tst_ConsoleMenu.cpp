@@ -241,6 +241,7 @@ void tst_ConsoleMenu::aboutBox()
     QCOMPARE(about.lblSongbook->text(), u"Hymnal version: V2"_s);
     QVERIFY(about.lblCredit->text().contains(u"openbible.info"_s));
     QVERIFY(about.lblCredit->text().contains(u"CC BY"_s));
+    QVERIFY(about.lblLicence->text().contains(u"GNU General Public License, version 3"_s));
     QCOMPARE(forAbout::sizeText(QRect(10, 20, 832, 692)), u"X:10 Y:20 W:832 H:692"_s);
     about.show();
     QVERIFY(!about.lblSize->isVisible());

@@ -4,8 +4,10 @@
 #include "base/Progress.h"
 #include "base/modFileOps.h"
 #include "information/InformationDisplay.h"
+#include "scripture/BibleTranslations.h"
 #include "scripture/modBible.h"
 #include "scripture/widgets/ScripturePanel.h"
+#include "scripture/widgets/forTranslations.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -82,6 +85,8 @@ private slots:
     void wordSearchMode_data();
     void wordSearchMode();
     void wordSearchPreviewShowAndStep();
+    void translations();
+    void translationsWindow();
     void screenshot();
 };
 
@@ -345,6 +350,106 @@ void tst_ScripturePanel::wordSearchPreviewShowAndStep()
 }
 
 // For review: VERSALUM_SCREENSHOT names a PNG file to draw the panel into.
+void tst_ScripturePanel::translations()
+{
+    Fixture f;
+    TempDocuments docs;
+    BibleTranslations installed(
+        shippedBible(), docs.path() + u"/Translations"_s, sourceDataFolder() + u"/translations"_s);
+    installed.scan();
+    f.panel->navigation.setTranslations(&installed);
+    f.panel->fillTranslations();
+    QComboBox* choice = f.panel->cboTranslation;
+    QCOMPARE(choice->count(), 3);
+    QCOMPARE(choice->currentText(), u"KJV"_s);
+    f.panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.panel.get()));
+    QCOMPARE(f.panel->enterReference(u"john 3 16"_s), QString());
+    QVERIFY(f.panel->pressShowVerse());
+
+    // Ctrl+T: the next translation; the shown verse is on the screen in it at once.
+    QTest::keyClick(f.list(u"lstBook"_s), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(choice->currentText(), u"RV1909"_s);
+    QCOMPARE(f.projection.shown.size(), 2);
+    QVERIFY(f.projection.shown.last().text.startsWith(u"Porque de tal manera amó Dios"_s));
+    QVERIFY(f.panel->txtVerse->toPlainText().startsWith(u"3:16 - Porque"_s));
+    QVERIFY(f.list(u"lstVerse"_s)->currentItem()->text().startsWith(u"16: Porque"_s));
+    // Next reads the translation too.
+    QVERIFY(f.panel->pressScroll(true));
+    QVERIFY(f.panel->navigation.VerseText.startsWith(u"Porque no envió Dios"_s));
+
+    // The word search reads the chosen translation, accents folded.
+    f.panel->txtInput->setFocus();
+    QTest::keyClicks(f.panel->txtInput, u"?tal manera amo"_s);
+    f.panel->runSearch();
+    QCOMPARE(f.panel->lblBibleScriptureHead->text(), u"Found 1 verse"_s);
+    QVERIFY(f.list(u"lstBibleSearch"_s)->item(0)->text().contains(u"amó"_s));
+    QTest::keyClick(f.panel->txtInput, Qt::Key_Escape);
+
+    // A second translation: both texts and both names on the screen.
+    const int web = f.panel->cboSecondTranslation->findData(u"WEB"_s);
+    QVERIFY(web > 0);
+    f.panel->chooseSecondTranslation(u"WEB"_s);
+    QCOMPARE(f.panel->cboSecondTranslation->currentIndex(), web);
+    f.panel->pressShowVerse();
+    const ProjectedText both = f.projection.shown.last();
+    QCOMPARE(both.title, u"John 3:17 (RV1909 / WEB)"_s);
+    QVERIFY(both.text.startsWith(u"Porque no envió Dios"_s));
+    QVERIFY(both.text.contains(u"\r\n\r\nFor God didn’t send his Son"_s));
+
+    // A verse the translation lacks reads as missing, never as another verse.
+    f.panel->chooseSecondTranslation(QString());
+    QVERIFY(f.panel->chooseTranslation(u"WEB"_s));
+    QCOMPARE(f.panel->enterReference(u"acts 8 37"_s), QString());
+    QCOMPARE(f.panel->navigation.VerseText, u"(not in WEB)"_s);
+}
+
+void tst_ScripturePanel::translationsWindow()
+{
+    Fixture f;
+    TempDocuments docs;
+    BibleTranslations installed(
+        shippedBible(), docs.path() + u"/Translations"_s, sourceDataFolder() + u"/translations"_s);
+    installed.scan();
+    f.panel->navigation.setTranslations(&installed);
+    f.panel->fillTranslations();
+    forTranslations window(installed, f.panel->navigation);
+    QObject::connect(
+        &window, &forTranslations::translationsChanged, f.panel.get(), [&] { f.panel->fillTranslations(); });
+    QCOMPARE(window.grdTranslations->rowCount(), 3);
+    QCOMPARE(window.grdTranslations->item(1, 1)->text(), u"RV1909"_s);
+    QCOMPARE(window.grdTranslations->item(1, 2)->text(), u"es"_s);
+    QCOMPARE(window.grdTranslations->item(0, 3)->text(), u"31102"_s);
+    QVERIFY(!window.cmdRemove->isEnabled()); // the King James text stays
+
+    const QString path = writeFile(docs.path() + u"/own.xml"_s,
+        "<XMLBIBLE biblename=\"Own Bible\"><BIBLEBOOK bnumber=\"43\"><CHAPTER cnumber=\"1\"/><CHAPTER cnumber=\"2\"/>"
+        "<CHAPTER cnumber=\"3\">"
+        "<VERS vnumber=\"16\">Own text of John 3:16</VERS></CHAPTER></BIBLEBOOK></XMLBIBLE>");
+    QString error;
+    QVERIFY(!window.importPath(docs.path() + u"/missing.xml"_s, u"OWN"_s, &error));
+    QVERIFY2(error.startsWith(u"missing.xml: "_s), qPrintable(error));
+    QVERIFY2(window.importPath(path, u"OWN"_s, &error), qPrintable(error));
+    QCOMPARE(window.grdTranslations->rowCount(), 4);
+    QCOMPARE(f.panel->cboTranslation->count(), 4);
+    QVERIFY(f.panel->chooseTranslation(u"OWN"_s));
+    QCOMPARE(f.panel->enterReference(u"john 3 16"_s), QString());
+    QCOMPARE(f.panel->navigation.VerseText, u"Own text of John 3:16"_s);
+    QCOMPARE(f.panel->enterReference(u"john 3 17"_s), QString());
+    QCOMPARE(f.panel->navigation.VerseText, u"(not in OWN)"_s);
+
+    // Removing the chosen translation goes back to the King James text.
+    window.grdTranslations->selectRow(3);
+    QVERIFY(window.cmdRemove->isEnabled());
+    QVERIFY(window.removeSelected(&error));
+    QCOMPARE(f.panel->cboTranslation->count(), 3);
+    QCOMPARE(f.panel->cboTranslation->currentText(), u"KJV"_s);
+    QVERIFY(f.panel->navigation.VerseText.startsWith(u"For God sent not his Son"_s));
+    window.grdTranslations->selectRow(2);
+    window.moveSelected(-1);
+    QCOMPARE(f.panel->cboTranslation->itemText(1), u"WEB"_s);
+}
+
 void tst_ScripturePanel::screenshot()
 {
     const QString path = qEnvironmentVariable("VERSALUM_SCREENSHOT");

@@ -254,6 +254,10 @@ void tst_ServiceOrder::fileRoundTrip()
     ServiceOrder order;
     order.add(make(ServiceItem::Kind::Song, u"Großer Gott, wir loben Dich"_s, u"V1 C1 V2"_s));
     order.add(make(ServiceItem::Kind::Scripture, u"John 3:16-18"_s));
+    // A reading that names its translation.
+    ServiceItem reading = make(ServiceItem::Kind::Scripture, u"John 3:16"_s);
+    reading.translation = u"RV1909"_s;
+    order.add(reading);
     // Outside Windows-1252, with a line break, a tab and a backslash that must not split or end the line.
     order.add(make(ServiceItem::Kind::Notice, u"Собрание в 18:00 — 教会\r\nBring\ta \\n friend"_s));
     order.add(make(ServiceItem::Kind::Events, {}));
@@ -266,8 +270,9 @@ void tst_ServiceOrder::fileRoundTrip()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QCOMPARE(bytes.count("\r\n"), 7); // the header and one line per item
+    QCOMPARE(bytes.count("\r\n"), 8); // the header and one line per item
     QVERIFY(bytes.contains("song\tGro\xc3\x9f"));
+    QVERIFY(bytes.contains("scripture\tJohn 3:16\tRV1909\r\n"));
 
     RecordingMessages messages;
     ServiceOrder loaded;
@@ -277,6 +282,7 @@ void tst_ServiceOrder::fileRoundTrip()
     for (int i = 0; i < order.count(); ++i) {
         QCOMPARE(int(loaded.item(i).kind), int(order.item(i).kind));
         QCOMPARE(loaded.item(i).text, order.item(i).text);
+        QCOMPARE(loaded.item(i).translation, order.item(i).translation);
         QCOMPARE(loaded.item(i).partOrder, order.item(i).partOrder);
         QCOMPARE(loaded.item(i).body, order.item(i).body);
     }

@@ -267,6 +267,9 @@ void ServiceWindows::show(const ServiceItem& item, int part)
             commands.showPart(*kind, step.number);
         break;
     case ServiceItem::Kind::Scripture: {
+        // A reading that names its translation is shown in it (when installed); the panel keeps it afterwards.
+        if (!item.translation.isEmpty())
+            m_services.console.scripturePanel()->chooseTranslation(item.translation);
         const auto range = ServiceOrder::parseRange(item.text);
         if (range && commands.chooseReference(range->verse(step)).done())
             commands.showSelectedVerse();
@@ -377,5 +380,7 @@ std::optional<ServiceItem> ServiceWindows::currentVerse()
     ServiceItem item;
     item.kind = ServiceItem::Kind::Scripture;
     item.text = navigation.VerseReference;
+    // Inserted as the panel reads it: a translation other than the King James text goes with it.
+    item.translation = navigation.translation();
     return item;
 }

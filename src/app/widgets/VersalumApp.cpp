@@ -1,5 +1,7 @@
 #include "app/widgets/VersalumApp.h"
 
+#include "base/SettingKeys.h"
+
 #include "app/SongBookLibrary.h"
 #include "app/widgets/BackupWindows.h"
 #include "app/widgets/DisplayTextWindows.h"
@@ -243,6 +245,19 @@ void VersalumApp::LoadBible(Progress& progress)
     songs.PrefetchLibrary();
     // The console fills its book list from it when it loads.
     bible.LoadBible(progress);
+    // Only the translations' headers are read now; a text is read when it is first chosen.
+    translations = std::make_unique<BibleTranslations>(
+        bible, folders.BibleFolder + u"Translations"_s, folders.ProgramFolder + u"translations"_s);
+    translations->scan();
+    scripture.setTranslations(translations.get());
+    // A remembered translation since removed falls back to the King James text.
+    scripture.setTranslation(Settings::BibleTranslation.read(settings));
+    scripture.setSecondTranslation(Settings::SecondTranslation.read(settings));
+    connect(&scripture, &ScriptureNavigation::translationChanged, this, [this] {
+        Settings::BibleTranslation.write(
+            settings, scripture.translation().isEmpty() ? BibleTranslations::KjvAbbreviation : scripture.translation());
+        Settings::SecondTranslation.write(settings, scripture.secondTranslation());
+    });
 }
 
 // The console's colouring; its first use loads the console window.

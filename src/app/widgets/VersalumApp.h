@@ -15,6 +15,7 @@
 #include "projection/ProjectorMonitor.h"
 #include "projection/ScreenSettings.h"
 #include "projection/modMonitors.h"
+#include "scripture/BibleTranslations.h"
 #include "scripture/ScriptureNavigation.h"
 #include "scripture/modBible.h"
 #include "songs/modSongBook.h"
@@ -60,6 +61,7 @@ public:
     ProjectionDispatcher dispatcher;
     modBible bible;
     ScriptureNavigation scripture;
+    std::unique_ptr<BibleTranslations> translations; // once the folders are laid out
     modSongBook songs;
     modCalendar calendar;
     modVerses verses;

@@ -20,7 +20,7 @@ forAbout::forAbout(QWidget* parent)
     setObjectName(u"forAbout"_s);
     setWindowTitle(u"About"_s);
     setModal(true);
-    setFixedSize(Twips::toPixels(6000), Twips::toPixels(3600));
+    setFixedSize(Twips::toPixels(6000), Twips::toPixels(4000));
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(u"lblTitle"_s);
@@ -47,21 +47,27 @@ forAbout::forAbout(QWidget* parent)
     lblCredit->setAlignment(Qt::AlignCenter);
     placeTw(lblCredit, 240, 1560, 5520, 780);
 
+    lblLicence = new QLabel(LicenceNotice, this);
+    lblLicence->setObjectName(u"lblLicence"_s);
+    lblLicence->setWordWrap(true);
+    lblLicence->setAlignment(Qt::AlignCenter);
+    placeTw(lblLicence, 240, 2370, 5520, 480);
+
     lblSize = new QLabel(this);
     lblSize->setObjectName(u"lblSize"_s);
     lblSize->hide();
-    placeTw(lblSize, 240, 3060, 3000, 300);
+    placeTw(lblSize, 240, 3460, 3000, 300);
 
     cmdOK = new QPushButton(u"OK"_s, this);
     cmdOK->setObjectName(u"cmdOK"_s);
     cmdOK->setDefault(true);
-    placeTw(cmdOK, 2400, 2520, 1200, 405);
+    placeTw(cmdOK, 2400, 2920, 1200, 405);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
     // A small invisible corner that reveals the console's place, for support calls.
     lblShow = new QLabel(this);
     lblShow->setObjectName(u"lblShow"_s);
-    placeTw(lblShow, 6000 - 255, 3600 - 255, 255, 255);
+    placeTw(lblShow, 6000 - 255, 4000 - 255, 255, 255);
     lblShow->installEventFilter(this);
 }
 

@@ -5,13 +5,17 @@
 class QLabel;
 class QPushButton;
 
-// The About box: program and data versions, and the credit the cross references' licence asks for.
+// The About box: program and data versions, the program's licence, and the credit the cross references'
+// licence asks for.
 class forAbout : public QDialog {
     Q_OBJECT
 public:
     static inline const QString CrossReferenceCredit = QStringLiteral(
         "Cross references from openbible.info (www.openbible.info/labs/cross-references), licensed under "
         "the Creative Commons Attribution licence (CC BY).");
+    static inline const QString LicenceNotice = QStringLiteral(
+        "Free software under the GNU General Public License, version 3 or (at your option) any later version; "
+        "see the file COPYING. It comes with no warranty.");
 
     explicit forAbout(QWidget* parent = nullptr);
 
@@ -19,6 +23,7 @@ public:
     QLabel* lblVersion;
     QLabel* lblSongbook;
     QLabel* lblCredit;
+    QLabel* lblLicence;
     QLabel* lblSize;
     QLabel* lblShow;
     QPushButton* cmdOK;

@@ -3,8 +3,10 @@
 #include "base/ErrorReport.h"
 #include "base/Twips.h"
 #include "information/InformationDisplay.h"
+#include "scripture/BibleTranslations.h"
 #include "scripture/modBible.h"
 #include "scripture/widgets/forAb.h"
+#include "scripture/widgets/forTranslations.h"
 #include "ui/ThemedButton.h"
 #include "ui/WidgetHelpers.h"
 
@@ -193,6 +195,17 @@ ScripturePanel::ScripturePanel(const modBible& bible, std::unique_ptr<ScriptureN
     });
     connect(&navigation, &ScriptureNavigation::historyChanged, this, [this] { fillHistory(); });
     connect(&navigation, &ScriptureNavigation::showVerseRequested, this, [this] { showVerseWork(); });
+    connect(&navigation, &ScriptureNavigation::translationChanged, this, [this] {
+        syncTranslations();
+        syncLists();
+        if (m_searchMode)
+            runSearch();
+    });
+    // The verse on the screen follows a new translation at once.
+    connect(&navigation, &ScriptureNavigation::shownTextChanged, this, [this] {
+        if (m_hooks.projection && navigation.ActivePanel == Panel::Scripture)
+            m_hooks.projection->ProjectionChange(0, ContentKind::Scripture);
+    });
     connect(&crossReferences, &CrossReferences::changed, this, [this] { applyCrossReferences(); });
 
     connect(lstBook, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -254,6 +267,17 @@ ScripturePanel::ScripturePanel(const modBible& bible, std::unique_ptr<ScriptureN
         [this](QListWidgetItem* item) { lstBibleSearch_Click(lstBibleSearch->row(item)); });
     connect(lstBibleSearch, &QListWidget::itemDoubleClicked, this,
         [this](QListWidgetItem* item) { lstBibleSearch_DblClick(lstBibleSearch->row(item)); });
+    connect(cboTranslation, &QComboBox::activated, this,
+        [this](int index) { chooseTranslation(cboTranslation->itemData(index).toString()); });
+    connect(cboSecondTranslation, &QComboBox::activated, this,
+        [this](int index) { chooseSecondTranslation(cboSecondTranslation->itemData(index).toString()); });
+    connect(cmdTranslations, &QPushButton::clicked, this, [this] { openTranslations(); });
+    auto* manage = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), this);
+    manage->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(manage, &QShortcut::activated, this, [this] { openTranslations(); });
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    next->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(next, &QShortcut::activated, this, [this] { nextTranslation(); });
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this, [this] { enterSearchMode(); });
@@ -325,6 +349,16 @@ void ScripturePanel::buildControls()
     cmdScroll[1] = named(new ThemedButton(u"\u25B6"_s, this), u"cmdScroll1"_s);
     placeTw(cmdScroll[1], 3740, 6080, 390, 360);
 
+    cboTranslation = named(new QComboBox(this), u"cboTranslation"_s);
+    cboTranslation->setToolTip(u"The translation the verses are read in (Ctrl+T: the next one)"_s);
+    placeTw(cboTranslation, 2180, 4060, 820, 270);
+    cboSecondTranslation = named(new QComboBox(this), u"cboSecondTranslation"_s);
+    cboSecondTranslation->setToolTip(u"A second translation shown with the first"_s);
+    placeTw(cboSecondTranslation, 3040, 4060, 820, 270);
+    cmdTranslations = named(new ThemedButton(u"..."_s, this), u"cmdTranslations"_s);
+    cmdTranslations->setToolTip(u"Bible translations: import, remove, order (Ctrl+Shift+T)"_s);
+    placeTw(cmdTranslations, 3890, 4060, 240, 270);
+
     lstBibleSearch = named(new QListWidget(this), u"lstBibleSearch"_s);
     placeTw(lstBibleSearch, 120, 4350, 4010, 1380);
     lstBibleSearch->setItemDelegate(new SearchHitDelegate(lstBibleSearch));
@@ -350,8 +384,99 @@ void ScripturePanel::fillBookList()
         }
     }
     syncLists();
+    fillTranslations();
     // Built once the console runs, so start-up does not wait for it; a search meanwhile reads the text.
-    QTimer::singleShot(IndexDelayMs, this, [this] { bibleSearch.startIndexing(); });
+    QTimer::singleShot(IndexDelayMs, this, [this] {
+        bibleSearch.startIndexing();
+        activeSearch().startIndexing();
+    });
+}
+
+void ScripturePanel::fillTranslations()
+{
+    const QSignalBlocker block(cboTranslation);
+    const QSignalBlocker blockSecond(cboSecondTranslation);
+    cboTranslation->clear();
+    cboSecondTranslation->clear();
+    cboSecondTranslation->addItem(u"(none)"_s, QString());
+    if (BibleTranslations* translations = navigation.translations()) {
+        for (const BibleTranslations::Entry& entry : translations->entries()) {
+            const QString tip = entry.header.name + u" ("_s + entry.header.language + u')';
+            cboTranslation->addItem(entry.header.abbreviation, entry.header.abbreviation);
+            cboTranslation->setItemData(cboTranslation->count() - 1, tip, Qt::ToolTipRole);
+            cboSecondTranslation->addItem(entry.header.abbreviation, entry.header.abbreviation);
+            cboSecondTranslation->setItemData(cboSecondTranslation->count() - 1, tip, Qt::ToolTipRole);
+        }
+    } else {
+        cboTranslation->addItem(BibleTranslations::KjvAbbreviation, BibleTranslations::KjvAbbreviation);
+    }
+    // Without a second translation installed there is nothing to pair.
+    cboSecondTranslation->setVisible(cboTranslation->count() > 1);
+    cboTranslation->setEnabled(cboTranslation->count() > 1);
+    cmdTranslations->setVisible(navigation.translations() != nullptr);
+    syncTranslations();
+}
+
+void ScripturePanel::syncTranslations()
+{
+    const QSignalBlocker block(cboTranslation);
+    const QSignalBlocker blockSecond(cboSecondTranslation);
+    const QString chosen
+        = navigation.translation().isEmpty() ? BibleTranslations::KjvAbbreviation : navigation.translation();
+    cboTranslation->setCurrentIndex(std::max(0, cboTranslation->findData(chosen)));
+    cboSecondTranslation->setCurrentIndex(std::max(0, cboSecondTranslation->findData(navigation.secondTranslation())));
+}
+
+bool ScripturePanel::chooseTranslation(const QString& abbreviation)
+{
+    QString error;
+    if (!navigation.setTranslation(abbreviation, &error)) {
+        lblVerseSearchReason->setText(error);
+        syncTranslations();
+        return false;
+    }
+    lblVerseSearchReason->clear();
+    // Its index is built meanwhile; a search until then reads the text.
+    if (BibleTranslations* translations = navigation.translations())
+        translations->search(abbreviation);
+    return true;
+}
+
+bool ScripturePanel::chooseSecondTranslation(const QString& abbreviation)
+{
+    QString error;
+    if (!navigation.setSecondTranslation(abbreviation, &error)) {
+        lblVerseSearchReason->setText(error);
+        syncTranslations();
+        return false;
+    }
+    lblVerseSearchReason->clear();
+    return true;
+}
+
+void ScripturePanel::nextTranslation()
+{
+    if (cboTranslation->count() < 2)
+        return;
+    const int next = (cboTranslation->currentIndex() + 1) % cboTranslation->count();
+    chooseTranslation(cboTranslation->itemData(next).toString());
+}
+
+void ScripturePanel::openTranslations()
+{
+    BibleTranslations* translations = navigation.translations();
+    if (!translations)
+        return;
+    forTranslations dialog(*translations, navigation, window());
+    connect(&dialog, &forTranslations::translationsChanged, this, [this] { fillTranslations(); });
+    dialog.exec();
+}
+
+BibleSearch& ScripturePanel::activeSearch()
+{
+    BibleTranslations* translations = navigation.translations();
+    BibleSearch* search = translations ? translations->search(navigation.translation()) : nullptr;
+    return search ? *search : bibleSearch;
 }
 
 void ScripturePanel::fillList(QListWidget* list, const QStringList& entries)
@@ -483,7 +608,7 @@ void ScripturePanel::txtInput_Change()
         if (search) {
             lstBibleSearch->setFont(lstCross->font());
             lblBibleScriptureHead->setText(u"Word Search"_s);
-            bibleSearch.startIndexing();
+            activeSearch().startIndexing();
         } else {
             m_searchDelay.stop();
             lstBibleSearch->clear();
@@ -517,11 +642,12 @@ void ScripturePanel::runSearch()
     m_searchExpand.stop();
     if (!m_searchMode)
         return;
-    BibleSearchResult result = bibleSearch.search(txtInput->text().mid(1));
+    BibleSearch& search = activeSearch();
+    BibleSearchResult result = search.search(txtInput->text().mid(1));
     m_fillingResults = true;
     lstBibleSearch->clear();
     for (BibleSearchHit& hit : result.hits) {
-        bibleSearch.markWords(result, hit);
+        search.markWords(result, hit);
         const QString display = ScriptureNavigation::historyEntryText(
             m_bible.BookRecords[size_t(hit.book)].Name, QString::number(hit.chapter), hit.verse, hit.text);
         const int offset = int(display.size() - hit.text.size());

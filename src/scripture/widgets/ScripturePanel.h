@@ -74,6 +74,10 @@ public:
     QTimer* tmrXRef;
     // Word search results, in the place of the preview or the cross references.
     QListWidget* lstBibleSearch;
+    // The translation the verses are read in, and the optional second one shown with it.
+    QComboBox* cboTranslation;
+    QComboBox* cboSecondTranslation;
+    ThemedButton* cmdTranslations; // opens "Bible Translations"
 
 private:
     std::unique_ptr<ScriptureNavigation> m_ownNavigation;
@@ -87,6 +91,16 @@ public:
 
     // Console load: the book list, first book selected.
     void fillBookList();
+    // The installed translations into the two drop-downs (again after the translations window changed them).
+    void fillTranslations();
+    // Chooses the translation (Ctrl+T steps to the next); false and the reason shown when it cannot be read.
+    bool chooseTranslation(const QString& abbreviation);
+    bool chooseSecondTranslation(const QString& abbreviation);
+    void nextTranslation();
+    // "Bible Translations": import, remove and order; the drop-downs follow its changes.
+    void openTranslations();
+    // The word search of the chosen translation.
+    BibleSearch& activeSearch();
     void setActivePanel(::Panel panel); // ::Panel, not QFrame::Panel
     void setAutoScroll(bool on) { m_autoScroll = on; }
     // "XRef Button": the cross references in place of the preview.
@@ -148,6 +162,7 @@ private:
     bool inputKey(QKeyEvent* key);
     bool historyPopupEvent(QEvent* event);
     void historyChosen(int index);
+    void syncTranslations();
 
     const modBible& m_bible;
     ScriptureHooks m_hooks;
