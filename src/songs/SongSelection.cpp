@@ -106,6 +106,7 @@ bool SongSelection::splitParts()
             m_choruses = std::move(parts.choruses);
         }
     }
+    m_order.setOrder(SongOrder::fromNotes(m_texts.notesText, SongVerseCount(), SongChorusCount()));
     emit partsChanged();
     return listed;
 }
@@ -127,6 +128,7 @@ void SongSelection::setShownPart(PartKind kind, int number)
         m_partKind = u"C"_s;
         button = 100 + number;
     }
+    m_order.shown({kind, number});
     emit partMarksChanged({{button, PartButtonLook::Current}});
 }
 
@@ -137,6 +139,8 @@ void SongSelection::setPartPosition(PartKind kind, int number)
 
 std::optional<SongPartRef> SongSelection::nextCyclePart() const
 {
+    if (!m_order.empty())
+        return m_partKind.isEmpty() ? m_order.order().front() : m_order.next();
     return ::nextCyclePart(m_partKind, m_versePosition, m_chorusPosition, SongVerseCount(), SongChorusCount());
 }
 
@@ -145,6 +149,8 @@ void SongSelection::resetParts()
     m_marks.reset();
     m_versePosition = 0;
     m_chorusPosition = 0;
+    // As the classic cycle starts again from its first part after a blank screen, so does the song's order.
+    m_order.restart();
     emit partsReset();
 }
 
@@ -161,12 +167,14 @@ void SongSelection::clearMarking()
     m_chorusPosition = 0;
     markPartButton(0);
     m_partKind.clear();
+    m_order.restart();
 }
 
 void SongSelection::startFresh()
 {
     m_panelTarget = true;
     m_partKind.clear();
+    m_order.restart();
 }
 
 bool SongSelection::addToHistory(const QString& listedTitle, int position)

@@ -2,6 +2,7 @@
 
 #include "projection/ProjectionContent.h"
 #include "songs/SongLibraryPort.h"
+#include "songs/SongOrder.h"
 #include "songs/SongPanelLogic.h"
 
 #include <QObject>
@@ -54,8 +55,11 @@ public:
     void setShownPart(PartKind kind, int number);
     // Sets the verse or chorus position without showing the part.
     void setPartPosition(PartKind kind, int number);
-    // The part Cycle shows next.
+    // The part Cycle shows next: the song's own order where its notes hold one, else the classic cycle.
     std::optional<SongPartRef> nextCyclePart() const;
+    // The song's own order (empty: the classic cycle) and the entry of it last shown (-1 before the first).
+    const std::vector<SongPartRef>& songOrder() const { return m_order.order(); }
+    int songOrderPosition() const { return m_order.position(); }
     // A new song or a blank screen: no part marked, the positions back to 0 (the part kind stays).
     void resetParts();
     // Marks part button n (verse n or 100 + chorus n; 0 marks nothing) as shown now (UpdateSongButton).
@@ -148,5 +152,6 @@ private:
     std::vector<QString> m_verses;
     std::vector<QString> m_choruses;
     SongButtonMarks m_marks;
+    SongOrder::Cursor m_order;
     std::vector<SongHistoryEntry> m_history;
 };
