@@ -214,12 +214,22 @@ void SongSelection::keepHistory(const QStringList& titleList)
 
 void SongSelection::UpdateUsage(const QString& title)
 {
+    if (usageLogPaused())
+        return;
     try {
         if (m_library)
             m_library->updateUsage(VbConvert::rtrim(title));
     } catch (const std::exception& error) {
         m_messages.report(u"UpdateUsage"_s, u"forControl"_s, error);
     }
+}
+
+void SongSelection::setRehearsal(bool on)
+{
+    if (m_rehearsal == on)
+        return;
+    m_rehearsal = on;
+    emit rehearsalChanged(on);
 }
 
 QString SongSelection::enterKey(const QString& boxText)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 class UserMessages;
@@ -79,7 +80,13 @@ public:
     const std::vector<SongHistoryEntry>& history() const { return m_history; }
 
     // Writes a usage line for the song put on the screen; the library keeps one line per song in a row.
+    // Nothing is written during a rehearsal or in single-monitor practice: the usage report counts services.
     void UpdateUsage(const QString& title);
+    // The console's rehearsal switch; off at every start, so a forgotten switch costs one rehearsal at most.
+    void setRehearsal(bool on);
+    bool rehearsal() const { return m_rehearsal; }
+    void setPracticeMode(std::function<bool()> practice) { m_practice = std::move(practice); }
+    bool usageLogPaused() const { return m_rehearsal || (m_practice && m_practice()); }
 
     // The key box of the current song: Enter and leaving the box. Returns what the box shows afterwards.
     QString enterKey(const QString& boxText);
@@ -132,6 +139,7 @@ signals:
     // After resetParts: every part button back to normal.
     void partsReset();
     void historyChanged();
+    void rehearsalChanged(bool on);
 
 private:
     UserMessages& m_messages;
@@ -149,6 +157,8 @@ private:
     QString m_storedKey;
     QString m_keyText;
     bool m_showKeyOnProjector = false;
+    bool m_rehearsal = false;
+    std::function<bool()> m_practice;
     std::vector<QString> m_verses;
     std::vector<QString> m_choruses;
     SongButtonMarks m_marks;

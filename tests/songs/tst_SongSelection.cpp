@@ -70,6 +70,7 @@ private slots:
     void cycleFollowsTheSongsOrder_data();
     void cycleFollowsTheSongsOrder();
     void orderPlaceFollowsPartsShownByHand();
+    void rehearsalAndPracticeKeepTheUsageLogOff();
 };
 
 void tst_SongSelection::choosingReadsAndSplitsTheSong()
@@ -326,6 +327,24 @@ void tst_SongSelection::orderPlaceFollowsPartsShownByHand()
     selection->setShownPart(PartKind::Verse, 2);
     selection->clearMarking();
     QCOMPARE(selection->nextCyclePart(), (SongPartRef {PartKind::Verse, 1}));
+}
+
+void tst_SongSelection::rehearsalAndPracticeKeepTheUsageLogOff()
+{
+    bool practice = false;
+    selection->setPracticeMode([&practice] { return practice; });
+    QSignalSpy switched(selection.get(), &SongSelection::rehearsalChanged);
+    selection->setRehearsal(true);
+    selection->setRehearsal(true);
+    QCOMPARE(switched.size(), 1);
+    selection->UpdateUsage(u"Amazing Grace"_s);
+    selection->setRehearsal(false);
+    practice = true;
+    selection->UpdateUsage(u"Holy Ground"_s);
+    QVERIFY(library.usage.isEmpty());
+    practice = false;
+    selection->UpdateUsage(u"Blessed Assurance"_s);
+    QCOMPARE(library.usage, QStringList {u"Blessed Assurance"_s});
 }
 
 QTEST_MAIN(tst_SongSelection)
