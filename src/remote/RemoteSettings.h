@@ -2,7 +2,28 @@
 
 #include "base/SettingsStore.h"
 
+#include <QJsonObject>
 #include <QString>
+
+// How the lower third (/lower-third, a browser source of streaming software) draws the lines on the screen.
+struct LowerThirdStyle {
+    static constexpr int MinimumSize = 12;
+    static constexpr int MaximumSize = 200;
+    QString font = QStringLiteral("sans-serif"); // a family name: letters, digits, spaces, "-" and "_"
+    int size = 48; // pixels of the browser source
+    QString textColor = QStringLiteral("#FFFFFF");
+    QString backColor = QStringLiteral("#000000");
+    int backOpacity = 60; // percent; 0: the text alone over the video
+    int lines = 2; // 1 or 2
+    friend bool operator==(const LowerThirdStyle&, const LowerThirdStyle&) = default;
+
+    // What the page is sent; every value is one of the checked forms, so the page only ever sets style values.
+    QJsonObject toJson() const;
+    // A family name the page may use, or "" when the text holds anything else.
+    static QString checkedFont(const QString& text);
+    // "#RRGGBB" in capitals, or "" when the text is no such colour.
+    static QString checkedColor(const QString& text);
+};
 
 // The remote's settings ("Remote Settings"). The PIN is kept only as a salted hash.
 struct RemoteSettings {
@@ -18,6 +39,7 @@ struct RemoteSettings {
     bool stageView = true; // /stage without a PIN
     QString pinSalt; // hex
     QString pinHash; // hex
+    LowerThirdStyle lowerThird;
 
     bool hasPin() const { return !pinHash.isEmpty() && !pinSalt.isEmpty(); }
 

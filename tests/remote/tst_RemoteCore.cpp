@@ -23,6 +23,8 @@ private slots:
     void pinRules_data();
     void pinRules();
     void settingsKeepOnlyTheHash();
+    void lowerThirdStyle_data();
+    void lowerThirdStyle();
     void pinAttempts_data();
     void pinAttempts();
     void sessions();
@@ -97,6 +99,42 @@ void tst_RemoteCore::settingsKeepOnlyTheHash()
     const RemoteSettings broken = RemoteSettings::read(store);
     QCOMPARE(broken.port, RemoteSettings::DefaultPort);
     QVERIFY(!broken.hasPin());
+}
+
+// The lower third's look goes into a page's style: only a checked form of each value is ever kept.
+void tst_RemoteCore::lowerThirdStyle_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("font") << u"Lower Third Font"_s << u"  Noto  Sans KR "_s << u"font"_s << u"Noto Sans KR"_s;
+    QTest::newRow("font breaking out of the style")
+        << u"Lower Third Font"_s << u"x'; background:url(//e)"_s << u"font"_s << u"sans-serif"_s;
+    QTest::newRow("colour") << u"Lower Third Text Color"_s << u"#ffcc00"_s << u"color"_s << u"#FFCC00"_s;
+    QTest::newRow("colour by name") << u"Lower Third Back Color"_s << u"red"_s << u"back"_s << u"#000000"_s;
+    QTest::newRow("size") << u"Lower Third Size"_s << u"72"_s << u"size"_s << u"72"_s;
+    QTest::newRow("size out of range") << u"Lower Third Size"_s << u"5000"_s << u"size"_s << u"48"_s;
+    QTest::newRow("one line") << u"Lower Third Lines"_s << u"1"_s << u"lines"_s << u"1"_s;
+    QTest::newRow("three lines") << u"Lower Third Lines"_s << u"3"_s << u"lines"_s << u"2"_s;
+    QTest::newRow("opacity") << u"Lower Third Back Opacity"_s << u"0"_s << u"opacity"_s << u"0"_s;
+    QTest::newRow("opacity too high") << u"Lower Third Back Opacity"_s << u"101"_s << u"opacity"_s << u"60"_s;
+}
+
+void tst_RemoteCore::lowerThirdStyle()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, field);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(u"settings.ini"_s));
+    store.write(RemoteSettings::Section, key, stored);
+    const RemoteSettings settings = RemoteSettings::read(store);
+    QCOMPARE(settings.lowerThird.toJson().value(field).toVariant().toString(), read);
+    // What is read is saved and read back the same.
+    settings.save(store);
+    QCOMPARE(RemoteSettings::read(store).lowerThird, settings.lowerThird);
 }
 
 // Attempts as "address:pin" or "+seconds" (the clock moves on); results A accepted, W wrong, L locked out.
