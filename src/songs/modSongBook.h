@@ -284,6 +284,7 @@ private:
         QString replacedTitle; // the library song whose stored text it replaces
         std::array<int, 3> numbers {}; // book 3 only from other programs' files
         QString key;
+        QByteArray chords; // the chord sheet beside the song file (UTF-8); empty: the file held no chords
     };
     ImportItem readImport(const QString& folder, const QString& fileName, bool ownForm) const;
     // snapshot: a snapshot is taken first when the batch holds several files or replaces a song's text.
