@@ -80,12 +80,20 @@ bool SongSelection::readCurrentSong()
         m_messages.report(u"ShowTheSong"_s, u"modSongBook"_s, error);
     }
     m_texts = texts;
+    m_chords = Chords::parseSheet(m_library->chordSheet(m_currentSong));
     emit textsChanged();
     return true;
 }
 
+Chords::Sheet SongSelection::chordsInKey() const
+{
+    const QString key = m_keyText.trimmed().isEmpty() ? m_storedKey : m_keyText.trimmed();
+    return key.isEmpty() || key == u"-"_s ? m_chords : Chords::transposeSheet(m_chords, key);
+}
+
 void SongSelection::clearTexts()
 {
+    m_chords = {};
     m_texts.verseText.clear();
     m_texts.chorusText.clear();
     emit textsChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "projection/ProjectionContent.h"
+#include "songs/Chords.h"
 #include "songs/SongLibraryPort.h"
 #include "songs/SongOrder.h"
 #include "songs/SongPanelLogic.h"
@@ -122,6 +123,9 @@ public:
     // The text of verse or chorus n; "" outside the song.
     QString partText(PartKind kind, int number) const;
 
+    // The current song's chords as written, and moved to the key the console's key box holds for it.
+    const Chords::Sheet& chordSheet() const { return m_chords; }
+    Chords::Sheet chordsInKey() const;
     // The current song's record as last read, and its texts with their CR LF line ends.
     const SongLibraryPort::Song& song() const { return m_song; }
     QString verseText() const { return m_texts.verseText; }
@@ -163,5 +167,6 @@ private:
     std::vector<QString> m_choruses;
     SongButtonMarks m_marks;
     SongOrder::Cursor m_order;
+    Chords::Sheet m_chords;
     std::vector<SongHistoryEntry> m_history;
 };

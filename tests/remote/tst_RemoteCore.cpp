@@ -11,6 +11,7 @@
 #include "songs/SongSelection.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +32,7 @@ private slots:
     void commands_data();
     void commands();
     void songStage();
+    void stageChordsInTheConsolesKey();
     void blankKeepsThePartShown_data();
     void blankKeepsThePartShown();
     void scriptureNext_data();
@@ -291,6 +293,47 @@ void tst_RemoteCore::commands()
     case RemoteCommand::Action::ShowReference: QCOMPARE(command->reference, parsed); break;
     default: QCOMPARE(QString::number(int(command->action)), parsed);
     }
+}
+
+// The band reads the chords above the words, moved to the key on the console's key box, with the capo; the next
+// part of the song comes with its chords too; a song without a sheet sends none.
+void tst_RemoteCore::stageChordsInTheConsolesKey()
+{
+    RecordingMessages messages;
+    FakeSongLibrary library;
+    library.add(u"Amazing Grace"_s, {12, 0, 0}, 1, 1);
+    library.add(u"Plain"_s, {0, 0, 0}, 1, 0);
+    library.entries[0].chords = u"{key: G}\n{capo: 2}\n{start_of_verse: V1}\n[G]Amazing [D/F#]grace\n{end_of_verse}\n"
+                                u"{start_of_chorus: C1}\n[C]Praise\n{end_of_chorus}\n"_s;
+    SongSelection songs(messages);
+    songs.setLibrary(&library);
+    songs.chooseSong(1, 0, true);
+    QVERIFY(songs.readCurrentSong());
+    QVERIFY(songs.splitParts());
+    songs.setShownPart(PartKind::Verse, 1);
+    StageState stage({&songs, nullptr, nullptr, nullptr});
+    const ProjectionShown shown {ContentKind::SongVerse, 1, u"Amazing Grace"_s, u"Amazing grace"_s, {}, false, false};
+
+    songs.setKeyText(u"Bb"_s);
+    StageView view = stage.view(shown);
+    using Rows = std::vector<std::pair<QString, QString>>;
+    QCOMPARE(view.current.chords, (Rows {{u"Bb      F/A"_s, u"Amazing grace"_s}}));
+    QCOMPARE(view.next->chords, (Rows {{u"Eb"_s, u"Praise"_s}}));
+    QCOMPARE(view.key, u"Bb"_s);
+    QCOMPARE(view.capo, 2);
+    const QJsonObject json = view.toJson();
+    QCOMPARE(json.value(u"current"_s).toObject().value(u"chords"_s).toArray().at(0).toArray().at(0).toString(),
+        u"Bb      F/A"_s);
+
+    songs.setKeyText(QString()); // no key on the console: as written
+    QCOMPARE(stage.view(shown).current.chords, (Rows {{u"G       D/F#"_s, u"Amazing grace"_s}}));
+
+    songs.chooseSong(2, 1, true);
+    QVERIFY(songs.readCurrentSong());
+    QVERIFY(songs.splitParts());
+    view = stage.view(shown);
+    QVERIFY(view.current.chords.empty());
+    QVERIFY(!view.toJson().value(u"current"_s).toObject().contains(u"chords"_s));
 }
 
 // The song on the screen: its label, the part Cycle shows next, the part buttons.
