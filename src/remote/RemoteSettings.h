@@ -1,9 +1,27 @@
 #pragma once
 
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 
 #include <QJsonObject>
 #include <QString>
+
+namespace Settings {
+// The lower third for streaming software (font, size in pixels, "#RRGGBB" colours, band opacity 0..100, 1 or 2
+// lines); RemoteSettings checks each text.
+inline const SettingKey<QString> LowerThirdFont {
+    SettingsSection::Remote, QStringLiteral("Lower Third Font"), QString()};
+inline const SettingKey<QString> LowerThirdSize {
+    SettingsSection::Remote, QStringLiteral("Lower Third Size"), QString()};
+inline const SettingKey<QString> LowerThirdTextColor {
+    SettingsSection::Remote, QStringLiteral("Lower Third Text Color"), QString()};
+inline const SettingKey<QString> LowerThirdBackColor {
+    SettingsSection::Remote, QStringLiteral("Lower Third Back Color"), QString()};
+inline const SettingKey<QString> LowerThirdBackOpacity {
+    SettingsSection::Remote, QStringLiteral("Lower Third Back Opacity"), QString()};
+inline const SettingKey<QString> LowerThirdLines {
+    SettingsSection::Remote, QStringLiteral("Lower Third Lines"), QString()};
+} // namespace Settings
 
 // How the lower third (/lower-third, a browser source of streaming software) draws the lines on the screen.
 struct LowerThirdStyle {
