@@ -679,12 +679,12 @@ void forControl::buildMenuAndHeadings()
 // off at every start and the console says "REHEARSAL" while it is on, so it is never left on unseen.
 void forControl::addRehearsalSwitch()
 {
-    auto* action = new QAction(u"Re&hearsal (no song usage log)"_s, m_menu->mnuX);
+    auto* action = new QAction(u"Rehearsa&l (no song usage log)"_s, m_menu->mnuX);
     action->setObjectName(u"mnuRehearsal"_s);
     action->setCheckable(true);
     m_menu->mnuX->insertAction(m_menu->item(MainMenu::Disable), action);
     auto* label = named(new QLabel(u"REHEARSAL"_s, picArea), u"lblRehearsal"_s);
-    placeTw(label, 6300, 90, 1620, 345);
+    placeTw(label, 5600, 4005, 2000, 255); // on the verse list's heading row, clear of the screen buttons
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(u"QLabel { background: #b35900; color: white; border-radius: 4px; font-weight: bold; }"_s);
     label->hide();
