@@ -59,7 +59,8 @@ std::optional<Chord> parse(const QString& text)
         rest = rest.left(slash);
     }
     // What may follow a root: minor, major, diminished, augmented, suspended, added notes and numbers.
-    static const QRegularExpression quality(u"^[A-Za-z0-9#+()\\-\u00B0\u00F8\u0394\u266D\u266F]{0,12}$"_s);
+    static const QRegularExpression quality(
+        u"^(?:maj|min|dim|aug|sus|add|m|M|[0-9#b+\\-()\u00B0\u00F8\u0394\u266D\u266F]){0,12}$"_s);
     if (!quality.match(rest).hasMatch())
         return std::nullopt;
     chord.quality = rest;

@@ -40,6 +40,8 @@ void tst_Chords::transposeChord_data()
     QTest::newRow("slash bass both ways") << u"G/B"_s << -7 << false << u"C/E"_s;
     QTest::newRow("no chord stays") << u"N.C."_s << 3 << false << u"N.C."_s;
     QTest::newRow("a word stays") << u"x2"_s << 3 << false << u"x2"_s;
+    QTest::newRow("a label in brackets stays") << u"Bridge"_s << 3 << false << u"Bridge"_s;
+    QTest::newRow("major seventh, added ninth") << u"Cmaj7add9"_s << 2 << false << u"Dmaj7add9"_s;
 }
 
 void tst_Chords::transposeChord()
