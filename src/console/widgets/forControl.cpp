@@ -684,7 +684,7 @@ void forControl::addRehearsalSwitch()
     action->setCheckable(true);
     m_menu->mnuX->insertAction(m_menu->item(MainMenu::Disable), action);
     auto* label = named(new QLabel(u"REHEARSAL"_s, picArea), u"lblRehearsal"_s);
-    placeTw(label, 5600, 4005, 2000, 255); // on the verse list's heading row, clear of the screen buttons
+    placeTw(label, 5600, 3865, 2000, 255); // on the verse list's heading row, clear of the screen buttons
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(u"QLabel { background: #b35900; color: white; border-radius: 4px; font-weight: bold; }"_s);
     label->hide();
