@@ -17,6 +17,7 @@
 #include "projection/ProjectionLayout.h"
 #include "projection/ScreenSettings.h"
 #include "remote/RemoteSecurity.h"
+#include "remote/RemoteSettings.h"
 #include "remote/StageState.h"
 #include "remote/server/RemoteServer.h"
 
@@ -166,6 +167,9 @@ void BM_StageFeed(benchmark::State& state)
         return;
     }
     StageState stage({});
+    // The lower third reads the same feed: its look rides in every message, so each client here stands for a
+    // stage screen and a lower third alike.
+    server.setLowerThirdStyle(QJsonDocument(LowerThirdStyle {}.toJson()).toJson(QJsonDocument::Compact));
     dispatcher.addObserver([&](const ProjectionShown& shown) {
         server.publish(QJsonDocument(stage.view(shown).toJson()).toJson(QJsonDocument::Compact));
     });
@@ -521,6 +525,9 @@ void BM_HostileLoad(benchmark::State& state)
         return;
     }
     StageState stage({});
+    // The lower third reads the same feed: its look rides in every message, so each client here stands for a
+    // stage screen and a lower third alike.
+    server.setLowerThirdStyle(QJsonDocument(LowerThirdStyle {}.toJson()).toJson(QJsonDocument::Compact));
     dispatcher.addObserver([&](const ProjectionShown& shown) {
         server.publish(QJsonDocument(stage.view(shown).toJson()).toJson(QJsonDocument::Compact));
     });

@@ -1,8 +1,10 @@
 #include "app/SongBookLibrary.h"
+#include <QFile>
 
 #include "base/ErrorReport.h"
 #include "base/Progress.h"
 #include "base/modFileOps.h"
+#include "songs/Chords.h"
 #include "songs/modSongBook.h"
 
 using namespace Qt::StringLiterals;
@@ -128,4 +130,14 @@ void SongBookLibrary::saveFavorites(const QStringList& titles)
 void SongBookLibrary::updateUsage(const QString& title)
 {
     m_book.UpdateUsage(title);
+}
+
+QString SongBookLibrary::chordSheet(int record) const
+{
+    const QString song = songFilePath(record);
+    if (song.isEmpty())
+        return {};
+    QFile file(Chords::companionPath(song));
+    // A sheet that cannot be read leaves the song without chords: the words are what must be shown.
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }

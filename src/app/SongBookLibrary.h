@@ -33,6 +33,7 @@ public:
     std::vector<std::pair<QString, int>> loadFavorites(const QStringList& titleList) override;
     void saveFavorites(const QStringList& titles) override;
     void updateUsage(const QString& title) override;
+    QString chordSheet(int record) const override;
 
 private:
     modSongBook& m_book;

@@ -4,6 +4,8 @@
 #include "base/SettingsStore.h"
 #include "remote/RemoteSecurity.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -33,6 +35,22 @@ RemoteSettings RemoteSettings::read(const SettingsStore& store)
     s.pinHash = text(Settings::RemotePinHash).toLower();
     if (!isHex(s.pinSalt) || !isHex(s.pinHash))
         s.pinSalt.clear(), s.pinHash.clear();
+    LowerThirdStyle& l = s.lowerThird;
+    if (const QString font = LowerThirdStyle::checkedFont(text(Settings::LowerThirdFont)); !font.isEmpty())
+        l.font = font;
+    const int size = text(Settings::LowerThirdSize).toInt(&ok);
+    if (ok && size >= LowerThirdStyle::MinimumSize && size <= LowerThirdStyle::MaximumSize)
+        l.size = size;
+    if (const QString color = LowerThirdStyle::checkedColor(text(Settings::LowerThirdTextColor)); !color.isEmpty())
+        l.textColor = color;
+    if (const QString color = LowerThirdStyle::checkedColor(text(Settings::LowerThirdBackColor)); !color.isEmpty())
+        l.backColor = color;
+    const int opacity = text(Settings::LowerThirdBackOpacity).toInt(&ok);
+    if (ok && opacity >= 0 && opacity <= 100)
+        l.backOpacity = opacity;
+    const int lines = text(Settings::LowerThirdLines).toInt(&ok);
+    if (ok && (lines == 1 || lines == 2))
+        l.lines = lines;
     return s;
 }
 
@@ -44,7 +62,33 @@ void RemoteSettings::save(SettingsStore& store) const
     Settings::RemoteStageView.write(store, stageView ? u"True"_s : u"False"_s);
     Settings::RemotePinSalt.write(store, pinSalt);
     Settings::RemotePinHash.write(store, pinHash);
+    Settings::LowerThirdFont.write(store, lowerThird.font);
+    Settings::LowerThirdSize.write(store, QString::number(lowerThird.size));
+    Settings::LowerThirdTextColor.write(store, lowerThird.textColor);
+    Settings::LowerThirdBackColor.write(store, lowerThird.backColor);
+    Settings::LowerThirdBackOpacity.write(store, QString::number(lowerThird.backOpacity));
+    Settings::LowerThirdLines.write(store, QString::number(lowerThird.lines));
     store.sync();
+}
+
+QString LowerThirdStyle::checkedFont(const QString& text)
+{
+    static const QRegularExpression family(u"^[\\p{L}\\p{N} _-]{1,64}$"_s);
+    const QString trimmed = text.simplified();
+    return family.match(trimmed).hasMatch() ? trimmed : QString();
+}
+
+QString LowerThirdStyle::checkedColor(const QString& text)
+{
+    static const QRegularExpression color(u"^#[0-9A-Fa-f]{6}$"_s);
+    const QString trimmed = text.trimmed();
+    return color.match(trimmed).hasMatch() ? trimmed.toUpper() : QString();
+}
+
+QJsonObject LowerThirdStyle::toJson() const
+{
+    return {{u"font"_s, font}, {u"size"_s, size}, {u"color"_s, textColor}, {u"back"_s, backColor},
+        {u"opacity"_s, backOpacity}, {u"lines"_s, lines}};
 }
 
 QString RemoteSettings::pinProblem(const QString& pin)

@@ -1,8 +1,47 @@
 #pragma once
 
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 
+#include <QJsonObject>
 #include <QString>
+
+namespace Settings {
+// The lower third for streaming software (font, size in pixels, "#RRGGBB" colours, band opacity 0..100, 1 or 2
+// lines); RemoteSettings checks each text.
+inline const SettingKey<QString> LowerThirdFont {
+    SettingsSection::Remote, QStringLiteral("Lower Third Font"), QString()};
+inline const SettingKey<QString> LowerThirdSize {
+    SettingsSection::Remote, QStringLiteral("Lower Third Size"), QString()};
+inline const SettingKey<QString> LowerThirdTextColor {
+    SettingsSection::Remote, QStringLiteral("Lower Third Text Color"), QString()};
+inline const SettingKey<QString> LowerThirdBackColor {
+    SettingsSection::Remote, QStringLiteral("Lower Third Back Color"), QString()};
+inline const SettingKey<QString> LowerThirdBackOpacity {
+    SettingsSection::Remote, QStringLiteral("Lower Third Back Opacity"), QString()};
+inline const SettingKey<QString> LowerThirdLines {
+    SettingsSection::Remote, QStringLiteral("Lower Third Lines"), QString()};
+} // namespace Settings
+
+// How the lower third (/lower-third, a browser source of streaming software) draws the lines on the screen.
+struct LowerThirdStyle {
+    static constexpr int MinimumSize = 12;
+    static constexpr int MaximumSize = 200;
+    QString font = QStringLiteral("sans-serif"); // a family name: letters, digits, spaces, "-" and "_"
+    int size = 48; // pixels of the browser source
+    QString textColor = QStringLiteral("#FFFFFF");
+    QString backColor = QStringLiteral("#000000");
+    int backOpacity = 60; // percent; 0: the text alone over the video
+    int lines = 2; // 1 or 2
+    friend bool operator==(const LowerThirdStyle&, const LowerThirdStyle&) = default;
+
+    // What the page is sent; every value is one of the checked forms, so the page only ever sets style values.
+    QJsonObject toJson() const;
+    // A family name the page may use, or "" when the text holds anything else.
+    static QString checkedFont(const QString& text);
+    // "#RRGGBB" in capitals, or "" when the text is no such colour.
+    static QString checkedColor(const QString& text);
+};
 
 // The remote's settings ("Remote Settings"). The PIN is kept only as a salted hash.
 struct RemoteSettings {
@@ -18,6 +57,7 @@ struct RemoteSettings {
     bool stageView = true; // /stage without a PIN
     QString pinSalt; // hex
     QString pinHash; // hex
+    LowerThirdStyle lowerThird;
 
     bool hasPin() const { return !pinHash.isEmpty() && !pinSalt.isEmpty(); }
 

@@ -13,7 +13,14 @@ using namespace Qt::StringLiterals;
 namespace {
 QJsonObject partJson(const StagePart& part)
 {
-    return QJsonObject {{u"label"_s, part.label}, {u"title"_s, part.title}, {u"text"_s, part.text}};
+    QJsonObject json {{u"label"_s, part.label}, {u"title"_s, part.title}, {u"text"_s, part.text}};
+    if (!part.chords.empty()) {
+        QJsonArray rows;
+        for (const auto& [chords, words] : part.chords)
+            rows.append(QJsonArray {chords, words});
+        json.insert(u"chords"_s, rows);
+    }
+    return json;
 }
 
 // The console's part buttons: verses 1 to 14, choruses 1 to 6.
@@ -51,6 +58,10 @@ QJsonObject StageView::toJson() const
         {u"songParts"_s, QJsonArray::fromStringList(songParts)},
     };
     json.insert(u"next"_s, next ? QJsonValue(partJson(*next)) : QJsonValue(QJsonValue::Null));
+    if (!key.isEmpty())
+        json.insert(u"key"_s, key);
+    if (capo > 0)
+        json.insert(u"capo"_s, capo);
     return json;
 }
 
@@ -90,6 +101,15 @@ StageView StageState::view(const ProjectionShown& screen)
     }
     if (std::optional<StagePart> step; m_serviceNext && m_serviceNext(step))
         v.next = std::move(step);
+    const bool song = shown.kind == ContentKind::SongVerse || shown.kind == ContentKind::SongChorus;
+    if (song && m_models.songs && !m_models.songs->chordSheet().empty()) {
+        v.current.chords = chordsOf(v.current.label);
+        if (v.next && v.next->title == m_models.songs->song().title.trimmed())
+            v.next->chords = chordsOf(v.next->label);
+        const Chords::Sheet inKey = m_models.songs->chordsInKey();
+        v.key = inKey.key;
+        v.capo = inKey.capo;
+    }
     return v;
 }
 
@@ -104,6 +124,16 @@ QStringList StageState::songParts() const
     for (int n = 1; n <= std::min(songs->SongChorusCount(), ChorusButtons); ++n)
         parts.append(partLabel(PartKind::Chorus, n));
     return parts;
+}
+
+std::vector<std::pair<QString, QString>> StageState::chordsOf(const QString& label) const
+{
+    std::vector<std::pair<QString, QString>> rows;
+    const Chords::Sheet sheet = m_models.songs->chordsInKey();
+    if (const Chords::Part* part = sheet.part(label))
+        for (const Chords::Line& line : part->lines)
+            rows.push_back(Chords::above(line));
+    return rows;
 }
 
 // What Cycle shows next.

@@ -18,6 +18,8 @@ struct StagePart {
     QString label; // "V2", "C1", "John 3:16", ""
     QString title;
     QString text;
+    // A song part's chords written above its words (chord row, words), in the key set on the console.
+    std::vector<std::pair<QString, QString>> chords {};
     friend bool operator==(const StagePart&, const StagePart&) = default;
 };
 
@@ -31,6 +33,8 @@ struct StageView {
     QStringList songNumbers;
     std::optional<StagePart> next;
     QStringList songParts; // "V1".."V14", "C1".."C6" of the song on the console
+    QString key; // the song's key as the chords are shown; "" without chords
+    int capo = 0;
 
     QJsonObject toJson() const;
 };
@@ -63,6 +67,8 @@ private:
     std::optional<StagePart> nextVerse() const;
     std::optional<StagePart> nextRotationItem(int shownPosition) const;
     QStringList songParts() const;
+    // The chords of a part of the song on the console, in its key now; none when it has no chord sheet.
+    std::vector<std::pair<QString, QString>> chordsOf(const QString& label) const;
 
     Models m_models;
     ServiceNext m_serviceNext;

@@ -3,6 +3,7 @@
 #include "base/ErrorReport.h"
 #include "base/TextLines.h"
 #include "projection/media/MediaSlides.h"
+#include "songs/SongOrder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -227,7 +228,12 @@ void ServiceOrder::resolve(const ServiceLookup& lookup)
             }
             item.record = song->record;
             if (item.partOrder.trimmed().isEmpty()) {
-                item.parts = cycleOrder(song->verses, song->choruses);
+                for (const SongPartRef& part : SongOrder::parse(song->order, song->verses, song->choruses))
+                    item.parts.push_back(
+                        {part.kind == PartKind::Verse ? ServicePart::Kind::Verse : ServicePart::Kind::Chorus,
+                            part.number});
+                if (item.parts.empty())
+                    item.parts = cycleOrder(song->verses, song->choruses);
                 break;
             }
             for (const ServicePart& part : parsePartOrder(item.partOrder).value_or(std::vector<ServicePart> {}))

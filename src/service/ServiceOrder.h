@@ -92,6 +92,7 @@ struct ServiceLookup {
         int record = 0;
         int verses = 0;
         int choruses = 0;
+        QString order {}; // the song's own order ("V1 C V2 C"), "" for none: an item typed without one follows it
     };
     // The song of that title; nullopt when the library has none.
     std::function<std::optional<Song>(const QString& title)> song;
@@ -134,7 +135,7 @@ public:
     int renameSong(const QString& from, const QString& to);
 
     // Looks up every item again: a song deleted or renamed becomes missing, its parts follow the order typed
-    // (parts the song does not have are left out) or the cycle order.
+    // (parts the song does not have are left out), else the song's own order, else the cycle order.
     void resolve(const ServiceLookup& lookup);
 
     ServicePosition position() const { return m_position; }

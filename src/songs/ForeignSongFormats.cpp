@@ -1,5 +1,7 @@
 #include "songs/ForeignSongFormats.h"
 
+#include "songs/Chords.h"
+
 #include "base/ErrorReport.h"
 #include "songs/SongText.h"
 
@@ -44,16 +46,28 @@ public:
     {
     }
     // Adds a part, or the lines to an earlier part of the same name (the same verse in another language).
-    void add(const QString& name, bool chorus, const QStringList& lines)
+    // chordLines, when given, are the lines with their chords inline, one for each of lines.
+    void add(const QString& name, bool chorus, const QStringList& lines, const QStringList& chordLines = {})
     {
-        QStringList kept;
-        for (const QString& line : lines) {
-            const QString l = simplified(line);
-            if (!l.isEmpty())
-                kept.append(l);
+        QStringList kept, keptChords;
+        bool anyChord = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString l = simplified(lines[i]);
+            if (l.isEmpty())
+                continue;
+            kept.append(l);
+            const QString withChords = i < chordLines.size() ? chordLines[i].trimmed() : l;
+            anyChord = anyChord || withChords.contains(u'[');
+            keptChords.append(withChords);
         }
+        if (!anyChord)
+            keptChords.clear();
         if (const Part* part = find(name)) {
-            m_song.parts[size_t(part - m_song.parts.data())].lines += kept;
+            Part& earlier = m_song.parts[size_t(part - m_song.parts.data())];
+            // Another language's lines carry no chords of their own: the chords stay with the first.
+            if (!earlier.chordLines.isEmpty())
+                earlier.chordLines += kept;
+            earlier.lines += kept;
             return;
         }
         if (m_stop && !kept.isEmpty()) {
@@ -63,7 +77,7 @@ public:
                 notASong(u"it has more than %1 choruses, more than the console can show"_s.arg(SongParts::MaxChoruses));
         }
         m_at.insert(name, m_song.parts.size());
-        m_song.parts.push_back({name, chorus, kept});
+        m_song.parts.push_back({name, chorus, kept, keptChords});
     }
     const Part* find(const QString& name) const
     {
@@ -114,9 +128,14 @@ bool songRoot(QXmlStreamReader& xml)
 
 // The text of one <lines> element: <br/> ends a line; without any <br/> the file's own line breaks do.
 // Chords, comments and formatting tags are dropped, the words they wrap kept.
-QStringList readLines(QXmlStreamReader& xml)
+struct XmlLines {
+    QStringList lines;
+    QStringList chordLines; // the same with "[name]" where a chord stands
+};
+XmlLines readLines(QXmlStreamReader& xml)
 {
     QString text;
+    QString withChords;
     bool breaks = false;
     int depth = 1;
     while (depth > 0 && !xml.atEnd()) {
@@ -126,24 +145,40 @@ QStringList readLines(QXmlStreamReader& xml)
             // OpenLP writes a line break inside a formatting tag as <tag name="br"/>.
             if (name == u"br" || (name == u"tag" && xml.attributes().value(u"name"_s) == u"br")) {
                 text += QChar(0x2028);
+                withChords += QChar(0x2028);
                 breaks = true;
                 xml.skipCurrentElement();
             } else if (name == u"comment") {
                 xml.skipCurrentElement();
             } else {
+                if (name == u"chord") {
+                    // 0.8 names the chord whole; 0.9 gives its root, structure and bass apart.
+                    const auto a = xml.attributes();
+                    QString chord = a.value(u"name"_s).toString();
+                    if (chord.isEmpty() && a.hasAttribute(u"root"_s)) {
+                        chord = a.value(u"root"_s).toString() + a.value(u"structure"_s).toString();
+                        if (a.hasAttribute(u"bass"_s))
+                            chord += u'/' + a.value(u"bass"_s).toString();
+                    }
+                    chord.remove(u'[').remove(u']');
+                    if (!chord.trimmed().isEmpty())
+                        withChords += u'[' + chord.trimmed() + u']';
+                }
                 ++depth; // chord, tag, beat: keep what they wrap
             }
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
         } else if (token == QXmlStreamReader::Characters) {
             text += xml.text();
+            withChords += xml.text();
         }
     }
     if (breaks) {
         text.replace(u'\n', u' ').replace(u'\r', u' ');
-        return text.split(QChar(0x2028));
+        withChords.replace(u'\n', u' ').replace(u'\r', u' ');
+        return {text.split(QChar(0x2028)), withChords.split(QChar(0x2028))};
     }
-    return text.split(u'\n');
+    return {text.split(u'\n'), withChords.split(u'\n')};
 }
 
 ForeignSong parseOpenLyrics(QXmlStreamReader& xml)
@@ -211,14 +246,17 @@ ForeignSong parseOpenLyrics(QXmlStreamReader& xml)
             xml.skipCurrentElement(); // music without words; display tags
         } else if (name == u"verse") {
             const QString partName = attributes.value(u"name"_s).toString().trimmed().toLower();
-            QStringList lines;
+            QStringList lines, chordLines;
             while (xml.readNextStartElement()) {
-                if (xml.name() == u"lines")
-                    lines += readLines(xml);
-                else
+                if (xml.name() == u"lines") {
+                    XmlLines read = readLines(xml);
+                    lines += read.lines;
+                    chordLines += read.chordLines;
+                } else {
                     xml.skipCurrentElement();
+                }
             }
-            parts.add(partName.isEmpty() ? u"v"_s : partName, chorusName(partName), lines);
+            parts.add(partName.isEmpty() ? u"v"_s : partName, chorusName(partName), lines, chordLines);
         }
     }
     song.title = originalTitle.isEmpty() ? titles.value(0) : originalTitle;
@@ -236,9 +274,13 @@ ForeignSong parseOpenLyrics(QXmlStreamReader& xml)
 void readOpenSongLyrics(ForeignSong& song, const QString& lyrics)
 {
     QString heading = u"v"_s;
-    std::vector<std::pair<QString, QStringList>> parts;
+    struct Lines {
+        QStringList lines;
+        QStringList chordLines;
+    };
+    std::vector<std::pair<QString, Lines>> parts;
     QHash<QString, size_t> at;
-    auto partFor = [&parts, &at](const QString& name) -> QStringList& {
+    auto partFor = [&parts, &at](const QString& name) -> Lines& {
         const auto it = at.constFind(name);
         if (it != at.cend())
             return parts[*it].second;
@@ -246,9 +288,14 @@ void readOpenSongLyrics(ForeignSong& song, const QString& lyrics)
         parts.push_back({name, {}});
         return parts.back().second;
     };
+    QString chordRow; // the "." row over the next lyric row
     for (QString line : lyrics.split(u'\n')) {
         line.remove(u'\r');
-        if (line.startsWith(u'.') || line.startsWith(u';'))
+        if (line.startsWith(u'.')) {
+            chordRow = line;
+            continue;
+        }
+        if (line.startsWith(u';'))
             continue;
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
@@ -257,18 +304,25 @@ void readOpenSongLyrics(ForeignSong& song, const QString& lyrics)
             continue;
         }
         QString name = heading;
+        const QString row = std::exchange(chordRow, QString());
+        const QString withChords = row.isEmpty() ? QString() : Chords::toInline(Chords::fromChordRow(row, line));
         if (!line.isEmpty() && line[0].isDigit()) {
             name = heading + line[0];
             line = line.mid(1);
         }
         // "||" parts a slide, "|" a line: both are line ends here.
         line.replace(u"||"_s, u"|"_s);
-        for (const QString& piece : line.split(u'|'))
-            partFor(name).append(piece);
+        Lines& part = partFor(name);
+        const QStringList pieces = line.split(u'|');
+        for (const QString& piece : pieces) {
+            part.lines.append(piece);
+            // A chord row over a line cut in pieces cannot be placed on them: those pieces go without chords.
+            part.chordLines.append(pieces.size() == 1 && !withChords.isEmpty() ? withChords : piece);
+        }
     }
     Parts songParts(song);
     for (const auto& [name, lines] : std::as_const(parts))
-        songParts.add(name, chorusName(name), lines);
+        songParts.add(name, chorusName(name), lines.lines, lines.chordLines);
 }
 
 ForeignSong parseOpenSong(QXmlStreamReader& xml)
@@ -293,6 +347,8 @@ ForeignSong parseOpenSong(QXmlStreamReader& xml)
             song.notes.append(u"CCLI: "_s + value);
         else if (name == u"key")
             song.key = value;
+        else if (name == u"capo")
+            song.capo = std::clamp(value.toInt(), 0, 11);
         else if (name == u"presentation")
             song.order = value.toLower().split(u' ', Qt::SkipEmptyParts);
         else if (name == u"hymn_number" && !value.isEmpty()) {
@@ -583,6 +639,7 @@ ForeignSong readChordPro(const QString& text)
     Parts parts(song, true);
     enum class Section { None, Verse, Chorus, Bridge, Skip } section = Section::None;
     QStringList block;
+    QStringList chordBlock; // the block's lines with their chords
     int verses = 0, choruses = 0;
     QString lastChorus;
     auto flush = [&] {
@@ -592,12 +649,13 @@ ForeignSong readChordPro(const QString& text)
         if (any) {
             const bool chorus = section == Section::Chorus || section == Section::Bridge;
             const QString name = chorus ? u"c"_s + QString::number(++choruses) : u"v"_s + QString::number(++verses);
-            parts.add(name, chorus, block);
+            parts.add(name, chorus, block, chordBlock);
             song.order.append(name);
             if (chorus)
                 lastChorus = name;
         }
         block.clear();
+        chordBlock.clear();
     };
     bool recalled = false;
     for (const QString& raw : textLines(text)) {
@@ -621,6 +679,8 @@ ForeignSong readChordPro(const QString& text)
                     song.notes.append(labels.value(name) + u": "_s + value);
             } else if (name == u"key") {
                 song.key = value;
+            } else if (name == u"capo") {
+                song.capo = std::clamp(value.toInt(), 0, 11);
             } else if (name.startsWith(u"start_of_")) {
                 flush();
                 section = name == u"start_of_chorus" ? Section::Chorus
@@ -631,6 +691,7 @@ ForeignSong readChordPro(const QString& text)
                 if (section != Section::Skip)
                     flush();
                 block.clear();
+                chordBlock.clear();
                 section = Section::None;
             } else if (name == u"chorus") {
                 flush();
@@ -649,8 +710,10 @@ ForeignSong readChordPro(const QString& text)
             continue;
         }
         const QString line = withoutChords(raw);
-        if (!simplified(line).isEmpty())
+        if (!simplified(line).isEmpty()) {
             block.append(line);
+            chordBlock.append(raw);
+        }
     }
     flush();
     // Without {title} the first lyric line names the song, as a person would call it.
@@ -863,6 +926,27 @@ Converted convert(const ForeignSong& song, const std::array<QString, 3>& bookNam
     }
     while (!out.body.isEmpty() && out.body.back().isEmpty())
         out.body.removeLast();
+
+    // The chords, by the labels the console gives the parts.
+    Chords::Sheet sheet;
+    const auto addChords = [&sheet](const Part* part, const QString& label) {
+        if (part->chordLines.isEmpty())
+            return;
+        Chords::Part chordPart {label, {}};
+        for (const QString& line : part->chordLines)
+            chordPart.lines.push_back(Chords::fromInline(line));
+        sheet.parts.push_back(std::move(chordPart));
+    };
+    for (size_t v = 0; v < verses.size(); ++v)
+        addChords(verses[v], u"V"_s + QString::number(v + 1));
+    for (size_t c = 0; c < choruses.size(); ++c)
+        addChords(choruses[c], u"C"_s + QString::number(c + 1));
+    if (!sheet.empty()) {
+        sheet.title = out.title;
+        sheet.key = out.key.isEmpty() ? song.key.trimmed() : out.key;
+        sheet.capo = song.capo;
+        out.chords = Chords::format(sheet);
+    }
     return out;
 }
 

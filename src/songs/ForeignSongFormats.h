@@ -23,6 +23,8 @@ struct Part {
     QString name; // the file's own label, lower case ("v1", "c", "b", "chorus 2")
     bool chorus = false; // choruses, refrains, bridges and pre-choruses
     QStringList lines;
+    // The same lines with their chords inline ("[G]Amazing [D/F#]grace"); empty when the file gives no chords.
+    QStringList chordLines;
 };
 
 struct SongbookEntry {
@@ -38,6 +40,7 @@ struct ForeignSong {
     QStringList order; // part names in the order sung; empty when the file gives none
     QStringList notes; // "Words: ...", "Copyright: ...", "CCLI: ..." in the order found
     QString key; // as written in the file
+    int capo = 0;
     std::vector<SongbookEntry> songbooks;
 };
 
@@ -58,6 +61,8 @@ struct Converted {
     QStringList body; // notes block, numbered verses, "Chorus: " / "Chorus #n: " choruses
     std::array<int, 3> numbers {}; // in song books 1..3, 0 for none
     QString key; // empty for none
+    // The chord sheet kept beside the song file (Chords::format), "" when the file held no chords.
+    QString chords;
 };
 // bookNames: the three hymnal names; a songbook whose name equals one of them (letter case and
 // punctuation aside) and whose entry is a plain number sets the song's number in that book.

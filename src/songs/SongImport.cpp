@@ -13,6 +13,7 @@
 #include "base/TextLines.h"
 #include "base/VbConvert.h"
 #include "base/modFileOps.h"
+#include "songs/Chords.h"
 #include "songs/ForeignSongFormats.h"
 #include "songs/SongBookShared.h"
 
@@ -274,6 +275,7 @@ modSongBook::ImportItem modSongBook::readImport(const QString& folder, const QSt
         title = song.title;
         item.numbers = song.numbers;
         item.key = song.key;
+        item.chords = song.chords.toUtf8();
         for (const QString& line : song.body)
             body += line + CrLf;
     } else {
@@ -434,6 +436,13 @@ void modSongBook::importFiles(std::vector<ImportItem>& items, Progress& progress
             continue;
         try {
             writeUnsynced(common + item.songFile, item.bytes, createdNames.contains(item.songFile));
+            // The chords beside the song file; the song file stays as every copy of the program reads it. New
+            // words without chords take away chords written for the old ones.
+            const QString chords = Chords::companionPath(common + item.songFile);
+            if (!item.chords.isEmpty())
+                writeUnsynced(chords, item.chords, false);
+            else if (QFileInfo::exists(chords))
+                QFile::remove(chords);
             item.outcome = Outcome::Imported;
         } catch (const VersalumError& e) {
             // The disk refuses: this file is set aside, the rest wait in the inbox for the next start.

@@ -112,14 +112,24 @@ std::vector<SongHit> SongLibraryFiles::LoadFavorites(const QStringList& titleLis
     return found;
 }
 
+QString SongLibraryFiles::usageFileName(int year)
+{
+    return u"%1 - Song Usage.txt"_s.arg(year, 4, 10, QChar(u'0'));
+}
+
+QString SongLibraryFiles::wholeTitleUsageFileName(int year)
+{
+    return u"%1 - Song Usage (UTF-8).txt"_s.arg(year, 4, 10, QChar(u'0'));
+}
+
 QString SongLibraryFiles::usageFile(int year) const
 {
-    return m_folders.songUsageFolder() + u"%1 - Song Usage.txt"_s.arg(year, 4, 10, QChar(u'0'));
+    return m_folders.songUsageFolder() + usageFileName(year);
 }
 
 QString SongLibraryFiles::wholeTitleUsageFile(int year) const
 {
-    return m_folders.songUsageFolder() + u"%1 - Song Usage (UTF-8).txt"_s.arg(year, 4, 10, QChar(u'0'));
+    return m_folders.songUsageFolder() + wholeTitleUsageFileName(year);
 }
 
 void SongLibraryFiles::logWholeTitle(const QString& title, const QDate& today)

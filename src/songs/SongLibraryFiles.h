@@ -35,6 +35,9 @@ public:
     bool UpdateUsage(const QString& selectedTitle, const QDate& today = QDate::currentDate());
     QString usageFile(int year) const;
     QString wholeTitleUsageFile(int year) const;
+    // The two logs' names in the usage folder: "2026 - Song Usage.txt", "2026 - Song Usage (UTF-8).txt".
+    static QString usageFileName(int year);
+    static QString wholeTitleUsageFileName(int year);
     // The title of the last usage line written in this run.
     const QString& lastUsageTitle() const { return m_lastUsageTitle; }
     void setLastUsageTitle(const QString& title) { m_lastUsageTitle = title; }

@@ -43,6 +43,12 @@ public:
         Q_UNUSED(record);
         return {};
     }
+    // The song's chord sheet (Chords::format, read from beside its song file); "" when it has none.
+    virtual QString chordSheet(int record) const
+    {
+        Q_UNUSED(record);
+        return {};
+    }
     virtual QString bookName(int book) const = 0; // book 0..2
     virtual bool bookInUse(int book) const = 0;
 

@@ -1,4 +1,5 @@
 #include "songs/SongManager.h"
+#include "songs/Chords.h"
 
 #include "backup/SnapshotPort.h"
 #include "base/DataFolders.h"
@@ -326,6 +327,11 @@ SongManager::SaveResult SongManager::saveRename(int record, const QString& selec
         m_messages.inform(u"The old song file could not be removed:"_s + CrLf + oldPath);
     else
         m_book.endRename();
+    // The chords follow their song to its new name.
+    const QString oldChords = Chords::companionPath(oldPath);
+    if (newPath != oldPath && QFileInfo::exists(oldChords)
+        && modFileOps::replaceFile(oldChords, Chords::companionPath(newPath)))
+        QFile::remove(oldChords);
     m_book.setRebuildDatabase(true);
     result.saved = true;
     return result;

@@ -80,12 +80,20 @@ bool SongSelection::readCurrentSong()
         m_messages.report(u"ShowTheSong"_s, u"modSongBook"_s, error);
     }
     m_texts = texts;
+    m_chords = Chords::parseSheet(m_library->chordSheet(m_currentSong));
     emit textsChanged();
     return true;
 }
 
+Chords::Sheet SongSelection::chordsInKey() const
+{
+    const QString key = m_keyText.trimmed().isEmpty() ? m_storedKey : m_keyText.trimmed();
+    return key.isEmpty() || key == u"-"_s ? m_chords : Chords::transposeSheet(m_chords, key);
+}
+
 void SongSelection::clearTexts()
 {
+    m_chords = {};
     m_texts.verseText.clear();
     m_texts.chorusText.clear();
     emit textsChanged();
@@ -106,6 +114,7 @@ bool SongSelection::splitParts()
             m_choruses = std::move(parts.choruses);
         }
     }
+    m_order.setOrder(SongOrder::fromNotes(m_texts.notesText, SongVerseCount(), SongChorusCount()));
     emit partsChanged();
     return listed;
 }
@@ -127,6 +136,7 @@ void SongSelection::setShownPart(PartKind kind, int number)
         m_partKind = u"C"_s;
         button = 100 + number;
     }
+    m_order.shown({kind, number});
     emit partMarksChanged({{button, PartButtonLook::Current}});
 }
 
@@ -137,6 +147,8 @@ void SongSelection::setPartPosition(PartKind kind, int number)
 
 std::optional<SongPartRef> SongSelection::nextCyclePart() const
 {
+    if (!m_order.empty())
+        return m_partKind.isEmpty() ? m_order.order().front() : m_order.next();
     return ::nextCyclePart(m_partKind, m_versePosition, m_chorusPosition, SongVerseCount(), SongChorusCount());
 }
 
@@ -145,6 +157,8 @@ void SongSelection::resetParts()
     m_marks.reset();
     m_versePosition = 0;
     m_chorusPosition = 0;
+    // As the classic cycle starts again from its first part after a blank screen, so does the song's order.
+    m_order.restart();
     emit partsReset();
 }
 
@@ -161,12 +175,14 @@ void SongSelection::clearMarking()
     m_chorusPosition = 0;
     markPartButton(0);
     m_partKind.clear();
+    m_order.restart();
 }
 
 void SongSelection::startFresh()
 {
     m_panelTarget = true;
     m_partKind.clear();
+    m_order.restart();
 }
 
 bool SongSelection::addToHistory(const QString& listedTitle, int position)
@@ -206,12 +222,22 @@ void SongSelection::keepHistory(const QStringList& titleList)
 
 void SongSelection::UpdateUsage(const QString& title)
 {
+    if (usageLogPaused())
+        return;
     try {
         if (m_library)
             m_library->updateUsage(VbConvert::rtrim(title));
     } catch (const std::exception& error) {
         m_messages.report(u"UpdateUsage"_s, u"forControl"_s, error);
     }
+}
+
+void SongSelection::setRehearsal(bool on)
+{
+    if (m_rehearsal == on)
+        return;
+    m_rehearsal = on;
+    emit rehearsalChanged(on);
 }
 
 QString SongSelection::enterKey(const QString& boxText)

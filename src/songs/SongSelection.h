@@ -1,13 +1,16 @@
 #pragma once
 
 #include "projection/ProjectionContent.h"
+#include "songs/Chords.h"
 #include "songs/SongLibraryPort.h"
+#include "songs/SongOrder.h"
 #include "songs/SongPanelLogic.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 class UserMessages;
@@ -54,8 +57,11 @@ public:
     void setShownPart(PartKind kind, int number);
     // Sets the verse or chorus position without showing the part.
     void setPartPosition(PartKind kind, int number);
-    // The part Cycle shows next.
+    // The part Cycle shows next: the song's own order where its notes hold one, else the classic cycle.
     std::optional<SongPartRef> nextCyclePart() const;
+    // The song's own order (empty: the classic cycle) and the entry of it last shown (-1 before the first).
+    const std::vector<SongPartRef>& songOrder() const { return m_order.order(); }
+    int songOrderPosition() const { return m_order.position(); }
     // A new song or a blank screen: no part marked, the positions back to 0 (the part kind stays).
     void resetParts();
     // Marks part button n (verse n or 100 + chorus n; 0 marks nothing) as shown now (UpdateSongButton).
@@ -75,7 +81,13 @@ public:
     const std::vector<SongHistoryEntry>& history() const { return m_history; }
 
     // Writes a usage line for the song put on the screen; the library keeps one line per song in a row.
+    // Nothing is written during a rehearsal or in single-monitor practice: the usage report counts services.
     void UpdateUsage(const QString& title);
+    // The console's rehearsal switch; off at every start, so a forgotten switch costs one rehearsal at most.
+    void setRehearsal(bool on);
+    bool rehearsal() const { return m_rehearsal; }
+    void setPracticeMode(std::function<bool()> practice) { m_practice = std::move(practice); }
+    bool usageLogPaused() const { return m_rehearsal || (m_practice && m_practice()); }
 
     // The key box of the current song: Enter and leaving the box. Returns what the box shows afterwards.
     QString enterKey(const QString& boxText);
@@ -111,6 +123,9 @@ public:
     // The text of verse or chorus n; "" outside the song.
     QString partText(PartKind kind, int number) const;
 
+    // The current song's chords as written, and moved to the key the console's key box holds for it.
+    const Chords::Sheet& chordSheet() const { return m_chords; }
+    Chords::Sheet chordsInKey() const;
     // The current song's record as last read, and its texts with their CR LF line ends.
     const SongLibraryPort::Song& song() const { return m_song; }
     QString verseText() const { return m_texts.verseText; }
@@ -128,6 +143,7 @@ signals:
     // After resetParts: every part button back to normal.
     void partsReset();
     void historyChanged();
+    void rehearsalChanged(bool on);
 
 private:
     UserMessages& m_messages;
@@ -145,8 +161,12 @@ private:
     QString m_storedKey;
     QString m_keyText;
     bool m_showKeyOnProjector = false;
+    bool m_rehearsal = false;
+    std::function<bool()> m_practice;
     std::vector<QString> m_verses;
     std::vector<QString> m_choruses;
     SongButtonMarks m_marks;
+    SongOrder::Cursor m_order;
+    Chords::Sheet m_chords;
     std::vector<SongHistoryEntry> m_history;
 };

@@ -2,6 +2,8 @@
 // names; reading and exporting song text.
 #include "songs/modSongBook.h"
 
+#include "songs/Chords.h"
+
 #include "base/DataFolders.h"
 #include "base/ErrorReport.h"
 #include "base/TextLines.h"
@@ -268,5 +270,12 @@ void modSongBook::ExportAll(const QString& targetFolder)
         QString name = path.startsWith(common) ? path.mid(common.size()) : QFileInfo(path).fileName();
         name = QFileInfo(name).fileName(); // never a folder part
         TextLines::writeBytes(folder + exportFileName(name), Cp1252::encode(exportText(text) + CrLf));
+        // The chords go out as ChordPro, which the sheet already is.
+        const QString chords = Chords::companionPath(path);
+        if (QFileInfo::exists(chords)) {
+            const QString exported = exportFileName(name);
+            TextLines::writeBytes(
+                folder + exported.left(exported.lastIndexOf(u'.')) + u".cho"_s, TextLines::readBytes(chords));
+        }
     }
 }

@@ -148,7 +148,8 @@ public:
     // Takes a snapshot before the import, the rebuild and the song manager's big changes; none when unset.
     SnapshotPort* snapshots() const { return m_snapshots; }
     void setSnapshots(SnapshotPort* snapshots) { m_snapshots = snapshots; }
-    // Writes every song in export form into the folder (default: "Songs" in the home folder).
+    // Writes every song in export form into the folder (default: "Songs" in the home folder), and the chords of
+    // those that have them as ChordPro files of the same name (".cho").
     // Throws VersalumError on the first song that cannot be read or written.
     void ExportAll(const QString& targetFolder = {});
 
@@ -284,6 +285,7 @@ private:
         QString replacedTitle; // the library song whose stored text it replaces
         std::array<int, 3> numbers {}; // book 3 only from other programs' files
         QString key;
+        QByteArray chords; // the chord sheet beside the song file (UTF-8); empty: the file held no chords
     };
     ImportItem readImport(const QString& folder, const QString& fileName, bool ownForm) const;
     // snapshot: a snapshot is taken first when the batch holds several files or replaces a song's text.

@@ -17,6 +17,7 @@ public:
         QString notes;
         QString lyrics; // searched words
         bool overLong = false;
+        QString chords {}; // the chord sheet beside the song file
     };
     std::vector<Entry> entries; // record n at n - 1
     std::array<QString, 3> books {QStringLiteral("Red Hymnal"), QStringLiteral("Blue Book"), QStringLiteral("Third")};
@@ -45,6 +46,7 @@ public:
         return {e.title, e.numbers, e.key};
     }
     bool songFileExists(int) const override { return true; }
+    QString chordSheet(int record) const override { return entries.at(std::size_t(record - 1)).chords; }
     QString bookName(int book) const override { return books.at(std::size_t(book)); }
     bool bookInUse(int book) const override { return inUse.at(std::size_t(book)); }
 

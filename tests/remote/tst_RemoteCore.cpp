@@ -11,6 +11,7 @@
 #include "songs/SongSelection.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,12 +24,15 @@ private slots:
     void pinRules_data();
     void pinRules();
     void settingsKeepOnlyTheHash();
+    void lowerThirdStyle_data();
+    void lowerThirdStyle();
     void pinAttempts_data();
     void pinAttempts();
     void sessions();
     void commands_data();
     void commands();
     void songStage();
+    void stageChordsInTheConsolesKey();
     void blankKeepsThePartShown_data();
     void blankKeepsThePartShown();
     void scriptureNext_data();
@@ -97,6 +101,42 @@ void tst_RemoteCore::settingsKeepOnlyTheHash()
     const RemoteSettings broken = RemoteSettings::read(store);
     QCOMPARE(broken.port, RemoteSettings::DefaultPort);
     QVERIFY(!broken.hasPin());
+}
+
+// The lower third's look goes into a page's style: only a checked form of each value is ever kept.
+void tst_RemoteCore::lowerThirdStyle_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("font") << u"Lower Third Font"_s << u"  Noto  Sans KR "_s << u"font"_s << u"Noto Sans KR"_s;
+    QTest::newRow("font breaking out of the style")
+        << u"Lower Third Font"_s << u"x'; background:url(//e)"_s << u"font"_s << u"sans-serif"_s;
+    QTest::newRow("colour") << u"Lower Third Text Color"_s << u"#ffcc00"_s << u"color"_s << u"#FFCC00"_s;
+    QTest::newRow("colour by name") << u"Lower Third Back Color"_s << u"red"_s << u"back"_s << u"#000000"_s;
+    QTest::newRow("size") << u"Lower Third Size"_s << u"72"_s << u"size"_s << u"72"_s;
+    QTest::newRow("size out of range") << u"Lower Third Size"_s << u"5000"_s << u"size"_s << u"48"_s;
+    QTest::newRow("one line") << u"Lower Third Lines"_s << u"1"_s << u"lines"_s << u"1"_s;
+    QTest::newRow("three lines") << u"Lower Third Lines"_s << u"3"_s << u"lines"_s << u"2"_s;
+    QTest::newRow("opacity") << u"Lower Third Back Opacity"_s << u"0"_s << u"opacity"_s << u"0"_s;
+    QTest::newRow("opacity too high") << u"Lower Third Back Opacity"_s << u"101"_s << u"opacity"_s << u"60"_s;
+}
+
+void tst_RemoteCore::lowerThirdStyle()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, field);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(u"settings.ini"_s));
+    store.write(RemoteSettings::Section, key, stored);
+    const RemoteSettings settings = RemoteSettings::read(store);
+    QCOMPARE(settings.lowerThird.toJson().value(field).toVariant().toString(), read);
+    // What is read is saved and read back the same.
+    settings.save(store);
+    QCOMPARE(RemoteSettings::read(store).lowerThird, settings.lowerThird);
 }
 
 // Attempts as "address:pin" or "+seconds" (the clock moves on); results A accepted, W wrong, L locked out.
@@ -253,6 +293,47 @@ void tst_RemoteCore::commands()
     case RemoteCommand::Action::ShowReference: QCOMPARE(command->reference, parsed); break;
     default: QCOMPARE(QString::number(int(command->action)), parsed);
     }
+}
+
+// The band reads the chords above the words, moved to the key on the console's key box, with the capo; the next
+// part of the song comes with its chords too; a song without a sheet sends none.
+void tst_RemoteCore::stageChordsInTheConsolesKey()
+{
+    RecordingMessages messages;
+    FakeSongLibrary library;
+    library.add(u"Amazing Grace"_s, {12, 0, 0}, 1, 1);
+    library.add(u"Plain"_s, {0, 0, 0}, 1, 0);
+    library.entries[0].chords = u"{key: G}\n{capo: 2}\n{start_of_verse: V1}\n[G]Amazing [D/F#]grace\n{end_of_verse}\n"
+                                u"{start_of_chorus: C1}\n[C]Praise\n{end_of_chorus}\n"_s;
+    SongSelection songs(messages);
+    songs.setLibrary(&library);
+    songs.chooseSong(1, 0, true);
+    QVERIFY(songs.readCurrentSong());
+    QVERIFY(songs.splitParts());
+    songs.setShownPart(PartKind::Verse, 1);
+    StageState stage({&songs, nullptr, nullptr, nullptr});
+    const ProjectionShown shown {ContentKind::SongVerse, 1, u"Amazing Grace"_s, u"Amazing grace"_s, {}, false, false};
+
+    songs.setKeyText(u"Bb"_s);
+    StageView view = stage.view(shown);
+    using Rows = std::vector<std::pair<QString, QString>>;
+    QCOMPARE(view.current.chords, (Rows {{u"Bb      F/A"_s, u"Amazing grace"_s}}));
+    QCOMPARE(view.next->chords, (Rows {{u"Eb"_s, u"Praise"_s}}));
+    QCOMPARE(view.key, u"Bb"_s);
+    QCOMPARE(view.capo, 2);
+    const QJsonObject json = view.toJson();
+    QCOMPARE(json.value(u"current"_s).toObject().value(u"chords"_s).toArray().at(0).toArray().at(0).toString(),
+        u"Bb      F/A"_s);
+
+    songs.setKeyText(QString()); // no key on the console: as written
+    QCOMPARE(stage.view(shown).current.chords, (Rows {{u"G       D/F#"_s, u"Amazing grace"_s}}));
+
+    songs.chooseSong(2, 1, true);
+    QVERIFY(songs.readCurrentSong());
+    QVERIFY(songs.splitParts());
+    view = stage.view(shown);
+    QVERIFY(view.current.chords.empty());
+    QVERIFY(!view.toJson().value(u"current"_s).toObject().contains(u"chords"_s));
 }
 
 // The song on the screen: its label, the part Cycle shows next, the part buttons.

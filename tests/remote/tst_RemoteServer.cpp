@@ -107,6 +107,12 @@ void tst_RemoteServer::statuses_data()
                                  << 0;
     QTest::newRow("style") << QByteArray("GET") << u"/style.css"_s << QByteArray() << u"none"_s << u"none"_s << 200
                            << 0;
+    QTest::newRow("lower third page") << QByteArray("GET") << u"/lower-third"_s << QByteArray() << u"none"_s
+                                      << u"none"_s << 200 << 0;
+    QTest::newRow("lower third script") << QByteArray("GET") << u"/lower-third.js"_s << QByteArray() << u"none"_s
+                                        << u"none"_s << 200 << 0;
+    QTest::newRow("POST to the lower third")
+        << QByteArray("POST") << u"/lower-third"_s << next << u"own"_s << u"session"_s << 405 << 0;
     QTest::newRow("root goes to the stage")
         << QByteArray("GET") << u"/"_s << QByteArray() << u"none"_s << u"none"_s << 302 << 0;
     QTest::newRow("state, stage open") << QByteArray("GET") << u"/api/state"_s << QByteArray() << u"none"_s << u"none"_s
@@ -222,6 +228,12 @@ void tst_RemoteServer::stageFeed()
     QTRY_COMPARE(messages.size(), 2);
     QVERIFY(messages.last().first().toString().contains(u"\"n\":2"_s));
 
+    // The lower third's look rides along with every state; a new look goes out at once.
+    m_server->setLowerThirdStyle(R"({"size":72})");
+    QTRY_COMPARE(messages.size(), 3);
+    QVERIFY(messages.last().first().toString().contains(u"\"lowerThird\":{\"size\":72}"_s));
+    QVERIFY(messages.last().first().toString().contains(u"\"n\":2"_s));
+
     // With a session the feed counts as a remote.
     QSignalSpy clients(m_server.get(), &RemoteServer::clientsChanged);
     QWebSocket* remote = openFeed(origin(), login());
@@ -260,6 +272,7 @@ void tst_RemoteServer::stageSwitchedOff()
 {
     m_server->setStageView(false);
     QCOMPARE(httpRequest(m_net, "GET", url(u"/stage"_s)).status, 403);
+    QCOMPARE(httpRequest(m_net, "GET", url(u"/lower-third"_s)).status, 403);
     QCOMPARE(httpRequest(m_net, "GET", url(u"/api/state"_s)).status, 401);
     QCOMPARE(httpRequest(m_net, "GET", url(u"/remote"_s)).status, 200);
     const QByteArray token = login();

@@ -18,6 +18,8 @@ ServiceLookup lookup()
             return ServiceLookup::Song {12, 3, 1};
         if (title == u"Doxology"_s)
             return ServiceLookup::Song {5, 1, 0};
+        if (title == u"Ordered"_s) // its own order names a bridge (C2) and a part it lacks (V4)
+            return ServiceLookup::Song {7, 2, 2, u"V1 C1 V2 C1 V4 C2 C1"_s};
         return std::nullopt;
     };
     l.chapterVerses = [](const ScriptureRange& r, int chapter) -> std::optional<int> {
@@ -60,6 +62,8 @@ private slots:
     void editsKeepTheCurrentItem();
     void partOrder_data();
     void partOrder();
+    void songsOwnOrder_data();
+    void songsOwnOrder();
     void range_data();
     void range();
     void songRenamed_data();
@@ -435,7 +439,28 @@ void tst_ServiceOrder::mediaLinesAreCommentsToOlderReaders()
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(messages.texts(),
         QStringList {u"Some lines of the service order \"media.vso\" could not be read and were left out (line 2)."_s});
-}
 
-QTEST_GUILESS_MAIN(tst_ServiceOrder)
+    void tst_ServiceOrder::songsOwnOrder_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("parts");
+        QTest::newRow("the song's order, the part it lacks left out")
+            << u"Ordered"_s << u""_s << u"V1 C1 V2 C1 C2 C1"_s;
+        QTest::newRow("an order typed in the service wins") << u"Ordered"_s << u"V2 C2"_s << u"V2 C2"_s;
+        QTest::newRow("a song without one: the cycle") << u"Hymn 12"_s << u""_s << u"V1 C1 V2 C1 V3 C1"_s;
+    }
+
+    void tst_ServiceOrder::songsOwnOrder()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, typed);
+        QFETCH(QString, parts);
+        ServiceOrder order;
+        order.add(make(ServiceItem::Kind::Song, title, typed));
+        order.resolve(lookup());
+        QCOMPARE(ServiceOrder::formatPartOrder(order.item(0).parts), parts);
+    }
+
+    QTEST_GUILESS_MAIN(tst_ServiceOrder)
 #include "tst_ServiceOrder.moc"

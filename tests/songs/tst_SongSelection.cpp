@@ -67,6 +67,10 @@ private slots:
     void historyKeptAcrossReload_data();
     void historyKeptAcrossReload();
     void usageAndKeyReachTheLibrary();
+    void cycleFollowsTheSongsOrder_data();
+    void cycleFollowsTheSongsOrder();
+    void orderPlaceFollowsPartsShownByHand();
+    void rehearsalAndPracticeKeepTheUsageLogOff();
 };
 
 void tst_SongSelection::choosingReadsAndSplitsTheSong()
@@ -255,6 +259,92 @@ void tst_SongSelection::usageAndKeyReachTheLibrary()
     selection->setLibrary(nullptr);
     QVERIFY(!selection->hasSong());
     QCOMPARE(selection->enterKey(u"E"_s), u"E"_s);
+}
+
+void tst_SongSelection::cycleFollowsTheSongsOrder_data()
+{
+    QTest::addColumn<int>("verses");
+    QTest::addColumn<int>("choruses");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("cycle"); // eight presses of Cycle from a new song
+    QTest::newRow("no order: the classic cycle") << 2 << 2 << u"Sing slowly"_s << u"V1 C1 V2 C2 V1 C1 V2 C2"_s;
+    QTest::newRow("imported: last chorus and a bridge")
+        << 2 << 2 << u"Special Notes About This Song\r\nSong Order: V1 C1 V2 C1 C2 C1"_s
+        << u"V1 C1 V2 C1 C2 C1 V1 C1"_s;
+    QTest::newRow("typed in the manager, chorus without number, other notes around")
+        << 3 << 1 << u"Special Notes About This Song\r\nKey of G\r\nsong order: v1, c, v2, c, v3, c, c\r\nCCLI: 123"_s
+        << u"V1 C1 V2 C1 V3 C1 C1 V1"_s;
+    QTest::newRow("a part the song lacks is left out")
+        << 2 << 1 << u"Song Order: V1 C V2 C B V5 C3 C"_s << u"V1 C1 V2 C1 C1 V1 C1 V2"_s;
+    QTest::newRow("written out in words")
+        << 2 << 1 << u"Song Order: Verse 2 Chorus Verse 1"_s << u"V2 C1 V1 V2 C1 V1 V2 C1"_s;
+    QTest::newRow("nothing usable: the classic cycle")
+        << 1 << 1 << u"Song Order: B1 V9"_s << u"V1 C1 V1 C1 V1 C1 V1 C1"_s;
+    QTest::newRow("chorus-only song, repeated chorus")
+        << 0 << 2 << u"Song Order: C1 C1 C2"_s << u"C1 C1 C2 C1 C1 C2 C1 C1"_s;
+}
+
+void tst_SongSelection::cycleFollowsTheSongsOrder()
+{
+    QFETCH(int, verses);
+    QFETCH(int, choruses);
+    QFETCH(QString, notes);
+    QFETCH(QString, cycle);
+    library = {};
+    library.add(u"Ordered"_s, {0, 0, 0}, verses, choruses);
+    library.entries[0].notes = notes;
+    selection->chooseSong(1, 0, true);
+    selection->readCurrentSong();
+    selection->splitParts();
+    QStringList shown;
+    for (int press = 0; press < 8; ++press) {
+        const auto next = selection->nextCyclePart();
+        QVERIFY(next);
+        selection->setShownPart(next->kind, next->number);
+        shown << partLabel(next->kind, next->number);
+    }
+    QCOMPARE(shown.join(u' '), cycle);
+}
+
+void tst_SongSelection::orderPlaceFollowsPartsShownByHand()
+{
+    library = {};
+    library.add(u"Ordered"_s, {0, 0, 0}, 2, 2);
+    library.entries[0].notes = u"Song Order: V1 C1 V2 C1 C2 C1"_s;
+    selection->chooseSong(1, 0, true);
+    selection->readCurrentSong();
+    selection->splitParts();
+    // The operator jumps to the bridge by its button: Cycle goes on after it, to the last chorus.
+    selection->setShownPart(PartKind::Chorus, 2);
+    QCOMPARE(selection->nextCyclePart(), (SongPartRef {PartKind::Chorus, 1}));
+    // The same part shown again keeps the place; a blank starts the order again, as the classic cycle does.
+    selection->setShownPart(PartKind::Chorus, 1);
+    selection->setShownPart(PartKind::Chorus, 1);
+    QCOMPARE(selection->songOrderPosition(), 5);
+    selection->resetParts();
+    QCOMPARE(selection->nextCyclePart(), (SongPartRef {PartKind::Verse, 1}));
+    // Scripture on the screen: the next Cycle starts the song's order from its beginning.
+    selection->setShownPart(PartKind::Verse, 2);
+    selection->clearMarking();
+    QCOMPARE(selection->nextCyclePart(), (SongPartRef {PartKind::Verse, 1}));
+}
+
+void tst_SongSelection::rehearsalAndPracticeKeepTheUsageLogOff()
+{
+    bool practice = false;
+    selection->setPracticeMode([&practice] { return practice; });
+    QSignalSpy switched(selection.get(), &SongSelection::rehearsalChanged);
+    selection->setRehearsal(true);
+    selection->setRehearsal(true);
+    QCOMPARE(switched.size(), 1);
+    selection->UpdateUsage(u"Amazing Grace"_s);
+    selection->setRehearsal(false);
+    practice = true;
+    selection->UpdateUsage(u"Holy Ground"_s);
+    QVERIFY(library.usage.isEmpty());
+    practice = false;
+    selection->UpdateUsage(u"Blessed Assurance"_s);
+    QCOMPARE(library.usage, QStringList {u"Blessed Assurance"_s});
 }
 
 QTEST_MAIN(tst_SongSelection)

@@ -1,5 +1,6 @@
 #include "SongFixture.h"
 #include "projection/ScreenSettings.h"
+#include "songs/UsageReport.h"
 #include "songs/widgets/forSongBookInfo.h"
 #include "songs/widgets/forUpdate.h"
 
@@ -44,6 +45,7 @@ private slots:
     void managerTellsOfARename_data();
     void managerTellsOfARename();
     void importDialogFiltersAndFolder();
+    void usageReportSavedForTheRange();
 };
 
 void tst_SongWindows::hymnalBookBoxes()
@@ -186,6 +188,36 @@ void tst_SongWindows::managerTellsOfARename()
     QCOMPARE(renamed.count(), 1);
     QCOMPARE(renamed.at(0).at(0).toString(), told.at(0));
     QCOMPARE(renamed.at(0).at(1).toString(), told.at(1));
+}
+
+// The Hymnals window's report: the dates asked, an empty range said in words, the file written whole.
+void tst_SongWindows::usageReportSavedForTheRange()
+{
+    HymnalFixture h;
+    const QString korean = u"\uC8FC \uD558\uB098\uB2D8"_s;
+    h.book->UpdateUsage(u"Amazing Grace"_s, QDate(2027, 3, 7));
+    h.book->UpdateUsage(korean, QDate(2027, 3, 7));
+    std::pair<QDate, QDate> range {QDate(2027, 1, 1), QDate(2027, 2, 1)};
+    QString suggested;
+    const QString target = h.programDir.path() + u"/report.csv"_s;
+    h.window->chooseReportRange = [&](QWidget*) { return std::optional {range}; };
+    h.window->chooseReportFile = [&](const QString& offered, QWidget*) {
+        suggested = offered;
+        return target;
+    };
+    h.child<QPushButton>(u"cmdReport"_s)->click();
+    QCOMPARE(
+        h.messages.texts(), QStringList {u"No song was recorded in the usage log from 2027-01-01 to 2027-02-01."_s});
+    QVERIFY(!QFile::exists(target));
+
+    h.messages.shown.clear();
+    range = {QDate(2027, 12, 31), QDate(2027, 3, 7)}; // given backwards
+    h.child<QPushButton>(u"cmdReport"_s)->click();
+    QVERIFY(suggested.endsWith(u"Song Usage Report 2027-03-07 to 2027-12-31.csv"_s));
+    QCOMPARE(QString::fromUtf8(readFile(target).mid(3)),
+        UsageReport::Header + u"\r\nAmazing Grace,Red Book 12; Green Book 5,,,1,2027-03-07\r\n"_s + korean
+            + u",,,,1,2027-03-07\r\n"_s);
+    QVERIFY(h.messages.texts().value(0).startsWith(u"The usage report of 2 songs from 2027-03-07 to 2027-12-31"_s));
 }
 
 QTEST_MAIN(tst_SongWindows)

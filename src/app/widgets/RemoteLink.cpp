@@ -86,6 +86,7 @@ QString RemoteLink::follow(const RemoteSettings& settings)
     }
     m_current = settings;
     m_server->setStageView(settings.stageView);
+    m_server->setLowerThirdStyle(QJsonDocument(settings.lowerThird.toJson()).toJson(QJsonDocument::Compact));
     if (!settings.enabled) {
         m_server->stop();
         return {};

@@ -189,6 +189,7 @@ const SongLibraryPort::Parts* ServiceWindows::songParts(int record)
     if (found == m_songParts.end()) {
         const SongLibraryPort::Texts texts = library->readSong(record);
         found = m_songParts.emplace(record, library->processSong(texts.verseText, texts.chorusText)).first;
+        m_songOrders[record] = SongOrder::orderText(texts.notesText);
     }
     return &found->second;
 }
@@ -196,6 +197,7 @@ const SongLibraryPort::Parts* ServiceWindows::songParts(int record)
 ServiceLookup ServiceWindows::lookup()
 {
     m_songParts.clear();
+    m_songOrders.clear();
     ServiceLookup l;
     l.song = [this](const QString& title) -> std::optional<ServiceLookup::Song> {
         SongLibraryPort* library = songs();
@@ -209,7 +211,8 @@ ServiceLookup ServiceWindows::lookup()
             const SongLibraryPort::Parts* parts = songParts(record);
             if (!parts)
                 return std::nullopt; // the song's file is gone
-            return ServiceLookup::Song {record, int(parts->verses.size()), int(parts->choruses.size())};
+            return ServiceLookup::Song {
+                record, int(parts->verses.size()), int(parts->choruses.size()), m_songOrders[record]};
         }
         return std::nullopt;
     };

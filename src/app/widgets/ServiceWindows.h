@@ -89,4 +89,5 @@ private:
     ScriptureNavigation m_lookupNavigation;
     QuickSelect m_lookupQuick;
     std::map<int, SongLibraryPort::Parts> m_songParts; // read once per resolve
+    std::map<int, QString> m_songOrders; // the songs' own orders, read with their parts
 };

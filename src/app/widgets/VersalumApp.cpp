@@ -23,6 +23,7 @@
 #include "projection/widgets/forDisplaySettings.h"
 #include "projection/widgets/forProjection.h"
 #include "scripture/widgets/ScripturePanel.h"
+#include "songs/SongSelection.h"
 #include "ui/forWait.h"
 
 #include <QApplication>
@@ -274,6 +275,8 @@ void VersalumApp::UpdateFormColors()
         m_console->attachProjection(dispatcher, projectionState);
         m_songLibrary = std::make_unique<SongBookLibrary>(songs, messages, waitWindow());
         m_console->setSongLibrary(m_songLibrary.get());
+        // Single-monitor practice is no service: nothing goes into the usage logs.
+        m_console->songSelection().setPracticeMode([this] { return screens.SingleMonitorMode; });
         // The calendar editor and the rotation window join the main menu; the console owns them.
         new InformationWindows(
             *m_console, calendar, verses, messages, [] { return QDate::currentDate(); }, folders.ProgramDataFolder);

@@ -28,6 +28,7 @@
 #include "ui/ThemedButton.h"
 #include "ui/WidgetHelpers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -649,6 +650,7 @@ void forControl::buildMenuAndHeadings()
     // The song manager, hymnals, projector and interface settings, calendar editor, scripture rotation and
     // display text and file windows join the menu when they exist; until then their items stay disabled.
     m_menu = new MainMenu(std::move(a), m_services.folders.ProgramFolder, this);
+    addRehearsalSwitch();
 
     HeadingActions h;
     h.titleHeadText = [this] {
@@ -671,6 +673,26 @@ void forControl::buildMenuAndHeadings()
     };
     m_headings = new HeadingLabels(std::move(h), this);
     m_headings->attach(this);
+}
+
+// A rehearsal puts nothing into the song usage logs, so the usage report counts services only. The switch is
+// off at every start and the console says "REHEARSAL" while it is on, so it is never left on unseen.
+void forControl::addRehearsalSwitch()
+{
+    auto* action = new QAction(u"Rehearsa&l (no song usage log)"_s, m_menu->mnuX);
+    action->setObjectName(u"mnuRehearsal"_s);
+    action->setCheckable(true);
+    m_menu->mnuX->insertAction(m_menu->item(MainMenu::Disable), action);
+    auto* label = named(new QLabel(u"REHEARSAL"_s, picArea), u"lblRehearsal"_s);
+    placeTw(label, 5600, 3865, 2000, 255); // on the verse list's heading row, clear of the screen buttons
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(u"QLabel { background: #b35900; color: white; border-radius: 4px; font-weight: bold; }"_s);
+    label->hide();
+    connect(action, &QAction::toggled, m_songSelection.get(), &SongSelection::setRehearsal);
+    connect(m_songSelection.get(), &SongSelection::rehearsalChanged, this, [action, label](bool on) {
+        action->setChecked(on);
+        label->setVisible(on);
+    });
 }
 
 QLabel* forControl::addStatusLabel(const QString& name)

@@ -213,6 +213,7 @@ private:
     // Alt+Q: the quick-select box, on the scripture panel made active.
     void focusQuickSelect();
     void buildMenuAndHeadings();
+    void addRehearsalSwitch();
     void stopAutomaticDisplay();
 
     ConsoleServices m_services;

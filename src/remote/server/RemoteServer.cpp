@@ -71,6 +71,9 @@ constexpr Asset Assets[] = {
     {"/stage.js", ":/remote/stage.js", "text/javascript; charset=utf-8"},
     {"/remote.js", ":/remote/remote.js", "text/javascript; charset=utf-8"},
     {"/style.css", ":/remote/style.css", "text/css; charset=utf-8"},
+    {"/lower-third", ":/remote/lower-third.html", "text/html; charset=utf-8"},
+    {"/lower-third.js", ":/remote/lower-third.js", "text/javascript; charset=utf-8"},
+    {"/lower-third.css", ":/remote/lower-third.css", "text/css; charset=utf-8"},
 };
 
 QByteArray header(const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& name)
@@ -540,6 +543,14 @@ void RemoteServer::sweep()
 
 // --- HTTP ----------------------------------------------------------------------------------------------
 
+void RemoteServer::setLowerThirdStyle(const QByteArray& styleJson)
+{
+    if (styleJson == m_lowerThird)
+        return;
+    m_lowerThird = styleJson;
+    publish(m_state);
+}
+
 void RemoteServer::publish(const QByteArray& stateJson)
 {
     m_state = stateJson;
@@ -552,7 +563,8 @@ void RemoteServer::publish(const QByteArray& stateJson)
 QByteArray RemoteServer::stateMessage() const
 {
     // The stage's clock follows this computer's, whatever the tablet's own clock says.
-    return "{\"time\":" + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ",\"state\":" + m_state + '}';
+    return "{\"time\":" + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ",\"state\":" + m_state
+        + ",\"lowerThird\":" + m_lowerThird + '}';
 }
 
 // A Host naming this machine by address or name; anything else is a page from elsewhere using a
@@ -606,7 +618,9 @@ void RemoteServer::handle(const QHttpServerRequest& request, QTcpSocket* socket)
             continue;
         if (!get)
             return notAllowed("GET");
-        if (path == u"/stage" && !m_options.stageView)
+        // The view pages (the stage and the lower third) need no PIN, and so are served only while the stage view
+        // is switched on; neither can send a command.
+        if ((path == u"/stage" || path == u"/lower-third") && !m_options.stageView)
             return respond(error(403, u"The stage view is switched off."_s));
         QFile file(QString::fromLatin1(asset.resource));
         if (!file.open(QIODevice::ReadOnly))

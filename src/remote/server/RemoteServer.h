@@ -69,6 +69,8 @@ public:
     // The newest stage state; every feed gets it once the current event is done, so a burst of changes
     // goes out as one message.
     void publish(const QByteArray& stateJson);
+    // The lower third's look (LowerThirdStyle's JSON), sent with every state; a change goes out at once.
+    void setLowerThirdStyle(const QByteArray& styleJson);
     int remoteClients() const;
     int stageClients() const;
     // Connections open now, feeds included, and those refused or closed by the limits since the start.
@@ -139,6 +141,7 @@ private:
     Options m_options;
     quint16 m_port = 0;
     QByteArray m_state = QByteArrayLiteral("{}");
+    QByteArray m_lowerThird = QByteArrayLiteral("{}");
     bool m_broadcastPending = false;
     QHash<QTcpSocket*, Connection> m_connections;
     qintptr m_handleCeiling = 0;

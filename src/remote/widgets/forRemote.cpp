@@ -57,6 +57,30 @@ forRemote::forRemote(Services services, QWidget* parent)
     lblError = named(new QLabel(this), u"lblError"_s);
     lblError->setWordWrap(true);
     lblError->setStyleSheet(u"color: #b01c1c;"_s);
+    // The lower third streaming software shows over its video.
+    const LowerThirdStyle& l = s.lowerThird;
+    txtLowerFont = named(new QLineEdit(l.font, this), u"txtLowerFont"_s);
+    txtLowerFont->setMaxLength(64);
+    txtLowerSize = named(new QSpinBox(this), u"txtLowerSize"_s);
+    txtLowerSize->setRange(LowerThirdStyle::MinimumSize, LowerThirdStyle::MaximumSize);
+    txtLowerSize->setSuffix(u" px"_s);
+    txtLowerSize->setValue(l.size);
+    const auto colorBox = [this](const QString& name, const QString& value) {
+        auto* box = named(new QLineEdit(value, this), name);
+        box->setMaxLength(7);
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(u"#[0-9A-Fa-f]{0,6}"_s), box));
+        return box;
+    };
+    txtLowerColor = colorBox(u"txtLowerColor"_s, l.textColor);
+    txtLowerBack = colorBox(u"txtLowerBack"_s, l.backColor);
+    txtLowerOpacity = named(new QSpinBox(this), u"txtLowerOpacity"_s);
+    txtLowerOpacity->setRange(0, 100);
+    txtLowerOpacity->setSuffix(u" %"_s);
+    txtLowerOpacity->setValue(l.backOpacity);
+    cboLowerLines = named(new QComboBox(this), u"cboLowerLines"_s);
+    cboLowerLines->addItem(u"One line"_s, 1);
+    cboLowerLines->addItem(u"Two lines"_s, 2);
+    cboLowerLines->setCurrentIndex(l.lines == 1 ? 0 : 1);
     cmdSave = named(new QPushButton(u"&Save"_s, this), u"cmdSave"_s);
     cmdSave->setDefault(true);
     cmdClose = named(new QPushButton(u"&Close"_s, this), u"cmdClose"_s);
@@ -67,6 +91,13 @@ forRemote::forRemote(Services services, QWidget* parent)
     form->addRow(u"&Listen on:"_s, cboAddress);
     form->addRow(chkStage);
     form->addRow(u"P&IN:"_s, txtPin);
+    form->addRow(new QLabel(u"Lower third for streaming (no PIN, like the stage view):"_s, this));
+    form->addRow(u"&Font:"_s, txtLowerFont);
+    form->addRow(u"Si&ze:"_s, txtLowerSize);
+    form->addRow(u"&Text colour:"_s, txtLowerColor);
+    form->addRow(u"&Band colour:"_s, txtLowerBack);
+    form->addRow(u"Band &opacity:"_s, txtLowerOpacity);
+    form->addRow(u"Li&nes:"_s, cboLowerLines);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdSave);
@@ -106,6 +137,7 @@ void forRemote::showAddresses()
         const QString shown = host.contains(u':') ? u'[' + host + u']' : host;
         lines.append(u"http://%1:%2/stage"_s.arg(shown).arg(txtPort->value()));
         lines.append(u"http://%1:%2/remote"_s.arg(shown).arg(txtPort->value()));
+        lines.append(u"http://%1:%2/lower-third"_s.arg(shown).arg(txtPort->value()));
     }
     lblAddresses->setText(lines.isEmpty() ? u"This computer shows no network address."_s : lines.join(u'\n'));
 }
@@ -122,6 +154,22 @@ RemoteSettings forRemote::formSettings(QString* problem) const
     s.port = txtPort->value();
     s.listenAddress = cboAddress->currentData().toString();
     s.stageView = chkStage->isChecked();
+    LowerThirdStyle& l = s.lowerThird;
+    const QString font = LowerThirdStyle::checkedFont(txtLowerFont->text());
+    const QString color = LowerThirdStyle::checkedColor(txtLowerColor->text());
+    const QString back = LowerThirdStyle::checkedColor(txtLowerBack->text());
+    if (font.isEmpty())
+        *problem = u"The lower third's font must be a font's name: letters, digits, spaces, \"-\" and \"_\"."_s;
+    else if (color.isEmpty() || back.isEmpty())
+        *problem = u"The lower third's colours are written #RRGGBB, for example #FFFFFF for white."_s;
+    if (!problem->isEmpty())
+        return s;
+    l.font = font;
+    l.size = txtLowerSize->value();
+    l.textColor = color;
+    l.backColor = back;
+    l.backOpacity = txtLowerOpacity->value();
+    l.lines = cboLowerLines->currentData().toInt();
     const QString pin = txtPin->text();
     if (!pin.isEmpty()) {
         *problem = RemoteSettings::pinProblem(pin);

@@ -34,6 +34,12 @@ public:
     QComboBox* cboAddress;
     QCheckBox* chkStage;
     QLineEdit* txtPin;
+    QLineEdit* txtLowerFont;
+    QSpinBox* txtLowerSize;
+    QLineEdit* txtLowerColor;
+    QLineEdit* txtLowerBack;
+    QSpinBox* txtLowerOpacity;
+    QComboBox* cboLowerLines;
     QLabel* lblAddresses;
     QLabel* lblPlainHttp;
     QLabel* lblStatus;

@@ -7,13 +7,19 @@
 #include "base/modFileOps.h"
 #include "projection/ScreenSettings.h"
 #include "songs/SongBookRules.h"
+#include "songs/UsageReport.h"
 #include "songs/modSongBook.h"
 #include "ui/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDateEdit>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +132,10 @@ void forSongBookInfo::buildControls()
     connect(chkKey, &QCheckBox::toggled, this, &forSongBookInfo::chkKey_Click);
     connect(chkKeyProjector, &QCheckBox::toggled, this, &forSongBookInfo::chkKeyProjector_Click);
     connect(cmdView, &QPushButton::clicked, this, &forSongBookInfo::cmdView_Click);
+    cmdReport = named(new QPushButton(u"Usage &Report ..."_s, area), u"cmdReport"_s);
+    placeTw(cmdReport, 2850, 5250, 2300, 400);
+    cmdReport->setToolTip(u" A CSV file of the songs used between two dates, for a licensing report. "_s);
+    connect(cmdReport, &QPushButton::clicked, this, &forSongBookInfo::cmdReport_Click);
 
     QMenu* file = named(menuBar()->addMenu(u"&File"_s), u"mnuFile"_s);
     const auto add = [this, file](const QString& text, const QString& name, void (forSongBookInfo::*slot)()) {
@@ -271,6 +281,71 @@ void forSongBookInfo::cmdView_Click()
     if (!openFolder || !openFolder(m_s.usageFolder))
         m_s.messages.inform(
             u"The folder of the song usage log files could not be opened:"_s + u"\r\n"_s + m_s.usageFolder);
+}
+
+namespace {
+std::optional<std::pair<QDate, QDate>> askReportRange(QWidget* owner)
+{
+    QDialog dialog(owner);
+    dialog.setWindowTitle(u"Song Usage Report"_s);
+    auto* form = new QFormLayout(&dialog);
+    const QDate today = QDate::currentDate();
+    auto* from = named(new QDateEdit(QDate(today.year(), 1, 1), &dialog), u"dteFrom"_s);
+    auto* to = named(new QDateEdit(today, &dialog), u"dteTo"_s);
+    for (QDateEdit* edit : {from, to}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(u"yyyy-MM-dd"_s);
+    }
+    form->addRow(u"&From:"_s, from);
+    form->addRow(u"&To:"_s, to);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return std::pair {from->date(), to->date()};
+}
+} // namespace
+
+// The report reads the UTF-8 usage log, so every title comes out whole, and counts each song once per service
+// date; rehearsals and practice never reached the log.
+void forSongBookInfo::cmdReport_Click()
+{
+    const auto range = chooseReportRange ? chooseReportRange(this) : askReportRange(this);
+    if (!range)
+        return;
+    auto [from, to] = *range;
+    if (to < from)
+        std::swap(from, to);
+    std::vector<UsageReport::Row> rows;
+    try {
+        rows
+            = UsageReport::rows(UsageReport::readUses(m_s.usageFolder, from, to), UsageReport::libraryLookup(m_s.book));
+    } catch (const VersalumError& e) {
+        m_s.messages.report(u"cmdReport_Click"_s, u"forSongBookInfo"_s, e);
+        return;
+    }
+    const QString span = from.toString(Qt::ISODate) + u" to "_s + to.toString(Qt::ISODate);
+    if (rows.empty()) {
+        m_s.messages.inform(u"No song was recorded in the usage log from "_s + span + u"."_s);
+        return;
+    }
+    const QString suggested = m_s.usageFolder + u"Song Usage Report "_s + span + u".csv"_s;
+    const QString path = chooseReportFile
+        ? chooseReportFile(suggested, this)
+        : QFileDialog::getSaveFileName(this, u"Save the song usage report"_s, suggested, u"CSV (*.csv)"_s);
+    if (path.isEmpty())
+        return;
+    try {
+        TextLines::writeBytes(path, UsageReport::csv(rows));
+    } catch (const VersalumError& e) {
+        m_s.messages.report(u"cmdReport_Click"_s, u"forSongBookInfo"_s, e);
+        return;
+    }
+    m_s.messages.inform(u"The usage report of %1 song%2 from %3 was saved as:"_s.arg(rows.size())
+                            .arg(rows.size() == 1 ? QString() : u"s"_s, span)
+        + u"\r\n"_s + path);
 }
 
 void forSongBookInfo::mnuSave_Click()

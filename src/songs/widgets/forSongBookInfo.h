@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QCheckBox;
 class QGroupBox;
@@ -39,6 +42,10 @@ public:
     std::function<QColor(const QColor& current, QWidget* owner)> chooseColor;
     // Opens a folder in the desktop's file manager; false when it could not.
     std::function<bool(const QString& folder)> openFolder;
+    // The usage report's dates (from, to; nullopt: cancelled) and the file it is saved as ("": cancelled); tests
+    // replace both dialogs.
+    std::function<std::optional<std::pair<QDate, QDate>>(QWidget* owner)> chooseReportRange;
+    std::function<QString(const QString& suggested, QWidget* owner)> chooseReportFile;
     // "Show Song Key" and "Show Key On Projector" as the boxes now say (in memory at once).
     std::function<void(bool showKey, bool onProjector)> keyOptionsChanged;
 
@@ -61,6 +68,7 @@ private slots:
     void chkKeyProjector_Click();
     void cmdColor_Click(int index);
     void cmdView_Click();
+    void cmdReport_Click();
     void mnuSave_Click();
     void mnuDiscard_Click();
     void mnuAction_Click();
@@ -87,6 +95,7 @@ private:
     std::array<QPushButton*, 17> picCur {};
     QLabel* lblNotes;
     QCheckBox* chkTrackSong;
+    QPushButton* cmdReport = nullptr;
     QPushButton* cmdView;
     QCheckBox* chkKey;
     QCheckBox* chkKeyProjector;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A real browser against the program's remote: headless Chromium opens the stage view, sees a verse the
 console projects arrive, keeps it dimmed under a badge during a blank, then logs in to the remote with the PIN
-and presses Next, and the projection moves. Screenshots of both pages at phone, tablet and stage-monitor size go
+and presses Next, and the projection moves. The lower third shows the verse at the bottom of a transparent page
+and nothing during the blank. Screenshots of both pages at phone, tablet and stage-monitor size go
 to the folder given as the second argument."""
 import os
 import shutil
@@ -102,6 +103,35 @@ def main():
         shoot("stage-blank", stage_fits)
         assert ask("click V1") == "ok"
         wait.until(lambda d: "content" in d.find_element(By.ID, "stage").get_attribute("class").split())
+
+        # Lower third: a transparent page for streaming software, the lines at the bottom, nothing during a blank.
+        view_size("monitor", 1920, 1080)
+        driver.execute_cdp_cmd("Emulation.setDefaultBackgroundColorOverride", {"color": {"r": 0, "g": 0, "b": 0, "a": 0}})
+        driver.get(base + "/lower-third")
+        band_shown = lambda d: "hidden" not in d.find_element(By.ID, "band").get_attribute("class").split()
+        wait.until(band_shown)
+        wait.until(lambda d: "Amazing Grace verse 1" in d.find_element(By.ID, "lines").text)
+        m = driver.execute_script("""
+            const band = document.getElementById("band").getBoundingClientRect();
+            return {html: getComputedStyle(document.documentElement).backgroundColor,
+                    body: getComputedStyle(document.body).backgroundColor,
+                    top: band.top, bottom: band.bottom, height: window.innerHeight,
+                    lines: document.getElementById("lines").children.length,
+                    band: getComputedStyle(document.getElementById("band")).backgroundColor};""")
+        assert m["html"] == "rgba(0, 0, 0, 0)" and m["body"] == "rgba(0, 0, 0, 0)", m
+        assert m["top"] > m["height"] * 2 / 3 and m["bottom"] <= m["height"], m
+        assert 1 <= m["lines"] <= 2, m
+        assert m["band"] == "rgba(0, 0, 0, 0.6)", m
+        time.sleep(0.3)  # the fade in
+        driver.save_screenshot(os.path.join(shots, "lower-third-monitor.png"))
+        assert ask("click Back0") == "ok"
+        wait.until(lambda d: not band_shown(d))
+        time.sleep(0.3)  # the fade
+        assert float(driver.find_element(By.ID, "band").value_of_css_property("opacity")) == 0
+        driver.save_screenshot(os.path.join(shots, "lower-third-blank-monitor.png"))
+        assert ask("click V1") == "ok"
+        wait.until(band_shown)
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
         # Remote: a wrong PIN is refused, the right one opens the controls; Next moves the projection.
         view_size("phone", 390, 844)

@@ -18,6 +18,28 @@
         return lo;
     }
 
+    // A part's words, or its rows of chords over words (fixed width, so each chord stands over its syllable).
+    function show(box, part) {
+        if (!Array.isArray(part.chords)) {
+            box.textContent = part.text || "";
+            return;
+        }
+        box.replaceChildren(...part.chords.flatMap(([chords, words]) => {
+            const rows = [];
+            if (chords) {
+                const c = document.createElement("span");
+                c.className = "chords";
+                c.textContent = chords + "\n";
+                rows.push(c);
+            }
+            const w = document.createElement("span");
+            w.className = "words";
+            w.textContent = words + "\n";
+            rows.push(w);
+            return rows;
+        }));
+    }
+
     let last = null;
     function render(state) {
         last = state;
@@ -34,10 +56,13 @@
         let title = cur.title || "";
         if (state.songNumbers && state.songNumbers.length) title = "#" + state.songNumbers.join(" #") + "  " + title;
         $("title").textContent = title;
-        $("text").textContent = cur.text || "";
+        // The band's parts carry their chords, in the key set on the console, above the words.
+        show($("text"), cur);
+        stage.classList.toggle("chorded", Array.isArray(cur.chords));
+        $("key").textContent = state.key ? "Key " + state.key + (state.capo ? " · Capo " + state.capo : "") : "";
         const next = state.next;
         $("nextHead").textContent = next ? "Next" + (next.label ? " · " + next.label : "") : "";
-        $("nextText").textContent = next ? next.text : "";
+        if (next) show($("nextText"), next); else $("nextText").textContent = "";
         layout();
     }
 
