@@ -1,5 +1,6 @@
 #pragma once
 
+#include "projection/BackgroundPictures.h"
 #include "projection/ProjectionContent.h"
 #include "projection/TextFit.h"
 
@@ -35,6 +36,7 @@ struct ProjectionPicture {
     int backColor = 0;
     bool imageVisible = false;
     QString imageFile;
+    BackgroundPictures::PictureFit imageFit = BackgroundPictures::PictureFit::Fill;
     friend bool operator==(const ProjectionPicture&, const ProjectionPicture&) = default;
 };
 
@@ -95,6 +97,9 @@ public:
     // numbers in books 1..3 beside it.
     void UpdateText(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers = {});
     void ClearScreen();
+    // "Best Fit": the largest whole base size, at most largest, at which the title's line and the text
+    // below it both fit between the bands of this window; 1 when none does.
+    double BestFitSize(const QString& title, const QString& text, double largest) const;
     // The labels' part of HideAllText: texts emptied, song boxes hidden.
     void HideAllLabels();
 

@@ -105,7 +105,7 @@ void DisplayTextWindows::showText(const QString& title, const QString& body)
 void DisplayTextWindows::openDisplayFile()
 {
     if (!m_file) {
-        m_file = new forFileInput(m_s.screens, m_s.settings, host(), m_s.programFolder);
+        m_file = new forFileInput(m_s.screens, m_s.settings, host());
         m_file->Form_Load();
     }
     place(m_file);

@@ -80,6 +80,7 @@ void forCover::SaveCurrentScreen()
         m_picture.lblText[i].width = layout.TextWidth;
     }
     m_picture.imageVisible = shown.imageVisible;
+    m_picture.imageFit = shown.imageFit;
     m_picture.backColor = shown.backColor;
     renderSnapshot();
 }
@@ -88,7 +89,8 @@ void forCover::renderSnapshot()
 {
     m_snapshot = QImage(m_projection.size(), QImage::Format_RGB32);
     QPainter painter(&m_snapshot);
-    ProjectionText::paintPicture(painter, m_picture, m_image.scaledTo(m_snapshot.size()), m_snapshot.size());
+    ProjectionText::paintPicture(
+        painter, m_picture, m_image.scaledTo(m_snapshot.size(), m_picture.imageFit), m_snapshot.size());
     if (isVisible())
         update();
 }

@@ -89,14 +89,16 @@ QImage forProjection::renderPicture() const
 {
     QImage image(size(), QImage::Format_RGB32);
     QPainter painter(&image);
-    ProjectionText::paintPicture(painter, m_layout.picture, m_image.scaledTo(size()), size());
+    ProjectionText::paintPicture(
+        painter, m_layout.picture, m_image.scaledTo(size(), m_layout.picture.imageFit), size());
     return image;
 }
 
 void forProjection::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    ProjectionText::paintPicture(painter, m_layout.picture, m_image.scaledTo(size()), size());
+    ProjectionText::paintPicture(
+        painter, m_layout.picture, m_image.scaledTo(size(), m_layout.picture.imageFit), size());
 }
 
 void forProjection::mouseMoveEvent(QMouseEvent* event)

@@ -81,7 +81,7 @@ void ServiceMiniature::paintInto(QPainter& painter, const QSize& size) const
     painter.translate((size.width() - drawn.width()) / 2.0, (size.height() - drawn.height()) / 2.0);
     painter.setClipRect(QRect(QPoint(0, 0), drawn));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPixmap& image = m_image.scaledTo(drawn);
+    const QPixmap& image = m_image.scaledTo(drawn, m_picture.imageFit);
     painter.scale(scale, scale);
     ProjectionText::paintPicture(painter, m_picture, image, m_projectionSize);
     painter.restore();
