@@ -189,7 +189,7 @@ static QByteArray jpegBytes(QSize size, bool progressive = false)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressive(progressive);
+    writer.setProgressiveScanWrite(progressive);
     writer.write(image);
     QByteArray thumb;
     QBuffer thumbBuffer(&thumb);

@@ -448,10 +448,11 @@ void tst_ProjectionFit::bestFitFillsTheArea_data()
     QTest::addColumn<int>("words");
     QTest::addColumn<bool>("single");
     QTest::addColumn<double>("largest");
-    QTest::newRow("long verse") << 90 << false << 100.0;
-    QTest::newRow("long verse, practice mode") << 90 << true << 50.0;
-    QTest::newRow("short verse: the limit") << 3 << false << 100.0;
-    QTest::newRow("no size fits: 1") << 20000 << false << 100.0;
+    QTest::addColumn<int>("topPad");
+    QTest::newRow("long verse") << 90 << false << 100.0 << 300;
+    QTest::newRow("long verse, practice mode") << 90 << true << 50.0 << 300;
+    QTest::newRow("short verse: the limit") << 3 << false << 100.0 << 300;
+    QTest::newRow("no room: 1") << 3 << false << 100.0 << 11000;
 }
 
 void tst_ProjectionFit::bestFitFillsTheArea()
@@ -459,20 +460,23 @@ void tst_ProjectionFit::bestFitFillsTheArea()
     QFETCH(int, words);
     QFETCH(bool, single);
     QFETCH(double, largest);
+    QFETCH(int, topPad);
     Fixture f(single);
+    f.settings.TopOffset = topPad;
+    f.layout.Form_Load();
     const QString title = u"Esther 8:9"_s;
     const QString text = QStringList(words, u"word"_s).join(u' ');
     const double best = f.layout.BestFitSize(title, text, largest);
     QCOMPARE(best, std::floor(best));
     // At the size found the title's line and the text fit; one point more and they do not.
-    const double room = f.layout.formHeight - 600;
+    const double room = f.layout.formHeight - topPad - 300;
     const auto fits = [&](double size) {
         const FontSpec font {u"Candara"_s, size, true, false};
         return fakeMeasure(u"Ay"_s, font, f.layout.TextWidth).height
             + fakeMeasure(text, font, f.layout.TextWidth).height
             <= room;
     };
-    if (words == 20000) {
+    if (room <= 0) {
         QCOMPARE(best, 1.0);
         return;
     }

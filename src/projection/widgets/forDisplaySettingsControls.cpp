@@ -163,15 +163,6 @@ QWidget* forDisplaySettings::buildTextColumn()
     font->addWidget(note(u"Note: The Screen Font is the font used on the projection screen."_s, fraFont), 3, 0, 1, 3);
     layout->addWidget(fraFont);
 
-    auto* place = new QFormLayout;
-    cboAlign = named(new QComboBox(column), u"cboAlign"_s);
-    cboAlign->addItems({u"Left"_s, u"Center"_s});
-    cboVAlign = named(new QComboBox(column), u"cboVAlign"_s);
-    cboVAlign->addItems({u"Top"_s, u"Middle"_s});
-    place->addRow(u"Text across the screen:"_s, cboAlign);
-    place->addRow(u"Text down the screen:"_s, cboVAlign);
-    layout->addLayout(place);
-
     chkDropShadow = named(new QCheckBox(u"Text shadow"_s, column), u"chkDropShadow"_s);
     layout->addWidget(chkDropShadow);
     fraShadow = named(new QGroupBox(column), u"fraShadow"_s);
@@ -192,6 +183,16 @@ QWidget* forDisplaySettings::buildTextColumn()
     }
     cmdBest = named(new QPushButton(u"Best Fit"_s, column), u"cmdBest"_s);
     layout->addWidget(cmdBest);
+
+    // Where the text stands in its area.
+    auto* place = new QFormLayout;
+    cboAlign = named(new QComboBox(column), u"cboAlign"_s);
+    cboAlign->addItems({u"Left"_s, u"Center"_s});
+    cboVAlign = named(new QComboBox(column), u"cboVAlign"_s);
+    cboVAlign->addItems({u"Top"_s, u"Middle"_s});
+    place->addRow(u"Text across the screen:"_s, cboAlign);
+    place->addRow(u"Text down the screen:"_s, cboVAlign);
+    layout->addLayout(place);
     layout->addStretch();
     return column;
 }
