@@ -189,9 +189,9 @@ void forDisplaySettings::showPreview()
     if (!picture.isNull()) {
         shown = QPixmap(imgBack->size());
         shown.fill(Qt::transparent);
-        QPainter painter(&shown);
         const QPixmap& scaled = picture.scaledTo(shown.size(), s.BackgroundFit);
-        painter.drawPixmap(ProjectionText::pictureTarget(scaled.size(), shown.size(), s.BackgroundFit), scaled);
+        QPainter(&shown).drawPixmap(
+            ProjectionText::pictureTarget(scaled.size(), shown.size(), s.BackgroundFit), scaled);
     }
     imgBack->setPixmap(shown);
     imgBack->setVisible(!shown.isNull());
