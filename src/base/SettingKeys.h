@@ -105,6 +105,12 @@ inline const SettingKey<bool> DisplaySongNumbers {
     SettingsSection::Display, QStringLiteral("Display Song Numbers"), false};
 inline const SettingKey<QString> BackgroundFile {SettingsSection::Background, QStringLiteral("File"), QString()};
 inline const SettingKey<int> BackgroundColor {SettingsSection::Background, QStringLiteral("Custom Color"), 0};
+// How a picture of another shape covers the screen: "Fill" (cropped), "Fit" (whole, with bands) or "Stretch".
+inline const SettingKey<QString> PictureFit {
+    SettingsSection::Background, QStringLiteral("Picture Fit"), QStringLiteral("Fill")};
+// The folder the last pictures were imported from; empty: the user's pictures folder.
+inline const SettingKey<QString> PictureImportFolder {
+    SettingsSection::Background, QStringLiteral("Import Folder"), QString()};
 inline const SettingKey<QString> FontName {
     SettingsSection::Display, QStringLiteral("Font Name"), QStringLiteral("Candara")};
 inline const SettingKey<double> FontSize {SettingsSection::Display, QStringLiteral("Font Size"), 50};
@@ -115,9 +121,14 @@ inline const SettingKey<int> ShadowColor {SettingsSection::Display, QStringLiter
 inline const SettingKey<bool> DropShadow {SettingsSection::Display, QStringLiteral("Drop Shadow"), true};
 inline const SettingKey<int> DropShadowOffset {SettingsSection::Display, QStringLiteral("Drop Shadow Offset"), 30};
 inline const SettingKey<bool> TitleItalic {SettingsSection::Display, QStringLiteral("Title Italic"), true};
+// Where the text stands in its area: across 0 left (or as the content asks), 2 centred; down 0 top, 1 middle.
+inline const SettingKey<int> TextAlignment {SettingsSection::Display, QStringLiteral("Text Alignment"), 0};
+inline const SettingKey<int> VerticalAlignment {SettingsSection::Display, QStringLiteral("Vertical Alignment"), 0};
 // Where the text tool's window was last (twips).
 inline const SettingKey<int> TextToolX {SettingsSection::Text, QStringLiteral("X"), 0};
 inline const SettingKey<int> TextToolY {SettingsSection::Text, QStringLiteral("Y"), 0};
+// The folder Display File last loaded a file from; empty: the user's documents folder.
+inline const SettingKey<QString> DisplayFileFolder {SettingsSection::Text, QStringLiteral("File Folder"), QString()};
 
 // The console's interface settings (its colours are InterfaceColors' table).
 inline const SettingKey<int> FontSizeNormal {SettingsSection::Computer, QStringLiteral("Font Size Normal"), 9};

@@ -28,6 +28,7 @@ void ProjectionLayout::Form_Load()
 {
     picture.imageVisible = false;
     picture.backColor = 0;
+    picture.imageFit = m_settings.BackgroundFit;
     SetFormSize();
     TextWidth = int(VbConvert::roundHalfEven(formWidth - (m_settings.LeftOffset + m_settings.RightOffset)));
     SetInitialFontSpecs();
@@ -163,6 +164,7 @@ void ProjectionLayout::updateTextBody(
     const double base = baseFontSize();
     m_songNumbers = songNumbers;
     SetTextSizes();
+    picture.imageFit = m_settings.BackgroundFit;
 
     // Only the operator puts content on a black screen (the rotation stops with Black), so any content, titled
     // or not, brings the normal look back, background included.
@@ -210,20 +212,26 @@ void ProjectionLayout::updateTextBody(
             text = SongPanelCleanup(text);
         if (picture.lblText[0].caption != text || m_state.textWindowOpen()) {
             const double titleBand = title.isEmpty() ? 0 : TitleHeight;
+            // Centred across when the settings ask for it, else as the content asks (a message can be centred).
+            const int across = m_settings.TextAlignment == 2 ? 2 : Alignment;
             for (int i = 0; i < 2; ++i) {
                 ProjectionLabel& label = picture.lblText[i];
                 label.top = m_settings.TopOffset + titleBand + i * f.ShadowOffset;
                 label.height = formHeight - label.top - m_settings.BottomOffset;
-                label.alignment = Alignment;
+                label.alignment = across;
             }
+            const double room = picture.lblText[0].height;
             TextExtent extent;
-            const double size = AdjustFontSize(text, base, picture.lblText[0].height, TextWidth,
-                picture.lblText[0].font, m_measure, &m_messages, &extent);
+            const double size
+                = AdjustFontSize(text, base, room, TextWidth, picture.lblText[0].font, m_measure, &m_messages, &extent);
+            // In the middle: the free height is shared above and below the text.
+            const double lowered = m_settings.VerticalAlignment == 1 ? std::max(0.0, (room - extent.height) / 2) : 0;
             for (int i = 0; i < 2; ++i) {
                 ProjectionLabel& label = picture.lblText[i];
                 label.font.size = size;
                 label.caption = text;
                 label.width = TextWidth;
+                label.top += lowered;
                 label.height = extent.height; // the label takes the height its wrapped text needs
                 label.left = m_settings.LeftOffset + i * f.ShadowOffset;
             }
@@ -278,6 +286,30 @@ void ProjectionLayout::placeSongNumbers(double titleSize, const std::array<QStri
     }
     picture.lblSong[0].left = m_settings.LeftOffset;
     picture.lblSong[1].left = formWidth - m_settings.RightOffset - width;
+}
+
+double ProjectionLayout::BestFitSize(const QString& title, const QString& text, double largest) const
+{
+    FontSpec titleFont = picture.lblTitle[0].font;
+    FontSpec textFont = picture.lblText[0].font;
+    // The title's line grows with the size too, and takes its height from the text's room.
+    const auto fits = [&](int size) {
+        titleFont.size = textFont.size = size;
+        const double band = title.isEmpty() ? 0 : m_measure(u"Ay"_s, titleFont, TextWidth).height;
+        const double room = formHeight - m_settings.TopOffset - band - m_settings.BottomOffset;
+        return m_measure(text, textFont, TextWidth).height <= room;
+    };
+    // Larger sizes need more lines of more height: the largest fitting size is found by halving.
+    int fitting = 1;
+    int tooLarge = std::max(1, int(std::floor(largest))) + 1;
+    while (tooLarge - fitting > 1) {
+        const int middle = fitting + (tooLarge - fitting) / 2;
+        if (fits(middle))
+            fitting = middle;
+        else
+            tooLarge = middle;
+    }
+    return fitting;
 }
 
 void ProjectionLayout::ClearScreen()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "projection/BackgroundPictures.h"
 #include "projection/ProjectionContent.h"
 #include "projection/TextFit.h"
 
@@ -35,6 +36,7 @@ struct ProjectionPicture {
     int backColor = 0;
     bool imageVisible = false;
     QString imageFile;
+    BackgroundPictures::PictureFit imageFit = BackgroundPictures::PictureFit::Fill;
     friend bool operator==(const ProjectionPicture&, const ProjectionPicture&) = default;
 };
 
@@ -98,6 +100,9 @@ public:
     // The projector changed size while the window was up: the window takes the new rectangle and what it
     // shows is fitted again to the new width.
     void Refit();
+    // "Best Fit": the largest whole base size, at most largest, at which the title's line and the text
+    // below it both fit between the bands of this window; 1 when none does.
+    double BestFitSize(const QString& title, const QString& text, double largest) const;
     // The labels' part of HideAllText: texts emptied, song boxes hidden.
     void HideAllLabels();
 

@@ -148,6 +148,8 @@ void ScreenSettings::ReadScreenFonts(const SettingsStore& store)
 {
     if (ResetAllMode) {
         ProjectionFont = ProjectionFontSettings();
+        TextAlignment = Settings::TextAlignment.defaultValue;
+        VerticalAlignment = Settings::VerticalAlignment.defaultValue;
         return;
     }
     ProjectionFont.Name = Settings::FontName.read(store);
@@ -159,6 +161,9 @@ void ScreenSettings::ReadScreenFonts(const SettingsStore& store)
     ProjectionFont.DropShadow = Settings::DropShadow.read(store);
     ProjectionFont.ShadowOffset = Settings::DropShadowOffset.read(store);
     ProjectionFont.TitleItalic = Settings::TitleItalic.read(store);
+    // Only the values the dialog offers; anything else is the default.
+    TextAlignment = Settings::TextAlignment.read(store) == 2 ? 2 : 0;
+    VerticalAlignment = Settings::VerticalAlignment.read(store) == 1 ? 1 : 0;
 }
 
 void ScreenSettings::SaveShutdownFonts(SettingsStore& store) const
@@ -182,6 +187,8 @@ void ScreenSettings::SaveScreenFonts(SettingsStore& store) const
     Settings::DropShadow.write(store, ProjectionFont.DropShadow);
     Settings::DropShadowOffset.write(store, ProjectionFont.ShadowOffset);
     Settings::TitleItalic.write(store, ProjectionFont.TitleItalic);
+    Settings::TextAlignment.write(store, TextAlignment);
+    Settings::VerticalAlignment.write(store, VerticalAlignment);
 }
 
 void ScreenSettings::SaveFontSize(SettingsStore& store) const
@@ -197,9 +204,12 @@ void ScreenSettings::SaveBackgroundFile(SettingsStore& store) const
 void ScreenSettings::ReadScreenColors(const SettingsStore& store)
 {
     ProjectionBackColor = ResetAllMode ? Settings::BackgroundColor.defaultValue : Settings::BackgroundColor.read(store);
+    BackgroundFit = BackgroundPictures::fitFromText(
+        ResetAllMode ? Settings::PictureFit.defaultValue : Settings::PictureFit.read(store));
 }
 
 void ScreenSettings::SaveScreenColors(SettingsStore& store) const
 {
     Settings::BackgroundColor.write(store, ProjectionBackColor);
+    Settings::PictureFit.write(store, BackgroundPictures::fitText(BackgroundFit));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/SettingKeys.h"
+#include "projection/BackgroundPictures.h"
 #include "projection/modMonitors.h"
 
 #include <QSize>
@@ -50,6 +51,7 @@ public:
     int StartupDelayMinutes = 0;
 
     QString BackgroundFile;
+    BackgroundPictures::PictureFit BackgroundFit = BackgroundPictures::PictureFit::Fill;
     bool AutoLoadImage = Settings::AutoLoadImage.defaultValue;
     int FadeInterval = 2; // × 25 ms between fade steps
     int FadeSteps = 10; // opacity percent removed per step
@@ -71,6 +73,10 @@ public:
     bool ShowKeyOnProjector = Settings::ShowKeyOnProjector.defaultValue;
 
     ProjectionFontSettings ProjectionFont;
+    // Where the text stands in the area between the bands: across 0 (left, or centred where the content
+    // asks for it) or 2 (always centred); down 0 (from the top) or 1 (in the middle).
+    int TextAlignment = Settings::TextAlignment.defaultValue;
+    int VerticalAlignment = Settings::VerticalAlignment.defaultValue;
     int ProjectionBackColor = 0;
 
     // While set, the read procedures take factory defaults instead of stored values.

@@ -236,6 +236,11 @@ void tst_Settings::settingKeysKeepTheirStoredText_data()
     row("TitleItalic", Settings::TitleItalic, display, "Title Italic");
     row("TextToolX", Settings::TextToolX, "Text Settings", "X");
     row("TextToolY", Settings::TextToolY, "Text Settings", "Y");
+    row("DisplayFileFolder", Settings::DisplayFileFolder, "Text Settings", "File Folder");
+    row("TextAlignment", Settings::TextAlignment, display, "Text Alignment");
+    row("VerticalAlignment", Settings::VerticalAlignment, display, "Vertical Alignment");
+    row("PictureFit", Settings::PictureFit, "Background Settings", "Picture Fit");
+    row("PictureImportFolder", Settings::PictureImportFolder, "Background Settings", "Import Folder");
     row("FontSizeNormal", Settings::FontSizeNormal, computer, "Font Size Normal");
     row("FontSizeLarge", Settings::FontSizeLarge, computer, "Font Size Large");
     row("BlackScreen", Settings::BlackScreen, computer, "Black Screen");

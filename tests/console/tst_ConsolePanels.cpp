@@ -469,7 +469,7 @@ void tst_ConsolePanels::menuItemsAct()
     menu.item(MainMenu::Disable)->trigger();
     QCOMPARE(f.projectionVisible, (std::vector<bool> {false, true}));
 
-    // "In&formation" toggles the Keystrokes window.
+    // "I&nformation" toggles the Keystrokes window.
     menu.item(MainMenu::Information)->trigger();
     QVERIFY(c.keystrokesOpen());
     QVERIFY(c.keystrokesWindow()->isVisible());

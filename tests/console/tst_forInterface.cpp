@@ -174,7 +174,7 @@ void tst_forInterface::themeSelectedAppliedSavedDeleted()
     again->cmdDeleteTheme->click();
     QVERIFY(QFile::exists(f.themeFile(u"Evening"_s)));
     again->cmdDeleteTheme->click();
-    QCOMPARE(f.messages.shown.back().text, u"Are you sure you want to delete this theme?"_s);
+    QCOMPARE(f.messages.shown.back().text, u"Are you sure you want to delete the theme \"Evening\"?"_s);
     QVERIFY(!QFile::exists(f.themeFile(u"Evening"_s)));
     QVERIFY(!f.listed(*again).contains(u"Evening"_s));
     QCOMPARE(again->lstTheme->currentRow(), 0);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -73,7 +74,7 @@ void tst_ConsoleMenu::itemsAndEnableState()
     const QStringList captions {u"&Projector Settings ..."_s, u"&Interface Settings ..."_s, u"Remo&te ..."_s,
         u"&Manage Songs ..."_s, u"Manage H&ymnals ..."_s, u"&Display Text"_s, u"Display &File"_s,
         u"&Event Calendar ..."_s, u"&Scripture Rotation ..."_s, u"Service &Order ..."_s, u"&Restore\u2026"_s,
-        u"Disa&ble"_s, u"In&formation"_s, u"&Help"_s, u"&About"_s, u"E&xit"_s};
+        u"Disa&ble"_s, u"I&nformation"_s, u"&Help"_s, u"&About"_s, u"E&xit"_s};
     QStringList shown, enabled;
     for (QAction* a : menu.mnuX->actions()) {
         if (a->isSeparator())
@@ -83,8 +84,15 @@ void tst_ConsoleMenu::itemsAndEnableState()
             enabled << a->text();
     }
     QCOMPARE(shown, captions);
+    // Each item has an access key of its own.
+    QSet<QChar> keys;
+    for (const QString& caption : captions) {
+        const QChar key = caption.at(caption.indexOf(u'&') + 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(caption));
+        keys.insert(key);
+    }
     // Windows still to come are present and disabled; no manual, no Help.
-    QCOMPARE(enabled, QStringList({u"Disa&ble"_s, u"In&formation"_s, u"&About"_s, u"E&xit"_s}));
+    QCOMPARE(enabled, QStringList({u"Disa&ble"_s, u"I&nformation"_s, u"&About"_s, u"E&xit"_s}));
 
     TempDocuments docs;
     writeFile(docs.path() + MainMenu::ManualFile, "%PDF");
@@ -171,6 +179,16 @@ void tst_ConsoleMenu::toolTipsOnAndOff()
     SetTTT(&console, false);
     for (const QString& name : names)
         QVERIFY2(console.findChild<QWidget*>(name)->toolTip().isEmpty(), qPrintable(name));
+
+    // The main menu's projector settings item warns that opening them takes the words off the screen.
+    QWidget withMenu;
+    MenuRecorder r;
+    MainMenu menu(r.actions(true), u"/nonexistent/"_s, &withMenu);
+    QVERIFY(menu.mnuX->toolTipsVisible());
+    SetTTT(&withMenu, true);
+    QVERIFY(menu.item(MainMenu::ProjectorSettings)->toolTip().contains(u"takes the words off the screen"_s));
+    SetTTT(&withMenu, false);
+    QVERIFY(!menu.item(MainMenu::ProjectorSettings)->toolTip().contains(u"words"_s));
 }
 
 void tst_ConsoleMenu::headingClipboard()

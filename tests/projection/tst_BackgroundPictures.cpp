@@ -1,12 +1,16 @@
 #include "TestSupport.h"
 #include "projection/BackgroundPictures.h"
+#include "projection/widgets/ProjectionText.h"
 #include "projection/widgets/forThumbs.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +28,12 @@ private slots:
     void removeAsksAndRefills_data();
     void removeAsksAndRefills();
     void importNeverOverwrites();
+    void importChecksEveryChosenFile();
+    void badPictureFiles_data();
+    void badPictureFiles();
+    void placement_data();
+    void placement();
+    void fitWordsAndDrawing();
 
 private:
     static void writeFile(const QString& path, const QByteArray& bytes)
@@ -165,6 +175,197 @@ void tst_BackgroundPictures::importNeverOverwrites()
         data.filePath(u"dove.png"_s));
     QVERIFY(QFile::exists(data.filePath(u"dove.png"_s)));
     QCOMPARE(BackgroundPictures::ImportBackgroundImage(elsewhere.filePath(u"missing.jpg"_s), data.path()), QString());
+}
+
+// A real photo's bytes: a JPEG as a camera writes it, with a thumbnail of its own in the header (its end
+// marker comes long before the picture's).
+static QByteArray jpegBytes(QSize size, bool progressive = false)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixelColor(x, y, QColor((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    QByteArray thumb;
+    QBuffer thumbBuffer(&thumb);
+    thumbBuffer.open(QIODevice::WriteOnly);
+    image.scaled(16, 16).save(&thumbBuffer, "jpeg");
+    // APP1 segment holding the thumbnail, after the start marker.
+    QByteArray app1("\xFF\xE1", 2);
+    const int length = int(thumb.size()) + 2;
+    app1.append(char(length >> 8)).append(char(length & 0xFF)).append(thumb);
+    return bytes.left(2) + app1 + bytes.mid(2);
+}
+
+void tst_BackgroundPictures::importChecksEveryChosenFile()
+{
+    // Several files chosen at once: each good one comes in, the first becomes the background, and each
+    // bad one is named with its reason.
+    QTemporaryDir data;
+    QTemporaryDir elsewhere;
+    const QString a = elsewhere.filePath(u"a.png"_s);
+    const QString b = elsewhere.filePath(u"b.jpg"_s);
+    const QString text = elsewhere.filePath(u"notes.png"_s);
+    writePicture(a, {30, 20}, Qt::red);
+    writePicture(b, {30, 20}, Qt::blue);
+    writeFile(text, "Welcome to our service");
+    const auto outcome = BackgroundPictures::ImportBackgroundImages(
+        {a, text, b, elsewhere.filePath(u"gone.jpg"_s)}, data.path(), &ScaledPicture::problemWith);
+    QCOMPARE(outcome.imported, (QStringList {data.filePath(u"a.png"_s), data.filePath(u"b.jpg"_s)}));
+    QCOMPARE(outcome.refused.size(), 2);
+    QVERIFY(outcome.refused[0].startsWith(u"\"notes.png\": It is not a picture"_s));
+    QCOMPARE(outcome.refused[1], u"\"gone.jpg\": It cannot be read."_s);
+    QVERIFY(!QFile::exists(data.filePath(u"notes.png"_s)));
+    const QString report = BackgroundPictures::ImportReport(outcome);
+    QVERIFY(report.startsWith(u"2 pictures were imported. \"a.png\" is now the background"_s));
+    QVERIFY(report.contains(u"These files were not imported:\r\n\"notes.png\""_s));
+
+    // One good picture: nothing to say. Several: the operator learns that all came in and which shows.
+    QCOMPARE(BackgroundPictures::ImportReport({{data.filePath(u"a.png"_s)}, {}}), QString());
+    QVERIFY(BackgroundPictures::ImportReport({{a, b}, {}}).startsWith(u"2 pictures were imported."_s));
+}
+
+void tst_BackgroundPictures::badPictureFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem"); // the start of the reason; empty: a good picture
+    QTest::addColumn<bool>("cutShort");
+    const QByteArray photo = jpegBytes({320, 240});
+    const QByteArray progressive = jpegBytes({320, 240}, true);
+    QTest::newRow("whole JPEG") << u"photo.jpg"_s << photo << QString() << false;
+    QTest::newRow("whole progressive JPEG") << u"photo.jpg"_s << progressive << QString() << false;
+    QTest::newRow("JPEG with bytes after its end")
+        << u"photo.jpg"_s << photo + QByteArray(300, 'x') << QString() << false;
+    QTest::newRow("JPEG cut short") << u"photo.jpg"_s << photo.left(photo.size() * 2 / 3)
+                                    << u"The picture is cut short"_s << true;
+    QTest::newRow("progressive JPEG cut short")
+        << u"photo.jpg"_s << progressive.left(progressive.size() / 2) << u"The picture is cut short"_s << true;
+    QTest::newRow("JPEG cut inside its header")
+        << u"photo.jpg"_s << photo.left(100) << u"It is not a picture"_s << true;
+    QTest::newRow("text named .png") << u"notes.png"_s << QByteArray("Welcome!\r\nCoffee after the service.")
+                                     << u"It is not a picture"_s << false;
+    QTest::newRow("empty file") << u"empty.bmp"_s << QByteArray() << u"It is not a picture"_s << false;
+    QTest::newRow("JPEG named .png") << u"renamed.png"_s << photo << QString() << false;
+}
+
+void tst_BackgroundPictures::badPictureFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    QFETCH(bool, cutShort);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(name), bytes);
+    const QString found = ScaledPicture::problemWith(dir.filePath(name));
+    if (problem.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.startsWith(problem), qPrintable(found));
+    QCOMPARE(BackgroundPictures::JpegCutShort(bytes), cutShort);
+}
+
+void tst_BackgroundPictures::placement_data()
+{
+    using BackgroundPictures::PictureFit;
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<QRect>("source");
+    QTest::addColumn<QRect>("target");
+    // A 3:2 photo on a 16:9 screen.
+    QTest::newRow("3:2 fill crops top and bottom") << QSize(3000, 2000) << QSize(1920, 1080) << int(PictureFit::Fill)
+                                                   << QRect(0, 156, 3000, 1688) << QRect(0, 0, 1920, 1080);
+    QTest::newRow("3:2 fit has bands left and right") << QSize(3000, 2000) << QSize(1920, 1080) << int(PictureFit::Fit)
+                                                      << QRect(0, 0, 3000, 2000) << QRect(150, 0, 1620, 1080);
+    QTest::newRow("3:2 stretch") << QSize(3000, 2000) << QSize(1920, 1080) << int(PictureFit::Stretch)
+                                 << QRect(0, 0, 3000, 2000) << QRect(0, 0, 1920, 1080);
+    // A 4:3 slide on the same screen, and a 16:9 picture on an old 4:3 projector.
+    QTest::newRow("4:3 fill") << QSize(1024, 768) << QSize(1920, 1080) << int(PictureFit::Fill)
+                              << QRect(0, 96, 1024, 576) << QRect(0, 0, 1920, 1080);
+    QTest::newRow("16:9 fill on 4:3 crops the sides") << QSize(1920, 1080) << QSize(1024, 768) << int(PictureFit::Fill)
+                                                      << QRect(240, 0, 1440, 1080) << QRect(0, 0, 1024, 768);
+    QTest::newRow("16:9 fit on 4:3 has bands above and below")
+        << QSize(1920, 1080) << QSize(1024, 768) << int(PictureFit::Fit) << QRect(0, 0, 1920, 1080)
+        << QRect(0, 96, 1024, 576);
+    QTest::newRow("same shape: fill is whole") << QSize(3840, 2160) << QSize(1920, 1080) << int(PictureFit::Fill)
+                                               << QRect(0, 0, 3840, 2160) << QRect(0, 0, 1920, 1080);
+    QTest::newRow("small picture fit grows")
+        << QSize(160, 90) << QSize(1280, 720) << int(PictureFit::Fit) << QRect(0, 0, 160, 90) << QRect(0, 0, 1280, 720);
+    QTest::newRow("tall phone photo fit") << QSize(1080, 1920) << QSize(1920, 1080) << int(PictureFit::Fit)
+                                          << QRect(0, 0, 1080, 1920) << QRect(656, 0, 608, 1080);
+    QTest::newRow("empty picture") << QSize() << QSize(1920, 1080) << int(PictureFit::Fill) << QRect() << QRect();
+    QTest::newRow("empty screen") << QSize(300, 200) << QSize(0, 0) << int(PictureFit::Fit) << QRect() << QRect();
+}
+
+void tst_BackgroundPictures::placement()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, screen);
+    QFETCH(int, fit);
+    QFETCH(QRect, source);
+    QFETCH(QRect, target);
+    const auto place = BackgroundPictures::PicturePlacement(picture, screen, BackgroundPictures::PictureFit(fit));
+    QCOMPARE(place.source, source);
+    QCOMPARE(place.target, target);
+    if (!source.isEmpty() && BackgroundPictures::PictureFit(fit) != BackgroundPictures::PictureFit::Stretch) {
+        // Fill and fit keep the picture's shape (to a pixel).
+        const double shown = double(source.width()) / source.height();
+        const double drawn = double(target.width()) / target.height();
+        QVERIFY2(std::abs(shown - drawn) < 0.01, qPrintable(u"%1 %2"_s.arg(shown).arg(drawn)));
+    }
+}
+
+void tst_BackgroundPictures::fitWordsAndDrawing()
+{
+    using BackgroundPictures::PictureFit;
+    for (PictureFit fit : {PictureFit::Fill, PictureFit::Fit, PictureFit::Stretch})
+        QCOMPARE(BackgroundPictures::fitFromText(BackgroundPictures::fitText(fit)), fit);
+    QCOMPARE(BackgroundPictures::fitFromText(u"Crop"_s), PictureFit::Fill);
+    QCOMPARE(BackgroundPictures::fitFromText(QString()), PictureFit::Fill);
+
+    // A 3:2 picture, left half red and right half blue with a green band at the top, drawn on a 16:9
+    // window with a grey background.
+    QTemporaryDir dir;
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    QPainter(&photo).fillRect(150, 0, 150, 200, Qt::blue);
+    QPainter(&photo).fillRect(0, 0, 300, 10, Qt::green);
+    QVERIFY(photo.save(dir.filePath(u"photo.png"_s)));
+    ScaledPicture picture;
+    QVERIFY(picture.load(dir.filePath(u"photo.png"_s)));
+    const QSize window(320, 180);
+    const auto draw = [&](PictureFit fit) {
+        ProjectionPicture shown;
+        shown.imageVisible = true;
+        shown.imageFit = fit;
+        shown.backColor = 0x808080;
+        QImage image(window, QImage::Format_RGB32);
+        QPainter painter(&image);
+        ProjectionText::paintPicture(painter, shown, picture.scaledTo(window, fit), window);
+        return image;
+    };
+    const QImage filled = draw(PictureFit::Fill);
+    QCOMPARE(filled.pixelColor(2, 90), QColor(Qt::red));
+    QCOMPARE(filled.pixelColor(317, 90), QColor(Qt::blue));
+    QCOMPARE(filled.pixelColor(80, 2), QColor(Qt::red)); // the green band is cut off
+    const QImage fitted = draw(PictureFit::Fit);
+    QCOMPARE(fitted.pixelColor(10, 90), QColor(128, 128, 128)); // the band beside it
+    QCOMPARE(fitted.pixelColor(310, 90), QColor(128, 128, 128));
+    QCOMPARE(fitted.pixelColor(40, 90), QColor(Qt::red));
+    QCOMPARE(fitted.pixelColor(100, 2), QColor(Qt::green)); // the whole picture
+    const QImage stretched = draw(PictureFit::Stretch);
+    QCOMPARE(stretched.pixelColor(2, 90), QColor(Qt::red));
+    QCOMPARE(stretched.pixelColor(100, 2), QColor(Qt::green));
+    QCOMPARE(stretched.pixelColor(317, 170), QColor(Qt::blue));
+    // Made once per size and fit.
+    const qint64 key = picture.scaledTo(window, PictureFit::Fit).cacheKey();
+    QCOMPARE(picture.scaledTo(window, PictureFit::Fit).cacheKey(), key);
 }
 
 QTEST_MAIN(tst_BackgroundPictures)

@@ -2,10 +2,12 @@
 #include "TestSupport.h"
 #include "base/DataFolders.h"
 #include "base/SettingsStore.h"
+#include "projection/BackgroundPictures.h"
 #include "projection/ProjectionDispatcher.h"
 #include "projection/ScreenSettings.h"
 #include "projection/modMonitors.h"
 #include "projection/widgets/ProjectionScreens.h"
+#include "projection/widgets/ProjectionText.h"
 #include "projection/widgets/forCover.h"
 #include "projection/widgets/forDisplaySettings.h"
 #include "projection/widgets/forProjection.h"
@@ -15,12 +17,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QTest>
 
@@ -44,6 +48,11 @@ private slots:
     void firstRunRoad();
     void typedKeysAreFiltered();
     void pictureButtons();
+    void importSeveralAndBadFiles();
+    void importOpensWhereTheLastImportWas();
+    void alignmentAndPictureFit();
+    void bestFitFillsTheTextArea();
+    void menuAccessKeysDiffer();
 
 private:
     struct Fixture {
@@ -175,8 +184,9 @@ void tst_DisplaySettings::saveStoresEveryKeyAndTheMonitor()
             u"Use Transition To Blank"_s, u"Display Time"_s, u"Calendar Limit"_s, u"Display Song Numbers"_s,
             u"Use Book #1"_s, u"Use Book #2"_s, u"Use Book #3"_s, u"Show Book #1"_s, u"Show Book #2"_s,
             u"Show Book #3"_s, u"Font Name"_s, u"Font Size"_s, u"Font Bold"_s, u"Font Italic"_s, u"Font Color"_s,
-            u"Shadow Color"_s, u"Drop Shadow"_s, u"Drop Shadow Offset"_s, u"Title Italic"_s});
-    add(u"Background Settings"_s, {u"File"_s, u"Custom Color"_s});
+            u"Shadow Color"_s, u"Drop Shadow"_s, u"Drop Shadow Offset"_s, u"Title Italic"_s, u"Text Alignment"_s,
+            u"Vertical Alignment"_s});
+    add(u"Background Settings"_s, {u"File"_s, u"Custom Color"_s, u"Picture Fit"_s});
     expected.sort();
     QCOMPARE(keys, expected);
 
@@ -187,6 +197,10 @@ void tst_DisplaySettings::saveStoresEveryKeyAndTheMonitor()
     QCOMPARE(value(SettingsSection::Display, u"Calendar Limit"_s), u"14"_s);
     QCOMPARE(value(SettingsSection::Display, u"Fade Steps"_s), u"30"_s);
     QCOMPARE(value(SettingsSection::Display, u"Auto Load Image"_s), u"True"_s); // nothing stored: the default
+    // A new store keeps the look: text at the top left, pictures filling the screen.
+    QCOMPARE(value(SettingsSection::Display, u"Text Alignment"_s), u"0"_s);
+    QCOMPARE(value(SettingsSection::Display, u"Vertical Alignment"_s), u"0"_s);
+    QCOMPARE(value(SettingsSection::Background, u"Picture Fit"_s), u"Fill"_s);
     QCOMPARE(value(SettingsSection::Projector, u"Monitor Name"_s), u"B"_s);
     QCOMPARE(value(SettingsSection::Projector, u"Monitor Model"_s), u"EB-X51"_s);
     QCOMPARE(value(SettingsSection::Projector, u"Monitor Serial Number"_s), u"PJ-1"_s);
@@ -442,10 +456,16 @@ void tst_DisplaySettings::pictureButtons()
     QImage picture(64, 36, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QVERIFY(picture.save(elsewhere.filePath(u"cross.png"_s)));
-    f.dialog->choosePictureFile = [&](QWidget*) { return elsewhere.filePath(u"cross.png"_s); };
+    f.dialog->choosePictureFiles
+        = [&](const QString&, QWidget*) { return QStringList {elsewhere.filePath(u"cross.png"_s)}; };
+    QVERIFY(!f.dialog->imgBack->isVisibleTo(f.dialog));
     f.dialog->cmdImport->click();
     QCOMPARE(f.settings.BackgroundFile, f.folders.ProgramDataFolder + u"cross.png"_s);
     QVERIFY(QFile::exists(f.settings.BackgroundFile));
+    QVERIFY(f.messages.shown.empty()); // one good picture: nothing to say
+    // The preview shows the imported picture at once.
+    QVERIFY(f.dialog->imgBack->isVisibleTo(f.dialog));
+    QCOMPARE(f.dialog->imgBack->pixmap().toImage().pixelColor(120, 67), QColor(Qt::red));
 
     QString offered;
     f.dialog->pickBackground = [&](const QString& folder, QWidget*) {
@@ -464,6 +484,173 @@ void tst_DisplaySettings::pictureButtons()
     f.dialog->cmdClearImage->click();
     QVERIFY(f.settings.BackgroundFile.isEmpty());
     QVERIFY(!f.dialog->imgBack->isVisibleTo(f.dialog));
+}
+
+void tst_DisplaySettings::importSeveralAndBadFiles()
+{
+    Fixture f;
+    QTemporaryDir elsewhere;
+    const auto picture = [&](const QString& name, QColor color) {
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(color);
+        QVERIFY(image.save(elsewhere.filePath(name)));
+    };
+    picture(u"dove.png"_s, Qt::blue);
+    picture(u"cross.jpg"_s, Qt::red);
+    QFile text(elsewhere.filePath(u"notice.png"_s));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("Coffee after the service");
+    text.close();
+    // A photo cut short by a pulled card: its first two thirds.
+    QImage photo(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixelColor(x, y, QColor(x % 256, y % 256, (x * y) % 256));
+    QVERIFY(photo.save(elsewhere.filePath(u"whole.jpg"_s)));
+    QFile whole(elsewhere.filePath(u"whole.jpg"_s));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(elsewhere.filePath(u"cut.jpg"_s));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() * 2 / 3));
+    cut.close();
+
+    QString openedAt;
+    f.dialog->choosePictureFiles = [&](const QString& folder, QWidget*) {
+        openedAt = folder;
+        return QStringList {elsewhere.filePath(u"notice.png"_s), elsewhere.filePath(u"dove.png"_s),
+            elsewhere.filePath(u"cut.jpg"_s), elsewhere.filePath(u"cross.jpg"_s)};
+    };
+    f.dialog->cmdImport->click();
+    QVERIFY(!openedAt.isEmpty());
+    for (const QString& name : {u"dove.png"_s, u"cross.jpg"_s})
+        QVERIFY2(QFile::exists(f.folders.ProgramDataFolder + name), qPrintable(name));
+    for (const QString& name : {u"notice.png"_s, u"cut.jpg"_s})
+        QVERIFY2(!QFile::exists(f.folders.ProgramDataFolder + name), qPrintable(name));
+    QCOMPARE(f.settings.BackgroundFile, f.folders.ProgramDataFolder + u"dove.png"_s);
+    QCOMPARE(f.dialog->imgBack->pixmap().toImage().pixelColor(120, 67), QColor(Qt::blue));
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].icon, UserMessages::Icon::Exclamation);
+    const QString said = f.messages.shown[0].text;
+    QVERIFY2(said.startsWith(u"2 pictures were imported. \"dove.png\" is now the background"_s), qPrintable(said));
+    QVERIFY2(said.contains(u"\"notice.png\": It is not a picture"_s), qPrintable(said));
+    QVERIFY2(said.contains(u"\"cut.jpg\": The picture is cut short"_s), qPrintable(said));
+
+    // Nothing good chosen: the background stays, and the operator is told.
+    f.dialog->choosePictureFiles
+        = [&](const QString&, QWidget*) { return QStringList {elsewhere.filePath(u"notice.png"_s)}; };
+    f.dialog->cmdImport->click();
+    QCOMPARE(f.settings.BackgroundFile, f.folders.ProgramDataFolder + u"dove.png"_s);
+    QCOMPARE(f.messages.shown.size(), std::size_t(2));
+    QVERIFY(f.messages.shown[1].text.startsWith(u"This file was not imported:\r\n\"notice.png\""_s));
+}
+
+void tst_DisplaySettings::importOpensWhereTheLastImportWas()
+{
+    Fixture f;
+    QTemporaryDir photos;
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(photos.filePath(u"leaf.png"_s)));
+    QCOMPARE(BackgroundPictures::ImportTitle, u"Select background image"_s);
+    // Never the program's own folder.
+    QVERIFY(QDir(f.dialog->importStartFolder()) != QDir(QCoreApplication::applicationDirPath()));
+    QStringList opened;
+    f.dialog->choosePictureFiles = [&](const QString& folder, QWidget*) {
+        opened << folder;
+        return QStringList {photos.filePath(u"leaf.png"_s)};
+    };
+    f.dialog->cmdImport->click();
+    f.dialog->cmdImport->click();
+    QCOMPARE(QDir(opened[1]), QDir(photos.path()));
+    // A folder that is gone is not offered.
+    QVERIFY(photos.remove());
+    QVERIFY(QDir(f.dialog->importStartFolder()) != QDir(photos.path()));
+}
+
+void tst_DisplaySettings::alignmentAndPictureFit()
+{
+    Fixture f;
+    QCOMPARE(f.dialog->cboAlign->currentText(), u"Left"_s);
+    QCOMPARE(f.dialog->cboVAlign->currentText(), u"Top"_s);
+    QCOMPARE(f.dialog->cboFit->currentIndex(), int(BackgroundPictures::PictureFit::Fill));
+    // The test verse shows the choice at once.
+    f.dialog->cboAlign->setCurrentIndex(1);
+    f.dialog->cboAlign->activated(1);
+    f.dialog->cboVAlign->setCurrentIndex(1);
+    f.dialog->cboVAlign->activated(1);
+    f.dialog->cmdTestFont[0]->click();
+    const ProjectionLabel& text = f.projection().layout().picture.lblText[0];
+    QCOMPARE(text.alignment, 2);
+    const double below = f.projection().layout().formHeight - 300 - (text.top + text.height);
+    const double above = text.top - 300 - f.projection().layout().TitleHeight;
+    QVERIFY2(std::abs(below - above) <= 1, qPrintable(u"%1 %2"_s.arg(above).arg(below)));
+
+    // A 3:2 picture: the preview fills, or shows it whole with bands of the background colour.
+    QTemporaryDir dir;
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    QVERIFY(photo.save(dir.filePath(u"photo.png"_s)));
+    f.settings.BackgroundFile = dir.filePath(u"photo.png"_s);
+    f.dialog->SetForm();
+    QCOMPARE(f.dialog->imgBack->pixmap().toImage().pixelColor(2, 67), QColor(Qt::red));
+    f.dialog->cboFit->setCurrentIndex(1);
+    f.dialog->cboFit->activated(1);
+    QCOMPARE(f.settings.BackgroundFit, BackgroundPictures::PictureFit::Fit);
+    QCOMPARE(f.dialog->imgBack->pixmap().toImage().pixelColor(2, 67).alpha(), 0); // the band: the swatch shows
+    QCOMPARE(f.dialog->imgBack->pixmap().toImage().pixelColor(120, 67), QColor(Qt::red));
+
+    f.dialog->mnuSave[1]->trigger();
+    QCOMPARE(f.store.read(SettingsSection::Display, u"Text Alignment"_s), u"2"_s);
+    QCOMPARE(f.store.read(SettingsSection::Display, u"Vertical Alignment"_s), u"1"_s);
+    QCOMPARE(f.store.read(SettingsSection::Background, u"Picture Fit"_s), u"Fit"_s);
+    ScreenSettings again;
+    again.ReadScreenFonts(f.store);
+    again.ReadScreenColors(f.store);
+    QCOMPARE(again.TextAlignment, 2);
+    QCOMPARE(again.VerticalAlignment, 1);
+    QCOMPARE(again.BackgroundFit, BackgroundPictures::PictureFit::Fit);
+
+    // Reset All puts the look back.
+    f.messages.answers = {UserMessages::Yes};
+    f.dialog->mnuAll->trigger();
+    QCOMPARE(f.dialog->cboAlign->currentIndex(), 0);
+    QCOMPARE(f.dialog->cboVAlign->currentIndex(), 0);
+    QCOMPARE(f.dialog->cboFit->currentIndex(), 0);
+    QCOMPARE(f.store.read(SettingsSection::Display, u"Text Alignment"_s), u"0"_s);
+}
+
+void tst_DisplaySettings::bestFitFillsTheTextArea()
+{
+    // Real fonts: the long verse, shown at the size Best Fit stores, is not shrunk and reaches down to the
+    // bottom band, less than two lines short of it.
+    Fixture f;
+    f.dialog->cmdBest->click();
+    const double best = f.settings.ProjectionFont.Size;
+    QCOMPARE(f.store.readDouble(SettingsSection::Display, u"Font Size"_s, 0), best);
+    const ProjectionLayout& layout = f.projection().layout();
+    const ProjectionLabel& text = layout.picture.lblText[0];
+    QCOMPARE(text.caption, TypographicQuotes(TestVerseSource::LongVerse));
+    QCOMPARE(text.font.size, best);
+    const double free = layout.formHeight - 300 - (text.top + text.height);
+    const double line = ProjectionText::measure(u"Ay"_s, text.font, 0).height;
+    QVERIFY2(free >= 0 && free < 2 * line, qPrintable(u"%1 free, line %2, size %3"_s.arg(free).arg(line).arg(best)));
+}
+
+void tst_DisplaySettings::menuAccessKeysDiffer()
+{
+    Fixture f;
+    QSet<QChar> keys;
+    for (QAction* item : f.dialog->mnuFile->actions()) {
+        if (item->isSeparator())
+            continue;
+        const QString text = item->text();
+        const qsizetype mark = text.indexOf(u'&');
+        QVERIFY2(mark >= 0 && mark + 1 < text.size(), qPrintable(text));
+        const QChar key = text.at(mark + 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(text));
+        keys.insert(key);
+    }
 }
 
 QTEST_MAIN(tst_DisplaySettings)

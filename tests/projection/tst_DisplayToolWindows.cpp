@@ -13,6 +13,7 @@
 #include "ui/ctlFader.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -148,8 +149,16 @@ void tst_DisplayToolWindows::fileWindowRollsOverTheProjector()
     SettingsStore store(m_dir.filePath(single ? u"single.ini"_s : u"file.ini"_s));
     store.write(SettingsSection::Text, u"Speed"_s, u"100"_s);
     const QString file = writeFile(m_dir.filePath(u"credits.txt"_s), "Thank you for coming\r\nGo in peace");
-    auto* window = new forFileInput(settings, store, r.host(), m_dir.path());
+    auto* window = new forFileInput(settings, store, r.host());
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The file dialog opens in the documents folder, then where the last file came from; never in the
+    // program's own folder.
+    const QString documents = m_dir.filePath(u"Documents"_s);
+    QVERIFY(QDir().mkpath(documents));
+    const QByteArray before = qgetenv("VERSALUM_DOCUMENTS");
+    qputenv("VERSALUM_DOCUMENTS", documents.toUtf8());
+    QCOMPARE(QDir(window->startFolder()), QDir(documents));
+    qputenv("VERSALUM_DOCUMENTS", before);
     window->chooseFile = [&file] { return file; };
     window->Form_Load();
     QCOMPARE(window->hscFader->value(), 100);
@@ -159,6 +168,7 @@ void tst_DisplayToolWindows::fileWindowRollsOverTheProjector()
 
     window->cmdPrompt[DisplayFileControl::LoadFile]->click();
     QCOMPARE(window->txtInput->toPlainText(), u"Thank you for coming\nGo in peace"_s);
+    QCOMPARE(QDir(window->startFolder()), QDir(m_dir.path()));
     QVERIFY(window->cmdPrompt[DisplayFileControl::ScrollUp]->isEnabled());
     QVERIFY(!window->cmdPrompt[DisplayFileControl::LoadFile]->isEnabled());
 

@@ -5,6 +5,7 @@
 #include "projection/TextFit.h"
 
 #include <QTest>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +35,10 @@ private slots:
     void backgroundReturnsWithContentAfterBlack_data();
     void backgroundReturnsWithContentAfterBlack();
     void fontChangeTakesEffectWithNextTitle();
+    void textAlignment_data();
+    void textAlignment();
+    void bestFitFillsTheArea_data();
+    void bestFitFillsTheArea();
 
 private:
     struct Fixture {
@@ -394,6 +399,103 @@ void tst_ProjectionFit::fontChangeTakesEffectWithNextTitle()
     QCOMPARE(f.layout.picture.lblText[0].font.name, u"Tahoma"_s);
     QCOMPARE(f.layout.picture.lblTitle[0].foreColor, 255);
     QVERIFY(!f.state.FontChanged);
+}
+
+void tst_ProjectionFit::textAlignment_data()
+{
+    QTest::addColumn<int>("across"); // the setting: 0 left, 2 centred
+    QTest::addColumn<int>("down"); // the setting: 0 top, 1 middle
+    QTest::addColumn<int>("content"); // what the content asks for
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<double>("top");
+    // A 4-line hymn verse under a title: 4 lines of 1000 twips in the 9200 between title and bottom band.
+    QTest::newRow("left, top: as always") << 0 << 0 << 0 << 0 << 1300.0;
+    QTest::newRow("a message asking to be centred stays centred") << 0 << 0 << 2 << 2 << 1300.0;
+    QTest::newRow("centred") << 2 << 0 << 0 << 2 << 1300.0;
+    QTest::newRow("middle: the free height shared") << 0 << 1 << 0 << 0 << 1300.0 + 2600;
+    QTest::newRow("centred and middle") << 2 << 1 << 0 << 2 << 1300.0 + 2600;
+}
+
+void tst_ProjectionFit::textAlignment()
+{
+    QFETCH(int, across);
+    QFETCH(int, down);
+    QFETCH(int, content);
+    QFETCH(int, alignment);
+    QFETCH(double, top);
+    Fixture f;
+    f.settings.TextAlignment = across;
+    f.settings.VerticalAlignment = down;
+    f.show(u"Amazing Grace"_s, u"Amazing grace\r\nhow sweet\r\nthe sound\r\nthat saved"_s, content);
+    const ProjectionPicture& p = f.layout.picture;
+    QCOMPARE(p.lblText[0].alignment, alignment);
+    QCOMPARE(p.lblText[1].alignment, alignment);
+    QCOMPARE(p.lblText[0].top, top);
+    QCOMPARE(p.lblText[1].top, top + 30); // the shadow moves with it
+    QCOMPARE(p.lblText[0].font.size, 50.0);
+    QCOMPARE(p.lblTitle[0].top, 300.0); // the title keeps its line at the top
+    QCOMPARE(p.lblTitle[0].alignment, 2);
+
+    // A text that fills the area has nothing to share: it stays inside the bands.
+    f.show(u"Title"_s, QStringList(300, u"word"_s).join(u' '), content);
+    QVERIFY(p.lblText[0].top >= 1300.0);
+    QVERIFY(p.lblText[0].top + p.lblText[0].height <= f.layout.formHeight - 300);
+    QVERIFY(p.lblText[0].top - 1300.0 < p.lblText[0].font.size * 20); // less than one line lower
+}
+
+void tst_ProjectionFit::bestFitFillsTheArea_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<double>("largest");
+    QTest::addColumn<int>("topPad");
+    QTest::newRow("long verse") << 90 << false << 100.0 << 300;
+    QTest::newRow("long verse, practice mode") << 90 << true << 50.0 << 300;
+    QTest::newRow("short verse: the limit") << 3 << false << 100.0 << 300;
+    QTest::newRow("no room: 1") << 3 << false << 100.0 << 11000;
+}
+
+void tst_ProjectionFit::bestFitFillsTheArea()
+{
+    QFETCH(int, words);
+    QFETCH(bool, single);
+    QFETCH(double, largest);
+    QFETCH(int, topPad);
+    Fixture f(single);
+    f.settings.TopOffset = topPad;
+    f.layout.Form_Load();
+    const QString title = u"Esther 8:9"_s;
+    const QString text = QStringList(words, u"word"_s).join(u' ');
+    const double best = f.layout.BestFitSize(title, text, largest);
+    QCOMPARE(best, std::floor(best));
+    // At the size found the title's line and the text fit; one point more and they do not.
+    const double room = f.layout.formHeight - topPad - 300;
+    const auto fits = [&](double size) {
+        const FontSpec font {u"Candara"_s, size, true, false};
+        return fakeMeasure(u"Ay"_s, font, f.layout.TextWidth).height
+            + fakeMeasure(text, font, f.layout.TextWidth).height
+            <= room;
+    };
+    if (room <= 0) {
+        QCOMPARE(best, 1.0);
+        return;
+    }
+    QVERIFY(fits(best));
+    if (best < largest)
+        QVERIFY(!fits(best + 1));
+    else
+        QCOMPARE(best, largest);
+
+    // Shown at that size, the text is not shrunk and reaches down to within a line of the bottom band.
+    f.settings.ProjectionFont.Size = best * f.layout.SizeDivisor;
+    f.layout.Form_Load();
+    f.show(title, text);
+    const ProjectionLabel& shown = f.layout.picture.lblText[0];
+    QCOMPARE(shown.font.size, best);
+    if (best < largest) {
+        const double free = f.layout.formHeight - 300 - (shown.top + shown.height);
+        QVERIFY2(free >= 0 && free < 2 * best * 20, qPrintable(QString::number(free)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ProjectionFit)

@@ -43,7 +43,7 @@ struct ServiceFixture {
         screens->RestartProjectionScreen(false);
         texts = new DisplayTextWindows(*f.console,
             {f.store, f.screen, f.messages, f.dispatcher, f.projectionState,
-                [this]() -> ProjectionScreens& { return *screens; }, f.folders.ProgramFolder});
+                [this]() -> ProjectionScreens& { return *screens; }});
         service = new ServiceWindows({*f.console, shippedBible(), f.store, f.messages, f.folders.ProgramDataFolder,
             f.screen, f.projectionState, f.dispatcher, [this] { return screens->projection(); }});
         f.console->commands().setTextDisplay(

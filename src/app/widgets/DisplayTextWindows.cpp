@@ -106,7 +106,7 @@ void DisplayTextWindows::showText(const QString& title, const QString& body)
 void DisplayTextWindows::openDisplayFile()
 {
     if (!m_file) {
-        m_file = new forFileInput(m_s.screens, m_s.settings, host(), m_s.programFolder);
+        m_file = new forFileInput(m_s.screens, m_s.settings, host());
         forDisplayFile* output = m_file->output();
         m_s.projection().followProjector(output, [output] {
             output->fitToProjector();

@@ -29,7 +29,6 @@ public:
         ProjectionDispatcher& dispatcher;
         ProjectionState& state;
         std::function<ProjectionScreens&()> projection;
-        QString programFolder; // where "Open File" starts
     };
     DisplayTextWindows(forControl& console, Services services);
     ~DisplayTextWindows() override;

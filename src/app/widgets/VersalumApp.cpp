@@ -283,7 +283,7 @@ void VersalumApp::UpdateFormColors()
         // Display Text and Display File join the menu; the console owns them.
         m_displayText = new DisplayTextWindows(*m_console,
             DisplayTextWindows::Services {settings, screens, messages, dispatcher, projectionState,
-                [this]() -> ProjectionScreens& { return projectionScreens(); }, folders.ProgramFolder});
+                [this]() -> ProjectionScreens& { return projectionScreens(); }});
         m_songWindows = std::make_unique<SongWindows>(SongWindows::Services {songs, folders, settings, screens,
             interfaceSettings, messages, [this]() -> Progress& { return waitWindow(); }});
         m_songWindows->attach(m_console, m_console->mainMenu()->actions());

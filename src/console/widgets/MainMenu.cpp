@@ -28,7 +28,7 @@ constexpr std::array<ItemText, MainMenu::ItemCount> itemTexts {{
     {u"mnuService", u"Service &Order ..."},
     {u"mnuRestore", u"&Restore\u2026"},
     {u"mnuDisable", u"Disa&ble"},
-    {u"mnuInformation", u"In&formation"},
+    {u"mnuInformation", u"I&nformation"}, // F is Display File's
     {u"mnuHelp", u"&Help"},
     {u"mnuAbout", u"&About"},
     {u"mnuExit", u"E&xit"},
@@ -49,6 +49,7 @@ MainMenu::MainMenu(MainMenuActions actions, const QString& programFolder, QWidge
     setObjectName(u"MainMenu"_s);
     mnuX = new QMenu(parent);
     mnuX->setObjectName(u"mnuX"_s);
+    mnuX->setToolTipsVisible(true); // the items' tips, set with the console's (SetTTT)
     for (int i = 0; i < ItemCount; ++i) {
         QAction* action = mnuX->addAction(QString::fromUtf16(itemTexts[size_t(i)].caption));
         action->setObjectName(QString::fromUtf16(itemTexts[size_t(i)].name));

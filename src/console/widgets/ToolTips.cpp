@@ -1,5 +1,6 @@
 #include "console/widgets/ToolTips.h"
 
+#include <QAction>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -30,6 +31,7 @@ std::vector<std::pair<QString, QString>> consoleToolTips()
         {u"cmdHold", u" Pause the display (Alt-U). "},
         {u"cmdKeyHelp", u" Help on song keys. "},
         {u"cmdMenu", u" Display the main menu. "},
+        {u"mnuProjector", u" Opening the projector settings takes the words off the screen until they are closed. "},
         {u"cmdReset", u" Clear the search results (Alt-R). "},
         {u"cmdSHelp", u" Help on Bible book abbreviations. "},
         {u"cmdScroll0", u" Display the previous verse (Alt-P). "},
@@ -81,9 +83,13 @@ std::vector<std::pair<QString, QString>> consoleToolTips()
 void SetTTT(QWidget* console, bool toolTipsOn)
 {
     static const std::vector<std::pair<QString, QString>> tips = consoleToolTips();
-    for (const auto& [name, tip] : tips)
+    for (const auto& [name, tip] : tips) {
         for (QWidget* w : console->findChildren<QWidget*>(name))
             w->setToolTip(toolTipsOn ? tip : QString());
+        // The main menu's items are actions of its menu.
+        for (QAction* a : console->findChildren<QAction*>(name))
+            a->setToolTip(toolTipsOn ? tip : QString());
+    }
     // The second screen button's tip belongs to the top buttons; off, it goes too.
     if (!toolTipsOn)
         for (QWidget* w : console->findChildren<QWidget*>(u"cmdBack1"_s))

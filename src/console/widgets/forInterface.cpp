@@ -385,8 +385,8 @@ void forInterface::cmdDeleteTheme_Click()
     QListWidgetItem* item = lstTheme->currentItem();
     if (!item)
         return;
-    if (m_s.messages.show(UserMessages::Icon::Question, u"Are you sure you want to delete this theme?"_s,
-            UserMessages::Buttons::YesNo)
+    if (m_s.messages.show(UserMessages::Icon::Question,
+            u"Are you sure you want to delete the theme \""_s + item->text() + u"\"?"_s, UserMessages::Buttons::YesNo)
         != UserMessages::Yes)
         return;
     snapshotBefore(m_s.snapshots, SnapshotAction::ThemeDelete, u'"' + item->text() + u'"');

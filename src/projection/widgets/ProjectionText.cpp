@@ -3,6 +3,9 @@
 #include "base/Twips.h"
 #include "ui/WidgetHelpers.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QTextOption>
@@ -108,10 +111,11 @@ void paintPicture(QPainter& painter, const ProjectionPicture& picture, const QPi
 {
     painter.fillRect(QRect(QPoint(0, 0), size), color(picture.backColor));
     if (picture.imageVisible && !image.isNull()) {
-        if (image.size() == size)
-            painter.drawPixmap(0, 0, image);
+        const QRect target = pictureTarget(image.size(), size, picture.imageFit);
+        if (image.size() == target.size())
+            painter.drawPixmap(target.topLeft(), image);
         else
-            painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+            painter.drawPixmap(target, image);
     }
     paintLabel(painter, picture.lblText[1], true);
     paintLabel(painter, picture.lblTitle[1], true);
@@ -119,6 +123,15 @@ void paintPicture(QPainter& painter, const ProjectionPicture& picture, const QPi
     paintLabel(painter, picture.lblTitle[0], true);
     paintLabel(painter, picture.lblSong[0], false);
     paintLabel(painter, picture.lblSong[1], false);
+}
+
+QRect pictureTarget(const QSize& image, const QSize& size, BackgroundPictures::PictureFit fit)
+{
+    // A filled or stretched picture was made in the window's shape; a fitted one keeps its own and lies
+    // in the middle (a miniature passes the picture made for its smaller size: it is placed the same way).
+    if (fit != BackgroundPictures::PictureFit::Fit)
+        return QRect(QPoint(0, 0), size);
+    return BackgroundPictures::PicturePlacement(image, size, fit).target;
 }
 
 } // namespace ProjectionText
@@ -132,11 +145,38 @@ bool ScaledPicture::load(const QString& file)
     return m_original.load(file);
 }
 
-const QPixmap& ScaledPicture::scaledTo(const QSize& size) const
+const QPixmap& ScaledPicture::scaledTo(const QSize& size, BackgroundPictures::PictureFit fit) const
 {
-    if (m_original.isNull() || size.isEmpty())
+    if (m_original.isNull() || size.isEmpty()) {
+        m_scaledFor = QSize();
         return m_scaled = QPixmap();
-    if (m_scaled.size() != size)
-        m_scaled = m_original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (m_scaledFor != size || m_scaledFit != fit || m_scaled.isNull()) {
+        const BackgroundPictures::Placement place = BackgroundPictures::PicturePlacement(m_original.size(), size, fit);
+        const QPixmap shown = place.source == m_original.rect() ? m_original : m_original.copy(place.source);
+        m_scaled = shown.scaled(place.target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaledFor = size;
+        m_scaledFit = fit;
+    }
     return m_scaled;
+}
+
+QString ScaledPicture::problemWith(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return u"It cannot be read."_s;
+    const QByteArray bytes = in.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The content decides, not the name's ending: a text file named ".png" is no picture.
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    if (format.isEmpty() || reader.read().isNull())
+        return u"It is not a picture Versalum can show (BMP, JPEG, PNG or GIF)."_s;
+    if (format == "jpeg" && BackgroundPictures::JpegCutShort(bytes))
+        return u"The picture is cut short: the file ends before the picture does (copy it again from where it came)."_s;
+    return {};
 }

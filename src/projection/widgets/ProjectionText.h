@@ -17,12 +17,21 @@ public:
     // Loads the picture; false when the file cannot be read (an empty name loads none).
     bool load(const QString& file);
     bool isNull() const { return m_original.isNull(); }
-    // The picture stretched to size; scaled again only when the size changes.
-    const QPixmap& scaledTo(const QSize& size) const;
+    QSize originalSize() const { return m_original.size(); }
+    // The picture made ready for a screen of that size: the part of it that is shown, at the size it is
+    // shown (the screen's size, or less when fitted whole); made again only when size or fit change.
+    const QPixmap& scaledTo(
+        const QSize& size, BackgroundPictures::PictureFit fit = BackgroundPictures::PictureFit::Fill) const;
+
+    // Why a file cannot serve as a background (it is no picture this program reads, or it is cut short),
+    // in the operator's words; empty when it can.
+    static QString problemWith(const QString& file);
 
 private:
     QPixmap m_original;
     mutable QPixmap m_scaled; // a cache: painting from const code refreshes it
+    mutable QSize m_scaledFor;
+    mutable BackgroundPictures::PictureFit m_scaledFit = BackgroundPictures::PictureFit::Fill;
 };
 
 // The one text layout of the projection: what the fit measures is exactly what the window draws.
@@ -39,7 +48,10 @@ QSizeF layOut(QTextLayout& layout, const QString& text, const FontSpec& font, do
 // The measuring function of the fit, in twips.
 TextExtent measure(const QString& text, const FontSpec& font, double widthTwips);
 
-// Draws the background, the picture (stretched, when shown) and the six labels, back to front.
+// Draws the background, the picture (when shown; prepared by ScaledPicture for the picture's fit, and
+// placed by it) and the six labels, back to front.
 void paintPicture(QPainter& painter, const ProjectionPicture& picture, const QPixmap& image, const QSize& size);
+// Where a picture prepared for a window of that size lies: the whole window, or centred when fitted.
+QRect pictureTarget(const QSize& image, const QSize& size, BackgroundPictures::PictureFit fit);
 
 } // namespace ProjectionText

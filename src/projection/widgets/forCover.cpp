@@ -101,6 +101,7 @@ void forCover::SaveCurrentScreen()
         m_picture.lblText[i].width = layout.TextWidth;
     }
     m_picture.imageVisible = shown.imageVisible;
+    m_picture.imageFit = shown.imageFit;
     m_picture.backColor = shown.backColor;
     m_slide = m_projection.slides().shown();
     renderSnapshot();
@@ -112,7 +113,8 @@ void forCover::renderSnapshot()
     QPainter painter(&m_snapshot);
     const bool motion = MediaSlides::isVideo(m_picture.imageFile);
     ProjectionText::paintPicture(painter, m_picture,
-        motion ? m_projection.backgroundFrame(m_snapshot.size()) : m_image.scaledTo(m_snapshot.size()),
+        motion ? m_projection.backgroundFrame(m_snapshot.size())
+               : m_image.scaledTo(m_snapshot.size(), m_picture.imageFit),
         m_snapshot.size());
     if (!m_slide.isNull())
         painter.drawImage(QRect(QPoint(0, 0), m_snapshot.size()), m_slide);

@@ -22,7 +22,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -31,8 +33,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -61,9 +65,9 @@ forDisplaySettings::forDisplaySettings(DisplaySettingsContext context)
         const QColor color = QColorDialog::getColor(start, parent);
         return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
     };
-    choosePictureFile = [](QWidget* parent) {
-        return QFileDialog::getOpenFileName(
-            parent, BackgroundPictures::ImportTitle, QString(), BackgroundPictures::ImportFilter());
+    choosePictureFiles = [](const QString& folder, QWidget* parent) {
+        return QFileDialog::getOpenFileNames(
+            parent, BackgroundPictures::ImportTitle, folder, BackgroundPictures::ImportFilter());
     };
     pickBackground = [this](const QString& folder, QWidget* parent) {
         forThumbs picker(folder, m_ctx.messages, parent);
@@ -107,6 +111,9 @@ void forDisplaySettings::connectHandlers()
     connect(cmdImport, &QPushButton::clicked, this, &forDisplaySettings::cmdImport_Click);
     connect(cmdBackground, &QPushButton::clicked, this, &forDisplaySettings::cmdBackground_Click);
     connect(cmdClearImage, &QPushButton::clicked, this, &forDisplaySettings::cmdClearImage_Click);
+    connect(cboFit, &QComboBox::activated, this, &forDisplaySettings::cboFit_Click);
+    connect(cboAlign, &QComboBox::activated, this, &forDisplaySettings::cboAlign_Click);
+    connect(cboVAlign, &QComboBox::activated, this, &forDisplaySettings::cboAlign_Click);
 }
 
 void forDisplaySettings::placeDialog(int widthTw)
@@ -174,11 +181,20 @@ void forDisplaySettings::showPreview()
     QPalette palette = shpBackground->palette();
     palette.setColor(QPalette::Window, ProjectionText::color(s.ProjectionBackColor));
     shpBackground->setPalette(palette);
-    QPixmap picture;
+    // The picture as the projector will show it: filled, fitted or stretched to the preview's shape.
+    ScaledPicture picture;
     if (!s.BackgroundFile.isEmpty())
         picture.load(s.BackgroundFile);
-    imgBack->setPixmap(picture);
-    imgBack->setVisible(!picture.isNull());
+    QPixmap shown;
+    if (!picture.isNull()) {
+        shown = QPixmap(imgBack->size());
+        shown.fill(Qt::transparent);
+        const QPixmap& scaled = picture.scaledTo(shown.size(), s.BackgroundFit);
+        QPainter(&shown).drawPixmap(
+            ProjectionText::pictureTarget(scaled.size(), shown.size(), s.BackgroundFit), scaled);
+    }
+    imgBack->setPixmap(shown);
+    imgBack->setVisible(!shown.isNull());
 }
 
 void forDisplaySettings::SetForm()
@@ -193,6 +209,9 @@ void forDisplaySettings::SetForm()
     for (int i = 0; i < FieldCount; ++i)
         txtInput[std::size_t(i)]->setText(values[std::size_t(i)]);
     chkItalTitle->setChecked(f.TitleItalic);
+    cboAlign->setCurrentIndex(s.TextAlignment == 2 ? 1 : 0);
+    cboVAlign->setCurrentIndex(s.VerticalAlignment == 1 ? 1 : 0);
+    cboFit->setCurrentIndex(int(s.BackgroundFit));
     chkDropShadow->setChecked(f.DropShadow);
     chkScreen->setChecked(s.SingleMonitorMode);
     chkFade->setChecked(s.UseTransition);
@@ -278,6 +297,20 @@ void forDisplaySettings::chkFade_Click()
     cboSteps->setEnabled(fading);
 }
 
+// The fit and the alignment act at once on the preview and the test verses, like the picture itself; they
+// are stored with the rest on saving.
+void forDisplaySettings::cboFit_Click()
+{
+    m_ctx.settings.BackgroundFit = BackgroundPictures::PictureFit(std::clamp(cboFit->currentIndex(), 0, 2));
+    showPreview();
+}
+
+void forDisplaySettings::cboAlign_Click()
+{
+    m_ctx.settings.TextAlignment = cboAlign->currentIndex() == 1 ? 2 : 0;
+    m_ctx.settings.VerticalAlignment = cboVAlign->currentIndex() == 1 ? 1 : 0;
+}
+
 void forDisplaySettings::cmdColor_Click(int index)
 {
     ScreenSettings& s = m_ctx.settings;
@@ -318,16 +351,37 @@ void forDisplaySettings::cmdFont_Click()
     cmdColor[8]->setFocus();
 }
 
-// ImportBackgroundImage: the picture is copied into the data folder (a same-named one there is kept) and
-// becomes the background. A cancelled dialog or a failed copy changes nothing.
+QString forDisplaySettings::importStartFolder() const
+{
+    const QString last = Settings::PictureImportFolder.read(m_ctx.store);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    const QString documents = DataFolders::SpecialFolderPath();
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// ImportBackgroundImage: every chosen picture is copied into the data folder (a same-named one there is
+// kept), the first becomes the background and the preview shows it. A file that is no picture, or one cut
+// short, is left out and named; a cancelled dialog changes nothing.
 void forDisplaySettings::cmdImport_Click()
 {
-    const QString file = choosePictureFile ? choosePictureFile(this) : QString();
-    if (file.isEmpty())
+    const QStringList files = choosePictureFiles ? choosePictureFiles(importStartFolder(), this) : QStringList();
+    if (files.isEmpty())
         return;
-    const QString stored = BackgroundPictures::ImportBackgroundImage(file, m_ctx.folders.ProgramDataFolder);
-    if (!stored.isEmpty())
-        m_ctx.settings.BackgroundFile = stored;
+    Settings::PictureImportFolder.write(m_ctx.store, QFileInfo(files.front()).absolutePath());
+    const BackgroundPictures::ImportOutcome outcome = BackgroundPictures::ImportBackgroundImages(
+        files, m_ctx.folders.ProgramDataFolder, &ScaledPicture::problemWith);
+    if (!outcome.imported.isEmpty())
+        m_ctx.settings.BackgroundFile = outcome.imported.front();
+    showPreview();
+    const QString report = BackgroundPictures::ImportReport(outcome);
+    if (!report.isEmpty()) {
+        m_ctx.messages.show(
+            outcome.refused.isEmpty() ? UserMessages::Icon::Information : UserMessages::Icon::Exclamation, report);
+    }
 }
 
 // SelectBackgroundImage: the picker chooses from the data folder; the pointer comes back where it was.
@@ -368,6 +422,8 @@ void forDisplaySettings::mnuSave_Click(int index)
     TakeFields(values, s);
     s.SingleMonitorMode = chkScreen->isChecked();
     s.AutoShow = std::max(0, lstAuto->currentRow());
+    cboFit_Click();
+    cboAlign_Click();
 
     s.SaveBackgroundFile(m_ctx.store);
     if (forProjection* projection = m_ctx.screens.projection()) {

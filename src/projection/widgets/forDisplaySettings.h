@@ -77,14 +77,18 @@ public:
     // The platform dialogs; tests replace them. An empty result means cancelled.
     std::function<std::optional<QFont>(const QFont& start, QWidget* parent)> chooseFont;
     std::function<std::optional<QColor>(const QColor& start, QWidget* parent)> chooseColor;
-    // The picture to import (empty: cancelled) and the picker's choice from the data folder (empty: none).
-    std::function<QString(QWidget* parent)> choosePictureFile;
+    // The pictures to import, opened at folder (empty: cancelled), and the picker's choice from the data
+    // folder (empty: none).
+    std::function<QStringList(const QString& folder, QWidget* parent)> choosePictureFiles;
     std::function<QString(const QString& folder, QWidget* parent)> pickBackground;
+    // Where the import's file dialog opens: the folder of the last import, else the pictures folder.
+    QString importStartFolder() const;
 
     bool InterfaceChanged = false;
     static constexpr int WidthTw = 17640;
     static constexpr int HeightTw = 8490;
     static constexpr int TestWidthTw = 8220;
+    static constexpr double BestFitLargest = 100; // points
 
     // Controls (object names as the member names, indexed ones with their index: "txtInput4").
     QWidget* fraMain; // everything but the position panel
@@ -99,6 +103,8 @@ public:
     std::array<QLabel*, 10> picCur {}; // 0, 8, 9
     QCheckBox* chkItalTitle;
     QLabel* lblFontName;
+    QComboBox* cboAlign; // across: "Left", "Center"
+    QComboBox* cboVAlign; // down: "Top", "Middle"
     QCheckBox* chkDropShadow;
     QGroupBox* fraShadow;
     std::array<QPushButton*, 2> cmdTestFont {};
@@ -107,6 +113,7 @@ public:
     QPushButton* cmdImport;
     QPushButton* cmdBackground;
     QPushButton* cmdClearImage;
+    QComboBox* cboFit; // in the order of BackgroundPictures::PictureFit
     QCheckBox* chkAuto;
     QCheckBox* chkScreen;
     QCheckBox* chkFade;
@@ -180,6 +187,8 @@ private:
     void chkDropShadow_Click();
     void chkScreen_Click();
     void chkFade_Click();
+    void cboFit_Click();
+    void cboAlign_Click();
     void txtShadow_Change();
     void showPositionLabels();
     void endPositionTest();

@@ -88,14 +88,15 @@ void forDisplaySettings::buildControls()
 void forDisplaySettings::buildMenu(QWidget* bar)
 {
     mnuFile = named(static_cast<QMenuBar*>(bar)->addMenu(u"&File"_s), u"mnuFile"_s);
-    mnuSave[0] = named(mnuFile->addAction(u"Save And Close"_s), u"mnuSave0"_s);
-    mnuSave[1] = named(mnuFile->addAction(u"Apply"_s), u"mnuSave1"_s);
+    // Every item has its own access key.
+    mnuSave[0] = named(mnuFile->addAction(u"&Save And Close"_s), u"mnuSave0"_s);
+    mnuSave[1] = named(mnuFile->addAction(u"A&pply"_s), u"mnuSave1"_s);
     mnuSave[1]->setVisible(false);
-    mnuReset = named(mnuFile->addAction(u"Reset"_s), u"mnuReset"_s);
-    mnuAll = named(mnuFile->addAction(u"Reset All"_s), u"mnuAll"_s);
-    mnuCancel = named(mnuFile->addAction(u"Cancel And Close"_s), u"mnuCancel"_s);
+    mnuReset = named(mnuFile->addAction(u"&Reset"_s), u"mnuReset"_s);
+    mnuAll = named(mnuFile->addAction(u"Reset &All"_s), u"mnuAll"_s);
+    mnuCancel = named(mnuFile->addAction(u"&Cancel And Close"_s), u"mnuCancel"_s);
     mnuFile->addSeparator();
-    mnuParam = named(mnuFile->addAction(u"Refresh Parameters"_s), u"mnuParam"_s);
+    mnuParam = named(mnuFile->addAction(u"Re&fresh Parameters"_s), u"mnuParam"_s);
 }
 
 QWidget* forDisplaySettings::buildScreenColumn()
@@ -182,6 +183,16 @@ QWidget* forDisplaySettings::buildTextColumn()
     }
     cmdBest = named(new QPushButton(u"Best Fit"_s, column), u"cmdBest"_s);
     layout->addWidget(cmdBest);
+
+    // Where the text stands in its area.
+    auto* place = new QFormLayout;
+    cboAlign = named(new QComboBox(column), u"cboAlign"_s);
+    cboAlign->addItems({u"Left"_s, u"Center"_s});
+    cboVAlign = named(new QComboBox(column), u"cboVAlign"_s);
+    cboVAlign->addItems({u"Top"_s, u"Middle"_s});
+    place->addRow(u"Text across the screen:"_s, cboAlign);
+    place->addRow(u"Text down the screen:"_s, cboVAlign);
+    layout->addLayout(place);
     layout->addStretch();
     return column;
 }
@@ -204,6 +215,12 @@ QWidget* forDisplaySettings::buildWindowColumn()
     back->addWidget(cmdImport, 1, 0);
     back->addWidget(cmdBackground, 1, 1);
     back->addWidget(cmdClearImage, 2, 0);
+    cboFit = named(new QComboBox(fraBack), u"cboFit"_s);
+    // In the order of BackgroundPictures::PictureFit.
+    cboFit->addItems(
+        {u"Fill the screen (edges cut off)"_s, u"Show it whole (bands beside it)"_s, u"Stretch to the screen"_s});
+    back->addWidget(new QLabel(u"Picture:"_s, fraBack), 3, 0);
+    back->addWidget(cboFit, 3, 1);
     layout->addWidget(fraBack);
     chkAuto = named(new QCheckBox(u"Auto load background image"_s, column), u"chkAuto"_s);
     chkScreen = named(new QCheckBox(u"Use single monitor for practice"_s, column), u"chkScreen"_s);
@@ -235,7 +252,6 @@ QWidget* forDisplaySettings::buildWindowColumn()
     shpBackground->setAutoFillBackground(true);
     imgBack = named(new QLabel(shpBackground), u"imgBack"_s);
     imgBack->setGeometry(0, 0, 240, 135);
-    imgBack->setScaledContents(true);
     preview->addWidget(lblBackground);
     preview->addWidget(shpBackground);
     layout->addWidget(fraPreview);

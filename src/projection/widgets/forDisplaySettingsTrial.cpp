@@ -44,20 +44,20 @@ void forDisplaySettings::cmdTestFont_Click(int index)
         m_ctx.setTextWindowOpen(textWindow);
 }
 
-// The largest size, at most 100 points, at which the long verse fits the text area with these pads.
+// The largest size, at most 100 points, at which the long verse and its title fill the text area with these
+// pads: found by measuring whole sizes with the title's line at each size, so the verse reaches down as far
+// as it can (a fit from 100 points measured the title's line at 100 and left room below).
 void forDisplaySettings::cmdBest_Click()
 {
     ScreenSettings& s = m_ctx.settings;
-    s.ProjectionFont.Size = 100;
-    cmdTestFont_Click(1);
+    cmdTestFont_Click(1); // the projection rebuilt with the pads and font of the dialog
     forProjection* projection = m_ctx.screens.projection();
     if (!projection)
         return;
-    const double fitted = projection->layout().picture.lblText[1].font.size * s.SizeDivisor();
-    s.ProjectionFont.Size = fitted;
+    const double base = projection->layout().BestFitSize(TypographicQuotes(TestVerseSource::LongTitle),
+        TypographicQuotes(TestVerseSource::LongVerse), BestFitLargest / s.SizeDivisor());
+    s.ProjectionFont.Size = base * s.SizeDivisor();
     s.SaveFontSize(m_ctx.store);
-    for (ProjectionLabel& title : projection->layout().picture.lblTitle)
-        title.font.size = fitted;
     cmdTestFont_Click(1);
 }
 

@@ -1,5 +1,7 @@
 #include "projection/widgets/forFileInput.h"
 
+#include "base/DataFolders.h"
+#include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
 #include "base/Twips.h"
 #include "projection/widgets/TextToolLayout.h"
@@ -9,7 +11,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -33,13 +37,11 @@ int frameInterval(const QWidget* window)
 }
 } // namespace
 
-forFileInput::forFileInput(
-    ScreenSettings& settings, SettingsStore& store, TextToolHost host, QString programFolder, QWidget* parent)
+forFileInput::forFileInput(ScreenSettings& settings, SettingsStore& store, TextToolHost host, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_settings(settings)
     , m_store(store)
     , m_session(std::move(host))
-    , m_programFolder(std::move(programFolder))
     , m_output(std::make_unique<forDisplayFile>(settings))
 {
     setObjectName(u"forFileInput"_s);
@@ -47,7 +49,7 @@ forFileInput::forFileInput(
     m_clock.start();
     m_control = std::make_unique<DisplayFileControl>(*m_output, [this] { return m_clock.elapsed(); });
     chooseFile = [this] {
-        QFileDialog dialog(this, u"Open File"_s, m_programFolder, u"Text (*.txt)"_s);
+        QFileDialog dialog(this, u"Open File"_s, startFolder(), u"Text (*.txt)"_s);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(u"txt"_s);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
@@ -150,11 +152,23 @@ void forFileInput::loadFile()
     showState(); // the timer stops before the dialog
     const QString file = chooseFile ? chooseFile() : QString();
     // Cancelled, or a file that cannot be read: nothing changes and nothing is said.
-    if (file.isEmpty() || !m_control->loadFile(file))
+    if (file.isEmpty())
+        return;
+    Settings::DisplayFileFolder.write(m_store, QFileInfo(file).absolutePath());
+    if (!m_control->loadFile(file))
         return;
     showState();
     if (m_control->focusButton() >= 0)
         cmdPrompt[size_t(m_control->focusButton())]->setFocus();
+}
+
+QString forFileInput::startFolder() const
+{
+    const QString last = Settings::DisplayFileFolder.read(m_store);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = DataFolders::SpecialFolderPath();
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void forFileInput::showState()

@@ -27,8 +27,7 @@ class forDisplayFile;
 class forFileInput : public QWidget {
     Q_OBJECT
 public:
-    forFileInput(ScreenSettings& settings, SettingsStore& store, TextToolHost host, QString programFolder,
-        QWidget* parent = nullptr);
+    forFileInput(ScreenSettings& settings, SettingsStore& store, TextToolHost host, QWidget* parent = nullptr);
     ~forFileInput() override;
 
     // Opening: the background picture hidden, TextWindowOpen set, the fader at the stored "Speed".
@@ -36,6 +35,8 @@ public:
 
     // The file to load, "" when cancelled; tests replace the dialog.
     std::function<QString()> chooseFile;
+    // Where the file dialog opens: the folder of the last file loaded, else the documents folder.
+    QString startFolder() const;
 
     DisplayFileControl& control() { return *m_control; }
     forDisplayFile* output() const { return m_output.get(); }
@@ -72,7 +73,6 @@ private:
     ScreenSettings& m_settings;
     SettingsStore& m_store;
     TextToolSession m_session;
-    QString m_programFolder;
     QElapsedTimer m_clock;
     std::unique_ptr<forDisplayFile> m_output;
     std::unique_ptr<DisplayFileControl> m_control;

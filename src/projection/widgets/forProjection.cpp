@@ -133,7 +133,7 @@ const QPixmap& forProjection::backgroundFrame(const QSize& size) const
 {
     if (m_motion && m_motion->isLoaded())
         return m_motion->frame(size);
-    return m_image.scaledTo(size);
+    return m_image.scaledTo(size, m_layout.picture.imageFit);
 }
 
 void forProjection::hideEvent(QHideEvent*)

@@ -96,7 +96,7 @@ void ServiceMiniature::paintInto(QPainter& painter, const QSize& size) const
         painter.restore();
         return;
     }
-    const QPixmap& image = m_image.scaledTo(drawn);
+    const QPixmap& image = m_image.scaledTo(drawn, m_picture.imageFit);
     painter.scale(scale, scale);
     ProjectionText::paintPicture(painter, m_picture, image, m_projectionSize);
     painter.restore();
