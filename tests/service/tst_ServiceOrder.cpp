@@ -439,28 +439,28 @@ void tst_ServiceOrder::mediaLinesAreCommentsToOlderReaders()
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(messages.texts(),
         QStringList {u"Some lines of the service order \"media.vso\" could not be read and were left out (line 2)."_s});
+}
 
-    void tst_ServiceOrder::songsOwnOrder_data()
-    {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("parts");
-        QTest::newRow("the song's order, the part it lacks left out")
-            << u"Ordered"_s << u""_s << u"V1 C1 V2 C1 C2 C1"_s;
-        QTest::newRow("an order typed in the service wins") << u"Ordered"_s << u"V2 C2"_s << u"V2 C2"_s;
-        QTest::newRow("a song without one: the cycle") << u"Hymn 12"_s << u""_s << u"V1 C1 V2 C1 V3 C1"_s;
-    }
+void tst_ServiceOrder::songsOwnOrder_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("parts");
+    QTest::newRow("the song's order, the part it lacks left out") << u"Ordered"_s << u""_s << u"V1 C1 V2 C1 C2 C1"_s;
+    QTest::newRow("an order typed in the service wins") << u"Ordered"_s << u"V2 C2"_s << u"V2 C2"_s;
+    QTest::newRow("a song without one: the cycle") << u"Hymn 12"_s << u""_s << u"V1 C1 V2 C1 V3 C1"_s;
+}
 
-    void tst_ServiceOrder::songsOwnOrder()
-    {
-        QFETCH(QString, title);
-        QFETCH(QString, typed);
-        QFETCH(QString, parts);
-        ServiceOrder order;
-        order.add(make(ServiceItem::Kind::Song, title, typed));
-        order.resolve(lookup());
-        QCOMPARE(ServiceOrder::formatPartOrder(order.item(0).parts), parts);
-    }
+void tst_ServiceOrder::songsOwnOrder()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, typed);
+    QFETCH(QString, parts);
+    ServiceOrder order;
+    order.add(make(ServiceItem::Kind::Song, title, typed));
+    order.resolve(lookup());
+    QCOMPARE(ServiceOrder::formatPartOrder(order.item(0).parts), parts);
+}
 
-    QTEST_GUILESS_MAIN(tst_ServiceOrder)
+QTEST_GUILESS_MAIN(tst_ServiceOrder)
 #include "tst_ServiceOrder.moc"
