@@ -24,17 +24,7 @@ xvfb-run -a -s "-screen 0 3200x1080x24" env HOME="$home" XDG_CONFIG_HOME="$home/
     app=\$!
     shot() { import -window \"\$1\" '$out/'\"\$2\"; }
     sleep 3
-    xdotool windowfocus --sync \$(window '^Versalum\$')
-    xdotool key Return
-    settings=\$(window '^Projector Settings\$')
-    xdotool windowfocus --sync \$settings
-    xdotool key ctrl+a; xdotool type --delay 40 1920
-    xdotool key Tab Tab ctrl+a; xdotool type --delay 40 1920
-    xdotool key Tab Tab ctrl+a; xdotool type --delay 40 1280
-    xdotool key Tab ctrl+a; xdotool type --delay 40 720
-    sleep 0.5
-    shot \$settings first-run.png
-    xdotool key Tab space
+    first_run '$out/first-run.png'
     sleep 4
     console=\$(window '^Versalum\$')
     xdotool windowfocus --sync \$console

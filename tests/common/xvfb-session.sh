@@ -87,6 +87,25 @@ in_session() {
 
 # window TITLE-REGEX: the first visible window of that title, waiting for it.
 window() { xdotool search --sync --onlyvisible --name "$1" | head -1; }
+# first_run [PICTURE]: answers the first start: its message, then the projector settings with the computer screen
+# 1920 x 1080 and the projector 1280 x 720 beside it (not the one-monitor practice window that an X server of one
+# screen suggests), saved and closed. PICTURE: a screenshot of the filled-in settings first.
+first_run() {
+    xdotool windowfocus --sync "$(window '^Versalum$')"
+    xdotool key Return
+    first_run_settings=$(window '^Projector Settings$')
+    xdotool windowfocus --sync "$first_run_settings"
+    for value in 1920 1080 1280 720; do
+        xdotool key ctrl+a
+        xdotool type --delay 40 "$value"
+        xdotool key Tab
+    done
+    eval "$(xdotool getwindowgeometry --shell "$first_run_settings")"
+    xdotool mousemove $((X + 800)) $((Y + 257)) click 1 # "Use single monitor for practice"
+    sleep 0.5
+    [ -z "${1:-}" ] || import -window "$first_run_settings" "$1"
+    xdotool key alt+f s # "&Save And Close"
+}
 # open_menu: focuses the console and clicks its menu button; sets X, Y, WIDTH, HEIGHT to the console's place.
 open_menu() {
     console=$(window '^Versalum$')

@@ -27,15 +27,7 @@ in_session sh -c "
     app=\$!
     # The first-run message: OK.
     sleep 3
-    xdotool windowfocus --sync \$(window '^Versalum\$')
-    xdotool key Return
-    # The projector settings: the computer screen is 1920 wide, the projector 1280 x 720 beside it.
-    xdotool windowfocus --sync \$(window '^Projector Settings\$')
-    xdotool key ctrl+a; xdotool type --delay 60 1920
-    xdotool key Tab Tab ctrl+a; xdotool type --delay 60 1920
-    xdotool key Tab Tab ctrl+a; xdotool type --delay 60 1280
-    xdotool key Tab ctrl+a; xdotool type --delay 60 720
-    xdotool key alt+f Return
+    first_run
     # The console: Alt+C, a remembered line, Enter to the results, Enter to pick the hymn, Alt+1, Alt+N.
     sleep 4
     console=\$(window '^Versalum\$')

@@ -21,14 +21,7 @@ in_session sh -c "
     app=\$!
     # The first-run message, then the projector settings: 1920 wide computer screen, 1280 x 720 projector.
     sleep 3
-    xdotool windowfocus --sync \$(window '^Versalum\$')
-    xdotool key Return
-    xdotool windowfocus --sync \$(window '^Projector Settings\$')
-    xdotool key ctrl+a; xdotool type --delay 60 1920
-    xdotool key Tab Tab ctrl+a; xdotool type --delay 60 1920
-    xdotool key Tab Tab ctrl+a; xdotool type --delay 60 1280
-    xdotool key Tab ctrl+a; xdotool type --delay 60 720
-    xdotool key Tab space
+    first_run
     sleep 4
     console=\$(window '^Versalum\$')
     xdotool windowfocus --sync \$console

@@ -31,14 +31,7 @@ in_session sh -c "
     }
     # First run: the message, then the projector sizes.
     sleep 3
-    xdotool windowfocus --sync \$(window '^Versalum\$')
-    xdotool key Return
-    xdotool windowfocus --sync \$(window '^Projector Settings\$')
-    xdotool key ctrl+a; xdotool type --delay 60 1920
-    xdotool key Tab Tab ctrl+a; xdotool type --delay 60 1920
-    xdotool key Tab Tab ctrl+a; xdotool type --delay 60 1280
-    xdotool key Tab ctrl+a; xdotool type --delay 60 720
-    xdotool key Tab space
+    first_run
     sleep 4
 
     # The manager: File, Songs, New; the song typed box after box; Save.
