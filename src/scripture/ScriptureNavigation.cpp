@@ -25,17 +25,27 @@ QString ScriptureNavigation::missingText(const QString& abbreviation)
     return u"(not in "_s + abbreviation + u')';
 }
 
+namespace {
+// The installed translation's own abbreviation, or empty with the reason in error.
+QString installed(BibleTranslations* translations, const QString& abbreviation, QString* error)
+{
+    const Translation* t = translations ? translations->translation(abbreviation, error) : nullptr;
+    if (!t) {
+        if (error && error->isEmpty())
+            *error = u"No translation "_s + abbreviation + u" is installed."_s;
+        return {};
+    }
+    return t->header().abbreviation;
+}
+} // namespace
+
 bool ScriptureNavigation::setTranslation(const QString& abbreviation, QString* error)
 {
     QString chosen;
     if (!isKjv(abbreviation)) {
-        const Translation* t = m_translations ? m_translations->translation(abbreviation, error) : nullptr;
-        if (!t) {
-            if (error && error->isEmpty())
-                *error = u"No translation "_s + abbreviation + u" is installed."_s;
+        chosen = installed(m_translations, abbreviation, error);
+        if (chosen.isEmpty())
             return false;
-        }
-        chosen = t->header().abbreviation;
     }
     if (chosen == m_translation)
         return true;
@@ -52,13 +62,9 @@ bool ScriptureNavigation::setSecondTranslation(const QString& abbreviation, QStr
         if (isKjv(abbreviation)) {
             chosen = BibleTranslations::KjvAbbreviation;
         } else {
-            const Translation* t = m_translations ? m_translations->translation(abbreviation, error) : nullptr;
-            if (!t) {
-                if (error && error->isEmpty())
-                    *error = u"No translation "_s + abbreviation + u" is installed."_s;
+            chosen = installed(m_translations, abbreviation, error);
+            if (chosen.isEmpty())
                 return false;
-            }
-            chosen = t->header().abbreviation;
         }
     }
     if (chosen == m_second)
