@@ -5,6 +5,7 @@
 #include "remote/RemoteSecurity.h"
 
 #include <QRegularExpression>
+#include <QTime>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +52,7 @@ RemoteSettings RemoteSettings::read(const SettingsStore& store)
     const int lines = text(Settings::LowerThirdLines).toInt(&ok);
     if (ok && (lines == 1 || lines == 2))
         l.lines = lines;
+    s.serviceStart = checkedServiceStart(text(Settings::ServiceStart));
     return s;
 }
 
@@ -68,6 +70,7 @@ void RemoteSettings::save(SettingsStore& store) const
     Settings::LowerThirdBackColor.write(store, lowerThird.backColor);
     Settings::LowerThirdBackOpacity.write(store, QString::number(lowerThird.backOpacity));
     Settings::LowerThirdLines.write(store, QString::number(lowerThird.lines));
+    Settings::ServiceStart.write(store, checkedServiceStart(serviceStart));
     store.sync();
 }
 
@@ -89,6 +92,12 @@ QJsonObject LowerThirdStyle::toJson() const
 {
     return {{u"font"_s, font}, {u"size"_s, size}, {u"color"_s, textColor}, {u"back"_s, backColor},
         {u"opacity"_s, backOpacity}, {u"lines"_s, lines}};
+}
+
+QString RemoteSettings::checkedServiceStart(const QString& text)
+{
+    const QTime time = QTime::fromString(text.trimmed(), u"H:mm"_s);
+    return time.isValid() ? time.toString(u"HH:mm"_s) : QString();
 }
 
 QString RemoteSettings::pinProblem(const QString& pin)

@@ -21,6 +21,8 @@ inline const SettingKey<QString> LowerThirdBackOpacity {
     SettingsSection::Remote, QStringLiteral("Lower Third Back Opacity"), QString()};
 inline const SettingKey<QString> LowerThirdLines {
     SettingsSection::Remote, QStringLiteral("Lower Third Lines"), QString()};
+// The service's start the stage view counts down to, "HH:MM"; "" for none.
+inline const SettingKey<QString> ServiceStart {SettingsSection::Remote, QStringLiteral("Service Start"), QString()};
 } // namespace Settings
 
 // How the lower third (/lower-third, a browser source of streaming software) draws the lines on the screen.
@@ -58,6 +60,7 @@ struct RemoteSettings {
     QString pinSalt; // hex
     QString pinHash; // hex
     LowerThirdStyle lowerThird;
+    QString serviceStart; // "HH:MM" or ""
 
     bool hasPin() const { return !pinHash.isEmpty() && !pinSalt.isEmpty(); }
 
@@ -66,6 +69,8 @@ struct RemoteSettings {
     static RemoteSettings read(const SettingsStore& store);
     void save(SettingsStore& store) const;
 
+    // "HH:MM" for a time of day written "H:MM" or "HH:MM", else "".
+    static QString checkedServiceStart(const QString& text);
     // "" when the PIN is acceptable, else what is wrong with it.
     static QString pinProblem(const QString& pin);
     // A new salt and the hash of the PIN; the PIN itself is not kept.

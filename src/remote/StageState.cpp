@@ -65,6 +65,19 @@ QJsonObject StageView::toJson() const
     return json;
 }
 
+QString StageNotes::checkedMessage(const QString& text)
+{
+    QString line = text.simplified();
+    if (line.size() > MaxMessage)
+        line = line.left(line.at(MaxMessage - 1).isHighSurrogate() ? MaxMessage - 1 : MaxMessage);
+    return line;
+}
+
+QJsonObject StageNotes::toJson() const
+{
+    return {{u"serviceStart"_s, serviceStart}, {u"message"_s, checkedMessage(message)}};
+}
+
 StageView StageState::view(const ProjectionShown& screen)
 {
     if (!screen.blank)

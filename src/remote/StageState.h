@@ -39,6 +39,18 @@ struct StageView {
     QJsonObject toJson() const;
 };
 
+// What the console tells the stage screens alone, beside the projection: the service's start ("HH:MM", ""
+// for none; the page counts down to it while it lies ahead today) and a message such as "wrap up".
+struct StageNotes {
+    static constexpr int MaxMessage = 200;
+    QString serviceStart;
+    QString message;
+
+    // One line of at most MaxMessage characters; the page shows it as text, never as markup.
+    static QString checkedMessage(const QString& text);
+    QJsonObject toJson() const;
+};
+
 // Builds the stage view from what the dispatcher last showed and the panels' models. The models are
 // optional: a missing one gives no "next" for its kind.
 class StageState {

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +27,9 @@ private slots:
     void settingsKeepOnlyTheHash();
     void lowerThirdStyle_data();
     void lowerThirdStyle();
+    void serviceStart_data();
+    void serviceStart();
+    void stageMessageIsOneShortLineOfText();
     void pinAttempts_data();
     void pinAttempts();
     void sessions();
@@ -137,6 +141,54 @@ void tst_RemoteCore::lowerThirdStyle()
     // What is read is saved and read back the same.
     settings.save(store);
     QCOMPARE(RemoteSettings::read(store).lowerThird, settings.lowerThird);
+}
+
+void tst_RemoteCore::serviceStart_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("time") << u"10:30"_s << u"10:30"_s;
+    QTest::newRow("one-digit hour") << u" 9:05 "_s << u"09:05"_s;
+    QTest::newRow("none") << QString() << QString();
+    QTest::newRow("no such hour") << u"25:00"_s << QString();
+    QTest::newRow("not a time") << u"soon"_s << QString();
+}
+
+// The stage's countdown target is stored with the remote's settings and goes out in the stage notes.
+void tst_RemoteCore::serviceStart()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(u"settings.ini"_s));
+    store.write(RemoteSettings::Section, u"Service Start"_s, stored);
+    const RemoteSettings settings = RemoteSettings::read(store);
+    QCOMPARE(settings.serviceStart, read);
+    settings.save(store);
+    QCOMPARE(RemoteSettings::read(store).serviceStart, read);
+    const StageNotes notes {settings.serviceStart, {}};
+    QCOMPARE(notes.toJson().value(u"serviceStart"_s).toString(), read);
+}
+
+// Whatever is typed, the stage gets one line of at most 200 characters, and markup stays characters in a JSON
+// string (the page sets it as text).
+void tst_RemoteCore::stageMessageIsOneShortLineOfText()
+{
+    const QString markup = u"<img src=x onerror=alert(1)> \"wrap\"\n  up</script>"_s;
+    const QJsonObject json = StageNotes {{}, markup}.toJson();
+    QCOMPARE(json.value(u"message"_s).toString(), u"<img src=x onerror=alert(1)> \"wrap\" up</script>"_s);
+    const QByteArray wire = QJsonDocument(json).toJson(QJsonDocument::Compact);
+    QVERIFY(wire.contains(R"(\"wrap\")"));
+    QCOMPARE(QJsonDocument::fromJson(wire).object().value(u"message"_s).toString(), json.value(u"message"_s));
+
+    const QString longText = QString(150, u'a') + u"\t\t"_s + QString(150, u'b');
+    const QString cut = StageNotes::checkedMessage(longText);
+    QCOMPARE(cut.size(), StageNotes::MaxMessage);
+    QCOMPARE(cut, QString(150, u'a') + u' ' + QString(49, u'b'));
+    // A character outside the basic plane is not split in half at the cut.
+    const QString emoji = QString(199, u'x') + QString::fromUcs4(U"\U0001F600");
+    QCOMPARE(StageNotes::checkedMessage(emoji), QString(199, u'x'));
+    QCOMPARE(StageNotes::checkedMessage(u"   "_s), QString());
 }
 
 // Attempts as "address:pin" or "+seconds" (the clock moves on); results A accepted, W wrong, L locked out.

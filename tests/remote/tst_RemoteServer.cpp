@@ -2,6 +2,7 @@
 #include "RemoteTestClient.h"
 #include "remote/RemoteSecurity.h"
 #include "remote/RemoteSettings.h"
+#include "remote/StageState.h"
 #include "remote/server/RemoteServer.h"
 
 #include <QJsonDocument>
@@ -37,6 +38,7 @@ private slots:
     void loginSetsAStrictCookie();
     void lockoutOverHttp();
     void stageFeed();
+    void stageNotesStayOffTheLowerThird();
     void floodIsCutOff();
     void stageSwitchedOff();
     void portTaken();
@@ -45,7 +47,7 @@ private:
     QUrl url(const QString& path) const { return QUrl(u"http://127.0.0.1:%1%2"_s.arg(m_server->port()).arg(path)); }
     QByteArray origin() const { return "http://127.0.0.1:" + QByteArray::number(m_server->port()); }
     QByteArray login();
-    QWebSocket* openFeed(const QByteArray& originHeader, const QByteArray& token = {});
+    QWebSocket* openFeed(const QByteArray& originHeader, const QByteArray& token = {}, const QString& query = {});
 
     QNetworkAccessManager m_net;
     std::unique_ptr<RemoteSecurity> m_security;
@@ -80,10 +82,10 @@ QByteArray tst_RemoteServer::login()
     return answer.status == 200 ? sessionToken(answer.setCookie) : QByteArray();
 }
 
-QWebSocket* tst_RemoteServer::openFeed(const QByteArray& originHeader, const QByteArray& token)
+QWebSocket* tst_RemoteServer::openFeed(const QByteArray& originHeader, const QByteArray& token, const QString& query)
 {
     auto* socket = new QWebSocket(QString::fromLatin1(originHeader), QWebSocketProtocol::VersionLatest, this);
-    QNetworkRequest request(QUrl(u"ws://127.0.0.1:%1/ws"_s.arg(m_server->port())));
+    QNetworkRequest request(QUrl(u"ws://127.0.0.1:%1/ws"_s.arg(m_server->port()) + query));
     if (!token.isEmpty())
         request.setRawHeader("Cookie", RemoteServer::CookieName + '=' + token);
     socket->open(request);
@@ -247,6 +249,42 @@ void tst_RemoteServer::stageFeed()
     QSignalSpy closed(foreign, &QWebSocket::disconnected);
     QVERIFY(closed.wait(5000) || foreign->state() == QAbstractSocket::UnconnectedState);
     QCOMPARE(m_server->stageClients(), 1);
+}
+
+// The console's word to the musicians and the service start reach the stage screens, while the state they ride
+// with stays as it was and the lower third's feed (the stream) never sees them.
+void tst_RemoteServer::stageNotesStayOffTheLowerThird()
+{
+    m_server->publish(R"({"screen":"content","current":{"text":"Amazing grace"}})");
+    QWebSocket* stage = openFeed(origin());
+    QWebSocket* lower = openFeed(origin(), {}, u"?view=lower-third"_s);
+    QSignalSpy toStage(stage, &QWebSocket::textMessageReceived);
+    QSignalSpy toLower(lower, &QWebSocket::textMessageReceived);
+    QVERIFY(toStage.wait(5000));
+    QTRY_COMPARE(toLower.size(), 1);
+
+    const QByteArray notes
+        = QJsonDocument(StageNotes {u"10:30"_s, u"Wrap up <b>now</b>"_s}.toJson()).toJson(QJsonDocument::Compact);
+    m_server->setStageNotes(notes);
+    QTRY_COMPARE(toStage.size(), 2);
+    QTRY_COMPARE(toLower.size(), 2);
+    const auto parsed = [](const QSignalSpy& spy) {
+        return QJsonDocument::fromJson(spy.last().first().toString().toUtf8()).object();
+    };
+    const QJsonObject onStage = parsed(toStage);
+    QCOMPARE(onStage.value(u"stage"_s).toObject().value(u"message"_s).toString(), u"Wrap up <b>now</b>"_s);
+    QCOMPARE(onStage.value(u"stage"_s).toObject().value(u"serviceStart"_s).toString(), u"10:30"_s);
+    QCOMPARE(onStage.value(u"state"_s), parsed(toLower).value(u"state"_s));
+    QCOMPARE(onStage.value(u"state"_s).toObject().value(u"current"_s).toObject().value(u"text"_s).toString(),
+        u"Amazing grace"_s);
+    for (const QList<QVariant>& message : std::as_const(toLower)) {
+        QVERIFY(!message.first().toString().contains(u"Wrap up"_s));
+        QVERIFY(!message.first().toString().contains(u"\"stage\""_s));
+    }
+    // The same notes again send nothing new.
+    m_server->setStageNotes(notes);
+    QTest::qWait(100);
+    QCOMPARE(toStage.size(), 2);
 }
 
 void tst_RemoteServer::floodIsCutOff()

@@ -87,6 +87,7 @@ QString RemoteLink::follow(const RemoteSettings& settings)
     m_current = settings;
     m_server->setStageView(settings.stageView);
     m_server->setLowerThirdStyle(QJsonDocument(settings.lowerThird.toJson()).toJson(QJsonDocument::Compact));
+    sendStageNotes();
     if (!settings.enabled) {
         m_server->stop();
         return {};
@@ -107,6 +108,14 @@ QString RemoteLink::follow(const RemoteSettings& settings)
     return {};
 }
 
+// The stage screens' own line and countdown go to the server alone, never through the dispatcher: the projector
+// and the lower third cannot show them.
+void RemoteLink::sendStageNotes()
+{
+    const StageNotes notes {m_current.serviceStart, m_stageMessage};
+    m_server->setStageNotes(QJsonDocument(notes.toJson()).toJson(QJsonDocument::Compact));
+}
+
 void RemoteLink::openSettings()
 {
     if (m_window) {
@@ -123,6 +132,11 @@ void RemoteLink::openSettings()
     services.addresses = machineAddresses();
     services.apply = [this](const RemoteSettings& s) { return applySettings(s); };
     services.status = [this] { return statusText(); };
+    services.stageMessage = [this](const QString& text) {
+        m_stageMessage = StageNotes::checkedMessage(text);
+        sendStageNotes();
+    };
+    services.stageMessageNow = m_stageMessage;
     m_window = new forRemote(std::move(services), m_console);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     if (!note.isEmpty())

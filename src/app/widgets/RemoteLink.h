@@ -55,6 +55,7 @@ public:
 private:
     // Starts, restarts or stops the server for the settings, without storing them.
     QString follow(const RemoteSettings& settings);
+    void sendStageNotes();
     void projectionChanged(const ProjectionShown& shown);
     void showClients(int remotes, int stages);
     void pinRefused(const QString& address, int lockedSeconds);
@@ -75,4 +76,5 @@ private:
     // Wrong PINs since the operator last opened the Remote window, and the last one in words.
     int m_wrongPins = 0;
     QString m_pinNote;
+    QString m_stageMessage; // on the stage screens until cleared; not kept across runs
 };

@@ -551,6 +551,14 @@ void RemoteServer::setLowerThirdStyle(const QByteArray& styleJson)
     publish(m_state);
 }
 
+void RemoteServer::setStageNotes(const QByteArray& notesJson)
+{
+    if (notesJson == m_stageNotes)
+        return;
+    m_stageNotes = notesJson;
+    publish(m_state);
+}
+
 void RemoteServer::publish(const QByteArray& stateJson)
 {
     m_state = stateJson;
@@ -560,11 +568,14 @@ void RemoteServer::publish(const QByteArray& stateJson)
     QTimer::singleShot(0, this, &RemoteServer::broadcast);
 }
 
-QByteArray RemoteServer::stateMessage() const
+QByteArray RemoteServer::stateMessage(bool withNotes) const
 {
     // The stage's clock follows this computer's, whatever the tablet's own clock says.
-    return "{\"time\":" + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ",\"state\":" + m_state
-        + ",\"lowerThird\":" + m_lowerThird + '}';
+    QByteArray message = "{\"time\":" + QByteArray::number(QDateTime::currentMSecsSinceEpoch())
+        + ",\"state\":" + m_state + ",\"lowerThird\":" + m_lowerThird;
+    if (withNotes)
+        message += ",\"stage\":" + m_stageNotes;
+    return message + '}';
 }
 
 // A Host naming this machine by address or name; anything else is a page from elsewhere using a
@@ -790,7 +801,8 @@ void RemoteServer::openFeed(
     if (fromAddress >= m_options.limits.feedsPerAddress)
         return closeFeed(socket, c, QWebSocketProtocol::CloseCodePolicyViolated);
     c.live = true;
-    sendFrame(socket, c, 0x1, stateMessage());
+    c.lowerThird = target.mid(path.size()) == "?view=lower-third";
+    sendFrame(socket, c, 0x1, stateMessage(!c.lowerThird));
     countFeeds();
     if (socket->bytesAvailable() > 0)
         feedRead(socket, c);
@@ -901,9 +913,10 @@ void RemoteServer::broadcast()
 {
     m_broadcastPending = false;
     const QByteArray message = stateMessage();
+    const QByteArray withoutNotes = stateMessage(false);
     for (auto it = m_connections.begin(); it != m_connections.end(); ++it)
         if (it->live)
-            sendFrame(it.key(), *it, 0x1, message);
+            sendFrame(it.key(), *it, 0x1, it->lowerThird ? withoutNotes : message);
     countFeeds();
 }
 

@@ -71,6 +71,9 @@ public:
     void publish(const QByteArray& stateJson);
     // The lower third's look (LowerThirdStyle's JSON), sent with every state; a change goes out at once.
     void setLowerThirdStyle(const QByteArray& styleJson);
+    // What only the stage screens and the remotes get (StageNotes' JSON: the service start, a message from the
+    // console). The lower third's feed (/ws?view=lower-third) never carries it, so it cannot reach the stream.
+    void setStageNotes(const QByteArray& notesJson);
     int remoteClients() const;
     int stageClients() const;
     // Connections open now, feeds included, and those refused or closed by the limits since the start.
@@ -101,6 +104,7 @@ private:
         bool feed = false;
         bool live = false; // counted as a remote or stage
         bool remote = false;
+        bool lowerThird = false; // the streaming software's feed: no stage notes
         QByteArray token;
         QByteArray inbound;
         qint64 windowStart = 0;
@@ -130,7 +134,7 @@ private:
     void closeFeed(QTcpSocket* socket, Connection& c, int code);
     void broadcast();
     void countFeeds();
-    QByteArray stateMessage() const;
+    QByteArray stateMessage(bool withNotes = true) const;
     bool hostAllowed(const QByteArray& host) const;
     bool sessionOf(const QList<QPair<QByteArray, QByteArray>>& headers, QByteArray* token = nullptr);
 
@@ -142,6 +146,7 @@ private:
     quint16 m_port = 0;
     QByteArray m_state = QByteArrayLiteral("{}");
     QByteArray m_lowerThird = QByteArrayLiteral("{}");
+    QByteArray m_stageNotes = QByteArrayLiteral("{}");
     bool m_broadcastPending = false;
     QHash<QTcpSocket*, Connection> m_connections;
     qintptr m_handleCeiling = 0;

@@ -1,5 +1,7 @@
 #include "remote/widgets/forRemote.h"
 
+#include "remote/StageState.h"
+
 #include "ui/WidgetHelpers.h"
 
 #include <QCheckBox>
@@ -81,6 +83,15 @@ forRemote::forRemote(Services services, QWidget* parent)
     cboLowerLines->addItem(u"One line"_s, 1);
     cboLowerLines->addItem(u"Two lines"_s, 2);
     cboLowerLines->setCurrentIndex(l.lines == 1 ? 0 : 1);
+    txtServiceStart = named(new QLineEdit(s.serviceStart, this), u"txtServiceStart"_s);
+    txtServiceStart->setMaxLength(5);
+    txtServiceStart->setPlaceholderText(u"HH:MM, empty for no countdown"_s);
+    txtServiceStart->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9:]*"_s), txtServiceStart));
+    txtStageMessage = named(new QLineEdit(m_services.stageMessageNow, this), u"txtStageMessage"_s);
+    txtStageMessage->setMaxLength(StageNotes::MaxMessage);
+    txtStageMessage->setPlaceholderText(u"Shown on the stage screens only, e.g. \"wrap up\""_s);
+    cmdSendStage = named(new QPushButton(u"Send to s&tage"_s, this), u"cmdSendStage"_s);
+    cmdClearStage = named(new QPushButton(u"Cl&ear"_s, this), u"cmdClearStage"_s);
     cmdSave = named(new QPushButton(u"&Save"_s, this), u"cmdSave"_s);
     cmdSave->setDefault(true);
     cmdClose = named(new QPushButton(u"&Close"_s, this), u"cmdClose"_s);
@@ -98,6 +109,13 @@ forRemote::forRemote(Services services, QWidget* parent)
     form->addRow(u"&Band colour:"_s, txtLowerBack);
     form->addRow(u"Band &opacity:"_s, txtLowerOpacity);
     form->addRow(u"Li&nes:"_s, cboLowerLines);
+    form->addRow(new QLabel(u"Stage view:"_s, this));
+    form->addRow(u"Service St&art:"_s, txtServiceStart);
+    auto* messageRow = new QHBoxLayout;
+    messageRow->addWidget(txtStageMessage, 1);
+    messageRow->addWidget(cmdSendStage);
+    messageRow->addWidget(cmdClearStage);
+    form->addRow(u"&Message:"_s, messageRow);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdSave);
@@ -113,6 +131,9 @@ forRemote::forRemote(Services services, QWidget* parent)
     connect(cmdSave, &QPushButton::clicked, this, &forRemote::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(txtPort, &QSpinBox::valueChanged, this, &forRemote::txtPort_Change);
+    connect(cmdSendStage, &QPushButton::clicked, this, &forRemote::cmdSendStage_Click);
+    connect(cmdClearStage, &QPushButton::clicked, this, &forRemote::cmdClearStage_Click);
+    connect(txtStageMessage, &QLineEdit::returnPressed, this, &forRemote::cmdSendStage_Click);
     connect(cboAddress, &QComboBox::currentIndexChanged, this, &forRemote::txtPort_Change);
     showAddresses();
     refreshStatus();
@@ -158,12 +179,16 @@ RemoteSettings forRemote::formSettings(QString* problem) const
     const QString font = LowerThirdStyle::checkedFont(txtLowerFont->text());
     const QString color = LowerThirdStyle::checkedColor(txtLowerColor->text());
     const QString back = LowerThirdStyle::checkedColor(txtLowerBack->text());
-    if (font.isEmpty())
+    const QString start = RemoteSettings::checkedServiceStart(txtServiceStart->text());
+    if (start.isEmpty() && !txtServiceStart->text().trimmed().isEmpty())
+        *problem = u"The service start is written HH:MM, for example 10:30, or left empty."_s;
+    else if (font.isEmpty())
         *problem = u"The lower third's font must be a font's name: letters, digits, spaces, \"-\" and \"_\"."_s;
     else if (color.isEmpty() || back.isEmpty())
         *problem = u"The lower third's colours are written #RRGGBB, for example #FFFFFF for white."_s;
     if (!problem->isEmpty())
         return s;
+    s.serviceStart = start;
     l.font = font;
     l.size = txtLowerSize->value();
     l.textColor = color;
@@ -195,6 +220,19 @@ void forRemote::cmdSave_Click()
     txtPin->clear();
     txtPin->setPlaceholderText(u"unchanged"_s);
     refreshStatus();
+}
+
+void forRemote::cmdSendStage_Click()
+{
+    if (m_services.stageMessage)
+        m_services.stageMessage(StageNotes::checkedMessage(txtStageMessage->text()));
+}
+
+void forRemote::cmdClearStage_Click()
+{
+    txtStageMessage->clear();
+    if (m_services.stageMessage)
+        m_services.stageMessage(QString());
 }
 
 void forRemote::showNote(const QString& note)

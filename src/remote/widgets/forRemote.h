@@ -25,6 +25,9 @@ public:
         std::function<QString(const RemoteSettings&)> apply;
         // "Remote: 1 · Stage: 2" while running.
         std::function<QString()> status;
+        // Shows a line on the stage screens alone ("" takes it away); never on the projector or the stream.
+        std::function<void(const QString&)> stageMessage;
+        QString stageMessageNow; // the line on the stage screens when the window opens
     };
 
     explicit forRemote(Services services, QWidget* parent = nullptr);
@@ -40,6 +43,10 @@ public:
     QLineEdit* txtLowerBack;
     QSpinBox* txtLowerOpacity;
     QComboBox* cboLowerLines;
+    QLineEdit* txtServiceStart;
+    QLineEdit* txtStageMessage;
+    QPushButton* cmdSendStage;
+    QPushButton* cmdClearStage;
     QLabel* lblAddresses;
     QLabel* lblPlainHttp;
     QLabel* lblStatus;
@@ -55,6 +62,8 @@ public:
 private slots:
     void cmdSave_Click();
     void txtPort_Change();
+    void cmdSendStage_Click();
+    void cmdClearStage_Click();
 
 private:
     void showAddresses();

@@ -62,7 +62,7 @@
 
     let delay = 500;
     function connect() {
-        const ws = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/ws");
+        const ws = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/ws?view=lower-third");
         ws.onopen = () => { delay = 500; };
         ws.onmessage = (event) => {
             let message;

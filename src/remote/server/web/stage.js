@@ -3,6 +3,7 @@
 (function () {
     const $ = (id) => document.getElementById(id);
     let clockOffset = 0; // the program's clock minus this device's
+    let serviceStart = ""; // "HH:MM" set on the console, "" for none
 
     // The largest font size at which the text fits its box, from minPx up to maxPx; returns it.
     function fit(box, text, maxPx, minPx) {
@@ -75,9 +76,31 @@
         fit($("nextBody"), $("nextText"), Math.min(Math.round(h * 0.06), Math.floor(now * 0.75)), 10);
     }
 
+    // The console's line for the musicians, as plain text (it is never read as markup).
+    function showNotes(notes) {
+        serviceStart = typeof notes.serviceStart === "string" ? notes.serviceStart : "";
+        const message = typeof notes.message === "string" ? notes.message : "";
+        $("stageMessage").textContent = message;
+        $("stageMessage").hidden = !message;
+    }
+
+    // The time left to the service's start while it lies ahead today; "" otherwise.
+    function countdown(now) {
+        const m = /^(\d\d):(\d\d)$/.exec(serviceStart);
+        if (!m) return "";
+        const start = new Date(now);
+        start.setHours(Number(m[1]), Number(m[2]), 0, 0);
+        const left = Math.ceil((start - now) / 1000);
+        if (left <= 0) return "";
+        const two = (n) => String(n).padStart(2, "0");
+        const h = Math.floor(left / 3600), min = Math.floor(left / 60) % 60, sec = left % 60;
+        return "Start in " + (h ? h + ":" + two(min) : String(min)) + ":" + two(sec);
+    }
+
     function tick() {
         const now = new Date(Date.now() + clockOffset);
         $("clock").textContent = now.toLocaleTimeString([], { hour: "2-digit", minute: "2-digit" });
+        $("countdown").textContent = countdown(now);
     }
 
     let delay = 500;
@@ -89,6 +112,7 @@
             try { message = JSON.parse(event.data); } catch (e) { return; }
             if (typeof message.time === "number") clockOffset = message.time - Date.now();
             if (message.state) render(message.state);
+            if (message.stage) showNotes(message.stage);
             tick();
         };
         ws.onclose = () => {
