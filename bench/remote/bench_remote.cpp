@@ -2,7 +2,8 @@
 // time from ProjectionChange to each client holding the text (p50, p99), the longest gap of a 1 ms timer on
 // the console's thread during the run, and the process's CPU while the server idles with the clients connected.
 // Goals: p99 <= 50 ms, longest gap <= 16 ms, idle CPU under 1 % of a core. idle_gap_ms is the same timer's
-// longest gap with nothing changing: what the machine itself adds.
+// longest gap with nothing changing: what the machine itself adds. Argument 0: a display text; 1: the parts of a
+// 40-line song with chords, moved from G to Bb for every change (the stage's work for a band).
 //
 // BM_HostileLoad: the server with its real limits while another process (plain sockets, loopback only) holds
 // 2,500 idle connections from 125 addresses (reconnecting those closed, at most 1,000 a second), sends a POST
@@ -20,6 +21,7 @@
 #include "remote/RemoteSettings.h"
 #include "remote/StageState.h"
 #include "remote/server/RemoteServer.h"
+#include "songs/SongSelection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -73,6 +75,54 @@ public:
             "Was blind, but now I see. (%1)"_s.arg(part),
             0};
     }
+};
+
+// Each change shows the next of the song's ten parts; the title carries the change's number for the clients.
+class NumberedSong : public ContentSource {
+public:
+    int change = 0;
+    std::optional<ProjectedText> projectedText(int part, ContentKind kind) const override
+    {
+        if (kind != ContentKind::SongVerse)
+            return std::nullopt;
+        return ProjectedText {u"#%1"_s.arg(change), u"Amazing grace how sweet the sound (%1)"_s.arg(part), 0};
+    }
+};
+
+// One song of ten four-line verses, each line with chords.
+class ChordedLibrary : public SongLibraryPort {
+public:
+    int songCount() const override { return 1; }
+    Song song(int) const override { return {u"Amazing Grace"_s, {12, 0, 0}, u"G"_s}; }
+    bool songFileExists(int) const override { return true; }
+    QString chordSheet(int) const override
+    {
+        QString sheet = u"{key: G}\n"_s;
+        for (int v = 1; v <= 10; ++v)
+            sheet += u"{start_of_verse: V%1}\n[G]Amazing [G7]grace how [C]sweet the [G]sound\n"
+                     "That [G]saved a [Em]wretch like [D/F#]me\nI [G]once was [G7]lost but [C]now am [G]found\n"
+                     "Was [Em7]blind but [D]now I [Gsus4]see[G]\n{end_of_verse}\n"_s.arg(v);
+        return sheet;
+    }
+    QString bookName(int) const override { return u"Hymnal"_s; }
+    bool bookInUse(int book) const override { return book == 0; }
+    Texts readSong(int) override { return {u"verses"_s, QString(), QString()}; }
+    Parts processSong(const QString&, const QString&) override
+    {
+        Parts parts;
+        for (int v = 1; v <= 10; ++v)
+            parts.verses.push_back(u"Amazing grace how sweet the sound\r\nThat saved a wretch like me\r\n"
+                                   "I once was lost but now am found\r\nWas blind but now I see (%1)\r\n"_s.arg(v));
+        return parts;
+    }
+    std::vector<std::pair<QString, int>> searchLyrics(const QString&) override { return {}; }
+    std::optional<QChar> filterSearchKey(const QString&, QChar typed) const override { return typed; }
+    int letterJump(const QStringList&, int, int) const override { return -1; }
+    QString keyEntered(int, const QString& box) override { return box; }
+    QString keyLeft(int, const QString& box) override { return box; }
+    std::vector<std::pair<QString, int>> loadFavorites(const QStringList&) override { return {}; }
+    void saveFavorites(const QStringList&) override { }
+    void updateUsage(const QString&) override { }
 };
 
 class NoControl : public RemoteControl {
@@ -153,8 +203,22 @@ void BM_StageFeed(benchmark::State& state)
     ScreenSettings screen;
     ProjectionState projectionState;
     ProjectionDispatcher dispatcher(screen, projectionState, store, messages);
+    const bool withChords = state.range(0) == 1;
     NumberedText texts;
+    NumberedSong song;
     dispatcher.addSource(&texts);
+    dispatcher.addSource(&song);
+    ChordedLibrary library;
+    SongSelection songs(messages);
+    if (withChords) {
+        songs.setLibrary(&library);
+        songs.chooseSong(1, 0, true);
+        if (!songs.readCurrentSong() || !songs.splitParts() || songs.chordSheet().empty()) {
+            state.SkipWithError("the chorded song did not load");
+            return;
+        }
+        songs.setKeyText(u"Bb"_s);
+    }
     RemoteSecurity security;
     NoControl control;
     RemoteServer server(security, control);
@@ -166,12 +230,16 @@ void BM_StageFeed(benchmark::State& state)
         state.SkipWithError("the server did not start");
         return;
     }
-    StageState stage({});
+    StageState stage({withChords ? &songs : nullptr, nullptr, nullptr, nullptr});
     // The lower third reads the same feed: its look rides in every message, so each client here stands for a
     // stage screen and a lower third alike.
     server.setLowerThirdStyle(QJsonDocument(LowerThirdStyle {}.toJson()).toJson(QJsonDocument::Compact));
+    int withoutChords = 0; // changes of the chorded song that went out without chords: a broken run
     dispatcher.addObserver([&](const ProjectionShown& shown) {
-        server.publish(QJsonDocument(stage.view(shown).toJson()).toJson(QJsonDocument::Compact));
+        const StageView view = stage.view(shown);
+        if (withChords && view.current.chords.empty())
+            ++withoutChords;
+        server.publish(QJsonDocument(view.toJson()).toJson(QJsonDocument::Compact));
     });
 
     QThread clientThread;
@@ -232,7 +300,14 @@ void BM_StageFeed(benchmark::State& state)
                 return;
             }
             sent[size_t(next)] = Clock::now();
-            dispatcher.ProjectionChange(next, ContentKind::DisplayText);
+            if (withChords) {
+                const int verse = next % 10 + 1;
+                songs.setShownPart(PartKind::Verse, verse);
+                song.change = next;
+                dispatcher.ProjectionChange(verse, ContentKind::SongVerse);
+            } else {
+                dispatcher.ProjectionChange(next, ContentKind::DisplayText);
+            }
             ++next;
         });
         lastTick = gapClock.nsecsElapsed() / 1000;
@@ -270,13 +345,15 @@ void BM_StageFeed(benchmark::State& state)
     state.counters["longest_gap_ms"] = double(longestGapUs) / 1000.0;
     state.counters["idle_gap_ms"] = double(baselineGapUs) / 1000.0;
     state.counters["idle_cpu_pct"] = idlePercent;
+    if (withChords)
+        state.counters["without_chords"] = withoutChords;
 
     QMetaObject::invokeMethod(
         &pool, [&] { pool.closeAll(); }, Qt::BlockingQueuedConnection);
     clientThread.quit();
     clientThread.wait();
 }
-BENCHMARK(BM_StageFeed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StageFeed)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // --- Hostile load ------------------------------------------------------------------------------------------
 
 constexpr int HostileSeconds = 10;

@@ -74,13 +74,21 @@ struct PartName {
 constexpr PartName PartNames[]
     = {{SnapshotPart::Songs, u"songs"}, {SnapshotPart::Calendar, u"calendar"}, {SnapshotPart::Themes, u"themes"}};
 
+const QString ChordsSuffix = u".chords"_s;
+
+bool isChords(const QString& entry)
+{
+    return entry.endsWith(ChordsSuffix, Qt::CaseInsensitive);
+}
+
 // Which kind a file of a data folder belongs to; none for a file no snapshot keeps.
 std::optional<SnapshotPart> kindOf(Where where, const QString& name)
 {
     const QString lower = name.toLower();
     switch (where) {
     case Where::Songs:
-        if (lower.endsWith(u".txt"_s))
+        // A song's chords live beside it: a restore must bring back the pair, never words without chords.
+        if (lower.endsWith(u".txt"_s) || isChords(lower))
             return SnapshotPart::Songs;
         break;
     case Where::Library:
@@ -318,9 +326,10 @@ Snapshots::Result Snapshots::capture(SnapshotAction action, SnapshotParts parts,
     out.files = presentFiles(parts);
     const QString songsTag = QDir(m_folders.CommonSongFolder).dirName() + u'/';
     // A library without one song file is no state to go back to: restoring it would empty the song folder.
-    if (parts.testFlag(SnapshotPart::Songs) && std::none_of(out.files.begin(), out.files.end(), [&](const File& f) {
-            return f.entry.startsWith(songsTag);
-        })) {
+    const auto isSong = [&](const File& f) {
+        return f.entry.startsWith(songsTag) && f.entry.endsWith(u".txt"_s, Qt::CaseInsensitive);
+    };
+    if (parts.testFlag(SnapshotPart::Songs) && std::none_of(out.files.begin(), out.files.end(), isSong)) {
         std::erase_if(out.files, [](const File& f) { return f.part == SnapshotPart::Songs; });
         out.parts.setFlag(SnapshotPart::Songs, false);
     }
@@ -369,7 +378,7 @@ Snapshots::Result Snapshots::capture(SnapshotAction action, SnapshotParts parts,
         hash.addData(it->bytes);
         switch (it->part) {
         case SnapshotPart::Songs:
-            if (it->entry.startsWith(songsTag))
+            if (isSong(*it))
                 ++out.songs;
             else if (it->entry.endsWith(u"/favorites.txt"_s, Qt::CaseInsensitive))
                 out.favourites = nonBlankLines(it->bytes);
@@ -864,9 +873,15 @@ Snapshots::RestoreResult Snapshots::restore(const QString& fileName, Progress& p
     QSet<QString> restored;
     for (const File& file : contents.files)
         restored.insert(file.entry);
+    // Snapshots from before chords were kept hold none: a song they bring back keeps its chords.
+    const bool holdsChords = std::any_of(restored.cbegin(), restored.cend(), isChords);
+    const auto keptChords = [&](const QString& entry) {
+        return !holdsChords && isChords(entry)
+            && restored.contains(entry.left(entry.size() - ChordsSuffix.size()) + u".txt"_s);
+    };
     QStringList removed;
     for (const File& file : presentFiles(contents.parts))
-        if (!restored.contains(file.entry)) {
+        if (!restored.contains(file.entry) && !keptChords(file.entry)) {
             removed << file.path;
             journal << u"remove="_s + file.path;
         }

@@ -153,4 +153,20 @@ inline const SettingKey<QString> RemoteListenAddress {
 inline const SettingKey<QString> RemoteStageView {SettingsSection::Remote, QStringLiteral("Stage View"), QString()};
 inline const SettingKey<QString> RemotePinSalt {SettingsSection::Remote, QStringLiteral("PIN Salt"), QString()};
 inline const SettingKey<QString> RemotePinHash {SettingsSection::Remote, QStringLiteral("PIN Hash"), QString()};
+// The lower third for streaming software (font, size in pixels, "#RRGGBB" colours, band opacity 0..100, 1 or 2
+// lines); RemoteSettings checks each text.
+inline const SettingKey<QString> LowerThirdFont {
+    SettingsSection::Remote, QStringLiteral("Lower Third Font"), QString()};
+inline const SettingKey<QString> LowerThirdSize {
+    SettingsSection::Remote, QStringLiteral("Lower Third Size"), QString()};
+inline const SettingKey<QString> LowerThirdTextColor {
+    SettingsSection::Remote, QStringLiteral("Lower Third Text Color"), QString()};
+inline const SettingKey<QString> LowerThirdBackColor {
+    SettingsSection::Remote, QStringLiteral("Lower Third Back Color"), QString()};
+inline const SettingKey<QString> LowerThirdBackOpacity {
+    SettingsSection::Remote, QStringLiteral("Lower Third Back Opacity"), QString()};
+inline const SettingKey<QString> LowerThirdLines {
+    SettingsSection::Remote, QStringLiteral("Lower Third Lines"), QString()};
+// The service's start the stage view counts down to, "HH:MM"; "" for none.
+inline const SettingKey<QString> ServiceStart {SettingsSection::Remote, QStringLiteral("Service Start"), QString()};
 } // namespace Settings

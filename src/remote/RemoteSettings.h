@@ -6,25 +6,6 @@
 #include <QJsonObject>
 #include <QString>
 
-namespace Settings {
-// The lower third for streaming software (font, size in pixels, "#RRGGBB" colours, band opacity 0..100, 1 or 2
-// lines); RemoteSettings checks each text.
-inline const SettingKey<QString> LowerThirdFont {
-    SettingsSection::Remote, QStringLiteral("Lower Third Font"), QString()};
-inline const SettingKey<QString> LowerThirdSize {
-    SettingsSection::Remote, QStringLiteral("Lower Third Size"), QString()};
-inline const SettingKey<QString> LowerThirdTextColor {
-    SettingsSection::Remote, QStringLiteral("Lower Third Text Color"), QString()};
-inline const SettingKey<QString> LowerThirdBackColor {
-    SettingsSection::Remote, QStringLiteral("Lower Third Back Color"), QString()};
-inline const SettingKey<QString> LowerThirdBackOpacity {
-    SettingsSection::Remote, QStringLiteral("Lower Third Back Opacity"), QString()};
-inline const SettingKey<QString> LowerThirdLines {
-    SettingsSection::Remote, QStringLiteral("Lower Third Lines"), QString()};
-// The service's start the stage view counts down to, "HH:MM"; "" for none.
-inline const SettingKey<QString> ServiceStart {SettingsSection::Remote, QStringLiteral("Service Start"), QString()};
-} // namespace Settings
-
 // How the lower third (/lower-third, a browser source of streaming software) draws the lines on the screen.
 struct LowerThirdStyle {
     static constexpr int MinimumSize = 12;

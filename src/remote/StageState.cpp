@@ -116,10 +116,11 @@ StageView StageState::view(const ProjectionShown& screen)
         v.next = std::move(step);
     const bool song = shown.kind == ContentKind::SongVerse || shown.kind == ContentKind::SongChorus;
     if (song && m_models.songs && !m_models.songs->chordSheet().empty()) {
-        v.current.chords = chordsOf(v.current.label);
-        if (v.next && v.next->title == m_models.songs->song().title.trimmed())
-            v.next->chords = chordsOf(v.next->label);
+        // Moved to the key once per change: the current and next parts read the same sheet.
         const Chords::Sheet inKey = m_models.songs->chordsInKey();
+        v.current.chords = chordsOf(inKey, v.current.label);
+        if (v.next && v.next->title == m_models.songs->song().title.trimmed())
+            v.next->chords = chordsOf(inKey, v.next->label);
         v.key = inKey.key;
         v.capo = inKey.capo;
     }
@@ -139,10 +140,9 @@ QStringList StageState::songParts() const
     return parts;
 }
 
-std::vector<std::pair<QString, QString>> StageState::chordsOf(const QString& label) const
+std::vector<std::pair<QString, QString>> StageState::chordsOf(const Chords::Sheet& sheet, const QString& label)
 {
     std::vector<std::pair<QString, QString>> rows;
-    const Chords::Sheet sheet = m_models.songs->chordsInKey();
     if (const Chords::Part* part = sheet.part(label))
         for (const Chords::Line& line : part->lines)
             rows.push_back(Chords::above(line));

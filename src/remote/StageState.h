@@ -1,6 +1,7 @@
 #pragma once
 
 #include "projection/ProjectionDispatcher.h"
+#include "songs/Chords.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -79,8 +80,8 @@ private:
     std::optional<StagePart> nextVerse() const;
     std::optional<StagePart> nextRotationItem(int shownPosition) const;
     QStringList songParts() const;
-    // The chords of a part of the song on the console, in its key now; none when it has no chord sheet.
-    std::vector<std::pair<QString, QString>> chordsOf(const QString& label) const;
+    // The chords of a part of the song, written above its words; none when the sheet lacks the part.
+    static std::vector<std::pair<QString, QString>> chordsOf(const Chords::Sheet& sheet, const QString& label);
 
     Models m_models;
     ServiceNext m_serviceNext;

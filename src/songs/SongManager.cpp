@@ -530,6 +530,8 @@ bool SongManager::DeleteSong(int record, const QString& title)
         return false;
     }
     QFile::remove(path); // a file already gone is fine
+    // The snapshot above holds the chords, so a restore brings the pair back.
+    QFile::remove(Chords::companionPath(path));
     m_book.setRebuildDatabase(true);
     return true;
 }

@@ -75,6 +75,7 @@ private slots:
     void retention();
     void writingPrunesOldSnapshots();
     void restoreRoundTrip();
+    void chordsGoWithTheirSongs();
     void unchangedStateIsNotSavedTwice();
     void nothingToKeep_data();
     void nothingToKeep();
@@ -189,6 +190,40 @@ void tst_Snapshots::restoreRoundTrip()
     QVERIFY(result.message.contains(list.front().fileName));
     QVERIFY(store.restore(list.front().fileName, none).complete);
     QCOMPARE(d.files(), changed);
+}
+
+// A song's chords file is part of the songs' snapshot; one from before chords were kept leaves them alone for the
+// songs it brings back.
+void tst_Snapshots::chordsGoWithTheirSongs()
+{
+    DataSet d;
+    int tick = 0;
+    Snapshots store(d.folders, {}, [&tick] { return Now.addSecs(tick++); });
+    NoProgress none;
+    const Snapshots::Result older = store.take(SnapshotAction::SongImport);
+    QCOMPARE(older.outcome, Snapshots::Outcome::Written);
+
+    const QByteArray sheet = "{key: G}\n{start_of_verse: V1}\n[G]Amazing grace\n{end_of_verse}\n";
+    writeFile(d.common() + u"amazing_grace.chords"_s, sheet);
+    const Snapshots::Result withChords = store.take(SnapshotAction::SongDelete);
+    QCOMPARE(withChords.outcome, Snapshots::Outcome::Written);
+    QCOMPARE(store.list().front().songs, 4); // a chords file is no song
+
+    // A delete takes song and chords; the restore brings back both.
+    QFile::remove(d.common() + u"amazing_grace.txt"_s);
+    QFile::remove(d.common() + u"amazing_grace.chords"_s);
+    writeFile(d.common() + u"new_song.txt"_s, "New Song\r\n1. new\r\n");
+    writeFile(d.common() + u"new_song.chords"_s, "[C]new\n");
+    QVERIFY(store.restore(withChords.fileName, none).complete);
+    QCOMPARE(readFile(d.common() + u"amazing_grace.chords"_s), sheet);
+    QVERIFY(!QFile::exists(d.common() + u"new_song.chords"_s));
+
+    writeFile(d.common() + u"new_song.txt"_s, "New Song\r\n1. new\r\n");
+    writeFile(d.common() + u"new_song.chords"_s, "[C]new\n");
+    QVERIFY(store.restore(older.fileName, none).complete);
+    QCOMPARE(readFile(d.common() + u"amazing_grace.chords"_s), sheet);
+    QVERIFY(!QFile::exists(d.common() + u"new_song.txt"_s));
+    QVERIFY(!QFile::exists(d.common() + u"new_song.chords"_s));
 }
 
 void tst_Snapshots::unchangedStateIsNotSavedTwice()

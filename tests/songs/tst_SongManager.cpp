@@ -458,10 +458,12 @@ void tst_SongManager::rename()
 void tst_SongManager::deleteThenSave()
 {
     ManagerFixture lib;
+    writeFile(lib.common() + u"amazing_grace.chords"_s, "[G]Amazing grace\n");
     QVERIFY(lib.manager.DeleteSong(lib.recordOf(u"Amazing Grace"_s), u"Amazing Grace "_s));
     QCOMPARE(lib.messages.shown[0].text, u"Are you sure you want to delete 'Amazing Grace'?"_s);
     QCOMPARE(lib.messages.shown[0].icon, UserMessages::Icon::Question);
     QVERIFY(!QFile::exists(lib.common() + u"amazing_grace.txt"_s));
+    QVERIFY(!QFile::exists(lib.common() + u"amazing_grace.chords"_s));
     QVERIFY(lib.manager.DeleteSong(lib.book->songCount(), u"last"_s));
     QCOMPARE(lib.book->songCount(), 1);
     QCOMPARE(lib.indexLines(), QStringList {u"Holy Holy Holy\t[7,12,3,-]"_s});

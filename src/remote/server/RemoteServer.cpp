@@ -801,6 +801,9 @@ void RemoteServer::openFeed(
     if (fromAddress >= m_options.limits.feedsPerAddress)
         return closeFeed(socket, c, QWebSocketProtocol::CloseCodePolicyViolated);
     c.live = true;
+    // A feed sends small messages at the operator's pace: without this, Nagle's algorithm holds one back until
+    // the screen acknowledges the one before, which a delayed acknowledgement makes up to tens of milliseconds.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     c.lowerThird = target.mid(path.size()) == "?view=lower-third";
     sendFrame(socket, c, 0x1, stateMessage(!c.lowerThird));
     countFeeds();
