@@ -234,11 +234,18 @@ QString format(const Sheet& sheet)
     return out.join(u'\n') + u'\n';
 }
 
+// "{start_of_verse: V1}": the directive's name and its value.
+static const QRegularExpression& directivePattern()
+{
+    static const QRegularExpression pattern(
+        u"^\\s*\\{\\s*([a-z_]+)\\s*(?::\\s*(.*?))?\\s*\\}\\s*$"_s, QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
 Sheet parseSheet(const QString& text)
 {
     Sheet sheet;
-    static const QRegularExpression directive(
-        u"^\\s*\\{\\s*([a-z_]+)\\s*(?::\\s*(.*?))?\\s*\\}\\s*$"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression& directive = directivePattern();
     Part* current = nullptr;
     for (QString line : text.split(u'\n')) {
         line.remove(u'\r');
@@ -264,6 +271,50 @@ Sheet parseSheet(const QString& text)
             current->lines.push_back(fromInline(line));
     }
     return sheet;
+}
+
+std::optional<QString> checkSheet(const QString& text)
+{
+    const QRegularExpression& directive = directivePattern();
+    static const QRegularExpression label(u"^[VC]([1-9]\\d?)$"_s);
+    const QStringList lines = text.split(u'\n');
+    bool inPart = false;
+    int parts = 0;
+    QStringList labels;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        line.remove(u'\r');
+        const QString where = u"Line "_s + QString::number(i + 1) + u": "_s;
+        const QRegularExpressionMatch m = directive.match(line);
+        if (!m.hasMatch()) {
+            if (!inPart && !line.trimmed().isEmpty())
+                return where + u"\""_s + line.trimmed()
+                    + u"\" is outside any part. Put it between a part's start, "
+                      "such as {start_of_verse: V1}, and its end."_s;
+            continue;
+        }
+        const QString name = m.captured(1).toLower();
+        const QString value = m.captured(2).trimmed();
+        if (name == u"key" && !value.isEmpty() && !keyRoot(value))
+            return where + u"\""_s + value + u"\" is not a key. Write it as in the key box: G, Bb, F#m."_s;
+        if (name.startsWith(u"start_of_"_s) || name == u"sov" || name == u"soc") {
+            const QRegularExpressionMatch l = label.match(value);
+            if (!l.hasMatch())
+                return where + u"the part needs a label such as V1 (verse 1) or C2 (chorus 2): {"_s + name
+                    + u": V1}."_s;
+            if (labels.contains(value))
+                return where + u"the part "_s + value + u" is there twice."_s;
+            labels.append(value);
+            inPart = true;
+            ++parts;
+        } else if (name.startsWith(u"end_of_"_s) || name == u"eov" || name == u"eoc") {
+            inPart = false;
+        }
+    }
+    if (parts == 0)
+        return u"The sheet holds no part. Each part begins with a line such as {start_of_verse: V1} or "
+               "{start_of_chorus: C1} and ends with {end_of_verse} or {end_of_chorus}."_s;
+    return std::nullopt;
 }
 
 Sheet transposeSheet(const Sheet& sheet, const QString& toKey)

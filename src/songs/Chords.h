@@ -65,6 +65,9 @@ struct Sheet {
 QString format(const Sheet& sheet);
 // Reads a companion (or any ChordPro whose parts carry the labels "V1", "C1" …).
 Sheet parseSheet(const QString& text);
+// What stops a typed sheet from reaching the stage, naming its line: a part without a label such as "V1" or
+// "C2", a label twice, words outside any part, an unknown key; nothing when the sheet is fine.
+std::optional<QString> checkSheet(const QString& text);
 // The sheet every line of it moved from its key to `toKey` (nothing moves when either key is unknown).
 Sheet transposeSheet(const Sheet& sheet, const QString& toKey);
 // "…/amazing_grace.txt" → "…/amazing_grace.chords".

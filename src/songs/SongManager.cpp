@@ -536,6 +536,70 @@ bool SongManager::DeleteSong(int record, const QString& title)
     return true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Chords
+
+QString SongManager::chordSheet(int record) const
+{
+    if (record < 1 || record > m_book.songCount())
+        return {};
+    const QString path = Chords::companionPath(m_book.record(record).filePath());
+    return QFileInfo::exists(path) ? QString::fromUtf8(TextLines::readBytes(path)) : QString();
+}
+
+QString SongManager::chordTemplate(int record)
+{
+    if (record < 1 || record > m_book.songCount())
+        return {};
+    const SongTexts texts = m_book.readSong(record);
+    const SongParts parts = ProcessSong(texts.verseText, texts.chorusText, m_messages);
+    QString sheet;
+    const auto addPart = [&sheet](const QString& kind, const QString& label, const QString& words) {
+        sheet += u"{start_of_"_s + kind + u": "_s + label + u"}\n"_s;
+        for (const QString& line : words.split(u'\n')) {
+            const QString trimmed = QString(line).remove(u'\r').trimmed();
+            if (!trimmed.isEmpty())
+                sheet += trimmed + u'\n';
+        }
+        sheet += u"{end_of_"_s + kind + u"}\n"_s;
+    };
+    for (int v = 1; v <= parts.SongVerseCount; ++v)
+        addPart(u"verse"_s, u"V"_s + QString::number(v), parts.SongVerses[std::size_t(v)]);
+    for (int c = 1; c <= parts.SongChorusCount; ++c)
+        addPart(u"chorus"_s, u"C"_s + QString::number(c), parts.SongChoruses[std::size_t(c)]);
+    return sheet;
+}
+
+bool SongManager::SaveChords(int record, const QString& text)
+{
+    if (record < 1 || record > m_book.songCount())
+        return false;
+    const QString path = Chords::companionPath(m_book.record(record).filePath());
+    if (text.trimmed().isEmpty()) {
+        if (QFile::remove(path) || !QFileInfo::exists(path))
+            return true;
+        m_messages.inform(u"The chords could not be removed:"_s + CrLf + QDir::toNativeSeparators(path));
+        return false;
+    }
+    if (const std::optional<QString> problem = Chords::checkSheet(text)) {
+        m_messages.show(UserMessages::Icon::Exclamation, u"The chords were not saved."_s + CrLf + CrLf + *problem,
+            UserMessages::Buttons::Ok);
+        return false;
+    }
+    QString lines = text;
+    lines.remove(u'\r');
+    if (!lines.endsWith(u'\n'))
+        lines += u'\n';
+    try {
+        TextLines::writeBytes(path, lines.toUtf8());
+    } catch (const VersalumError& e) {
+        m_messages.show(UserMessages::Icon::Exclamation,
+            u"The chords could not be saved:"_s + CrLf + e.description() + CrLf + CrLf + u"Nothing was changed."_s);
+        return false;
+    }
+    return true;
+}
+
 int SongManager::ImportFiles(const QStringList& paths, Progress& progress)
 {
     if (paths.isEmpty()) {

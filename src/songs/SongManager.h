@@ -38,6 +38,13 @@ public:
 
     // Save: record is the selected song (modify, rename); selectedTitle its list entry.
     SaveResult Save(Mode mode, int record, const QString& selectedTitle, const Entry& entry);
+    // The chord sheet kept beside the song's file; "" when it has none.
+    QString chordSheet(int record) const;
+    // A sheet to start from for a song without one: each of its parts with its words and no chords yet.
+    QString chordTemplate(int record);
+    // Keeps the typed sheet beside the song's file (an empty text removes it). A sheet that cannot be read
+    // is refused with a message naming its line; false when nothing was saved.
+    bool SaveChords(int record, const QString& text);
     // Asks "Are you sure ..."; true when the song was deleted.
     bool DeleteSong(int record, const QString& title);
     // Imports the chosen files as one batch (each moved into the library; one that fails stays where

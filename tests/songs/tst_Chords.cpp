@@ -17,6 +17,8 @@ private slots:
     void sheetAcrossKeysBothWays_data();
     void sheetAcrossKeysBothWays();
     void chordsAboveTheWords();
+    void typedSheetChecked_data();
+    void typedSheetChecked();
     void importKeepsChords_data();
     void importKeepsChords();
     void companionBesideAnUnchangedSongFile();
@@ -151,6 +153,35 @@ void tst_Chords::importKeepsChords()
     QCOMPARE(song.chords, sheet);
     // The song's words are as they were without chords.
     QVERIFY(song.body.join(u'\n').contains(u"Amazing grace"_s));
+}
+
+void tst_Chords::typedSheetChecked_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("problem"); // the start of the message; "" for a sheet that is fine
+    const QString verse = u"{start_of_verse: V1}\n[G]Amazing grace\n{end_of_verse}\n"_s;
+    QTest::newRow("fine, with a chorus and a key")
+        << u"{key: Bb}\n{capo: 1}\n"_s + verse + u"{soc: C1}\n[Eb]Praise\n{eoc}\n"_s << QString();
+    QTest::newRow("empty") << QString() << u"The sheet holds no part."_s;
+    QTest::newRow("words outside a part")
+        << verse + u"[C]stray line\n"_s << u"Line 4: \"[C]stray line\" is outside any part."_s;
+    QTest::newRow("part without a label")
+        << u"{start_of_verse}\nx\n{end_of_verse}\n"_s << u"Line 1: the part needs a label such as V1"_s;
+    QTest::newRow("label of no part") << u"{start_of_verse: Bridge}\nx\n{end_of_verse}\n"_s
+                                      << u"Line 1: the part needs a label such as V1"_s;
+    QTest::newRow("label twice") << verse + verse << u"Line 4: the part V1 is there twice."_s;
+    QTest::newRow("no key") << u"{key: H}\n"_s + verse << u"Line 1: \"H\" is not a key."_s;
+}
+
+void tst_Chords::typedSheetChecked()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, problem);
+    const std::optional<QString> found = Chords::checkSheet(sheet);
+    if (problem.isEmpty())
+        QVERIFY2(!found, qPrintable(found.value_or(QString())));
+    else
+        QVERIFY2(found && found->startsWith(problem), qPrintable(found.value_or(u"(fine)"_s)));
 }
 
 // The import writes the chords beside the song file, which holds the words alone as before; a later import of

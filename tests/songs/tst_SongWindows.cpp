@@ -1,6 +1,7 @@
 #include "SongFixture.h"
 #include "projection/ScreenSettings.h"
 #include "songs/UsageReport.h"
+#include "songs/widgets/forChords.h"
 #include "songs/widgets/forSongBookInfo.h"
 #include "songs/widgets/forUpdate.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +44,7 @@ private slots:
     void hymnalNames_data();
     void hymnalNames();
     void managerTypesAndSavesASong();
+    void managerEditsTheChords();
     void managerTellsOfARename_data();
     void managerTellsOfARename();
     void importDialogFiltersAndFolder();
@@ -154,6 +157,50 @@ void tst_SongWindows::managerTypesAndSavesASong()
     QVERIFY(chorus->isReadOnly());
     QCOMPARE(readFile(lib.common() + u"typed_in_the_manager.txt"_s),
         QByteArray("Typed In The Manager\r\n1. A long first line\r\n\tthat goes on\r\n\r\nChorus: Sing it again\r\n"));
+}
+
+// The chords window: a sheet that cannot be read is refused naming its line, the preview moves the chords to
+// the key asked for, Save keeps the sheet beside the song file and leaves the song file as it was.
+void tst_SongWindows::managerEditsTheChords()
+{
+    SongLibraryFixture lib;
+    lib.threeSongs();
+    lib.load();
+    const QByteArray songFile = readFile(lib.common() + u"amazing_grace.txt"_s);
+    forUpdate manager(*lib.book, lib.folders, lib.messages);
+    manager.Form_Load(0, QApplication::font(), {0, 0});
+    auto* list = manager.findChild<QListWidget*>(u"lstTitle"_s);
+    list->setCurrentItem(list->findItems(u"Amazing Grace"_s, Qt::MatchStartsWith).value(0));
+    QString opened, preview;
+    int result = -1;
+    manager.chordsOpened = [&](forChords& window) {
+        QTimer::singleShot(0, &window, [&] {
+            auto* text = window.findChild<QPlainTextEdit*>(u"txtChords"_s);
+            auto* save = window.findChild<QPushButton*>(u"cmdSave"_s);
+            opened = text->toPlainText();
+            text->setPlainText(u"[G]Amazing grace\n"_s);
+            save->click();
+            QVERIFY(window.isVisible());
+            text->setPlainText(u"{key: G}\n{start_of_verse: V1}\n[G]Amazing [D/F#]grace\n{end_of_verse}\n"_s);
+            window.findChild<QLineEdit*>(u"txtShowKey"_s)->setText(u"Bb"_s);
+            preview = window.findChild<QPlainTextEdit*>(u"txtPreview"_s)->toPlainText();
+            save->click();
+            result = window.result();
+        });
+    };
+    manager.findChild<QAction*>(u"mnuChords"_s)->trigger();
+    // A song without chords starts from its words, part by part.
+    QVERIFY2(opened.startsWith(u"{start_of_verse: V1}\nAmazing grace how sweet the sound\n"_s)
+            && opened.contains(u"{start_of_chorus: C1}\nPraise the Lord\n"_s),
+        qPrintable(opened));
+    QCOMPARE(lib.messages.shown.size(), size_t(1));
+    QVERIFY2(lib.messages.shown[0].text.contains(u"Line 1: \"[G]Amazing grace\" is outside any part"_s),
+        qPrintable(lib.messages.shown[0].text));
+    QCOMPARE(preview, u"Key: Bb\n\nV1\nBb      F/A\nAmazing grace"_s);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(readFile(lib.common() + u"amazing_grace.chords"_s),
+        QByteArray("{key: G}\n{start_of_verse: V1}\n[G]Amazing [D/F#]grace\n{end_of_verse}\n"));
+    QCOMPARE(readFile(lib.common() + u"amazing_grace.txt"_s), songFile);
 }
 
 void tst_SongWindows::managerTellsOfARename_data()

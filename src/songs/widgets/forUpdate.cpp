@@ -8,6 +8,7 @@
 #include "base/VbConvert.h"
 #include "songs/SongText.h"
 #include "songs/modSongBook.h"
+#include "songs/widgets/forChords.h"
 #include "ui/WidgetHelpers.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ void forUpdate::buildControls()
     add(songs, u"&Rename Selected Song"_s, u"mnuRename"_s, &forUpdate::mnuRename_Click);
     add(songs, u"&Modify Selected Song"_s, u"mnuModify"_s, &forUpdate::mnuModify_Click);
     mnuDelete = add(songs, u"&Delete Selected Song"_s, u"mnuDelete"_s, &forUpdate::mnuDelete_Click);
+    add(songs, u"C&hords of Selected Song"_s, u"mnuChords"_s, &forUpdate::mnuChords_Click);
     add(mnuFile, u"&Refresh"_s, u"mnuRefresh"_s, &forUpdate::mnuRefresh_Click);
     add(mnuFile, u"&Close"_s, u"mnuClose"_s, &forUpdate::mnuClose_Click);
     QMenu* help = named(menuBar()->addMenu(u"&Help"_s), u"mnuHelpMenu"_s);
@@ -394,6 +396,19 @@ void forUpdate::mnuDelete_Click()
         ResetForm();
     }
     updateCaption();
+}
+
+void forUpdate::mnuChords_Click()
+{
+    const int record = selectedRecord();
+    if (record < 1 || editing())
+        return;
+    forChords chords(m_manager, m_messages, record, selectedTitle(), this);
+    if (chordsOpened)
+        chordsOpened(chords);
+    chords.exec();
+    activateWindow();
+    lstTitle->setFocus();
 }
 
 QString forUpdate::importFilter()

@@ -16,6 +16,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class UserMessages;
+class forChords;
 class forUpdateHelp;
 class modSongBook;
 
@@ -42,6 +43,9 @@ public:
     // Where the dialog opens: the folder of the last import while it exists, else the documents folder.
     QString importFolder() const;
 
+    // Called with the chords window before it runs; tests drive it from here.
+    std::function<void(forChords&)> chordsOpened;
+
     int ManagerMode = -1; // 0 new, 1 modify, 2 rename, -1 not editing
     bool editing() const { return ManagerMode >= 0; }
     forUpdateHelp* helpWindow() const { return m_help; }
@@ -62,6 +66,7 @@ private slots:
     void mnuModify_Click();
     void mnuRename_Click();
     void mnuDelete_Click();
+    void mnuChords_Click();
     void mnuImport_Click();
     void mnuRefresh_Click();
     void mnuClose_Click();
