@@ -1,6 +1,7 @@
 // The stage feed under load: 100 WebSocket clients on loopback and 1,000 projection changes. Measures the
 // time from ProjectionChange to each client holding the text (p50, p99), the longest gap of a 1 ms timer on
 // the console's thread during the run, and the process's CPU while the server idles with the clients connected.
+// Half the clients are stage screens, half lower thirds (the streaming page), each given its own p50 and p99.
 // Goals: p99 <= 50 ms, longest gap <= 16 ms, idle CPU under 1 % of a core. idle_gap_ms is the same timer's
 // longest gap with nothing changing: what the machine itself adds. Argument 0: a display text; 1: the parts of a
 // 40-line song with chords, moved from G to Bb for every change (the stage's work for a band).
@@ -140,10 +141,15 @@ public:
     std::mutex lock;
     std::vector<QWebSocket*> sockets;
 
+    // Odd clients are lower thirds (the streaming page's feed, "?view=lower-third"), even ones stage screens.
+    static bool lowerThird(int client) { return client % 2 == 1; }
+
     void open(const QUrl& url, const QString& origin)
     {
         received.assign(Changes, std::vector<Clock::time_point>(Clients));
         counts.assign(Changes, 0);
+        QUrl lowerThirdUrl = url;
+        lowerThirdUrl.setQuery(u"view=lower-third"_s);
         for (int i = 0; i < Clients; ++i) {
             auto* socket = new QWebSocket(origin, QWebSocketProtocol::VersionLatest, this);
             connect(socket, &QWebSocket::connected, this, [this] { ++connected; });
@@ -160,7 +166,7 @@ public:
                 if (++counts[size_t(n)] == Clients)
                     lastComplete = std::max(lastComplete.load(), n);
             });
-            socket->open(url);
+            socket->open(lowerThird(i) ? lowerThirdUrl : url);
             sockets.push_back(socket);
         }
     }
@@ -231,8 +237,7 @@ void BM_StageFeed(benchmark::State& state)
         return;
     }
     StageState stage({withChords ? &songs : nullptr, nullptr, nullptr, nullptr});
-    // The lower third reads the same feed: its look rides in every message, so each client here stands for a
-    // stage screen and a lower third alike.
+    // Half the clients are lower thirds: the same feed without the stage's notes, its look in every message.
     server.setLowerThirdStyle(QJsonDocument(LowerThirdStyle {}.toJson()).toJson(QJsonDocument::Compact));
     int withoutChords = 0; // changes of the chorded song that went out without chords: a broken run
     dispatcher.addObserver([&](const ProjectionShown& shown) {
@@ -317,18 +322,21 @@ void BM_StageFeed(benchmark::State& state)
         tick.stop();
     }
 
-    std::vector<double> latencies;
+    std::vector<double> latencies, stageLatencies, lowerThirdLatencies;
     {
         std::lock_guard guard(pool.lock);
         for (int n = 0; n < Changes; ++n)
-            for (const auto& at : pool.received[size_t(n)])
-                if (at != Clock::time_point {})
-                    latencies.push_back(std::chrono::duration<double, std::milli>(at - sent[size_t(n)]).count());
+            for (int client = 0; client < Clients; ++client)
+                if (const auto at = pool.received[size_t(n)][size_t(client)]; at != Clock::time_point {}) {
+                    const double ms = std::chrono::duration<double, std::milli>(at - sent[size_t(n)]).count();
+                    latencies.push_back(ms);
+                    (ClientPool::lowerThird(client) ? lowerThirdLatencies : stageLatencies).push_back(ms);
+                }
     }
-    std::sort(latencies.begin(), latencies.end());
-    const auto percentile = [&](double p) {
-        return latencies.empty() ? -1.0
-                                 : latencies[std::min(latencies.size() - 1, size_t(p * double(latencies.size())))];
+    for (auto* list : {&latencies, &stageLatencies, &lowerThirdLatencies})
+        std::sort(list->begin(), list->end());
+    const auto percentile = [](const std::vector<double>& sorted, double p) {
+        return sorted.empty() ? -1.0 : sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
     };
 
     // Idle: connected, nothing changes.
@@ -339,8 +347,11 @@ void BM_StageFeed(benchmark::State& state)
     const double idlePercent = 100.0 * (cpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0);
 
     state.counters["delivered"] = double(latencies.size());
-    state.counters["p50_ms"] = percentile(0.50);
-    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["p50_ms"] = percentile(latencies, 0.50);
+    state.counters["p99_ms"] = percentile(latencies, 0.99);
+    state.counters["stage_p99_ms"] = percentile(stageLatencies, 0.99);
+    state.counters["lower_third_p50_ms"] = percentile(lowerThirdLatencies, 0.50);
+    state.counters["lower_third_p99_ms"] = percentile(lowerThirdLatencies, 0.99);
     state.counters["max_ms"] = latencies.empty() ? -1.0 : latencies.back();
     state.counters["longest_gap_ms"] = double(longestGapUs) / 1000.0;
     state.counters["idle_gap_ms"] = double(baselineGapUs) / 1000.0;
@@ -602,8 +613,7 @@ void BM_HostileLoad(benchmark::State& state)
         return;
     }
     StageState stage({});
-    // The lower third reads the same feed: its look rides in every message, so each client here stands for a
-    // stage screen and a lower third alike.
+    // The lower third's look rides in every message, as in a real service.
     server.setLowerThirdStyle(QJsonDocument(LowerThirdStyle {}.toJson()).toJson(QJsonDocument::Compact));
     dispatcher.addObserver([&](const ProjectionShown& shown) {
         server.publish(QJsonDocument(stage.view(shown).toJson()).toJson(QJsonDocument::Compact));
