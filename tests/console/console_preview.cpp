@@ -22,9 +22,18 @@ int main(int argc, char** argv)
     f.library.add(u"Holy, Holy, Holy"_s, {1, 1, 0}, 4, 0, u"lord god almighty"_s);
     f.library.entries[4].key = u"Bb"_s;
     f.library.entries[4].notes = u"Special Notes About This Song\r\n0. Song Order: V1 C V2 C V3 C V4 C"_s;
-    f.start();
-    f.console->ShowControlPanel(false);
     const QStringList args = app.arguments();
+    // --font N: the interface font size; --size WxH: the console enlarged to that size; --bible: the shipped Bible.
+    const auto value = [&args](const QString& option) {
+        const qsizetype at = args.indexOf(option);
+        return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
+    };
+    if (const int font = value(u"--font"_s).toInt(); font > 0)
+        f.settings.FontSizeNormal = font;
+    f.start(false, args.contains(u"--bible"_s));
+    f.console->ShowControlPanel(false);
+    if (const QStringList size = value(u"--size"_s).split(u'x'); size.size() == 2)
+        f.console->resize(size[0].toInt(), size[1].toInt());
     if (args.contains(u"--scripture"_s))
         f.console->SwitchTab(Panel::Scripture);
     if (args.contains(u"--show"_s)) {

@@ -3,6 +3,7 @@
 #include "base/SettingsStore.h"
 #include "base/TextLines.h"
 #include "console/ConsoleKeys.h"
+#include "console/ConsoleLayout.h"
 #include "console/InterfaceColors.h"
 #include "songs/SongPanelLogic.h"
 
@@ -28,6 +29,10 @@ private slots:
     void colorsDefaultAndStored();
     void settingsDefaultsAndFiles();
     void settingsKeepShippedRotation();
+    void layoutShares_data();
+    void layoutShares();
+    void smallestConsoleForAFont_data();
+    void smallestConsoleForAFont();
 };
 
 void tst_ConsoleCore::formKeys_data()
@@ -254,6 +259,53 @@ void tst_ConsoleCore::settingsKeepShippedRotation()
     QCOMPARE(s.FontSizeNormal, 11);
     QCOMPARE(readFile(folders.ProgramDataFolder + u"easter.vrs"_s), QByteArray("John 3:16|For God so loved\r\n"));
     QCOMPARE(readFile(folders.ProgramDataFolder + u"recur.txt"_s), QByteArray("mine\r\n"));
+}
+
+void tst_ConsoleCore::layoutShares_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("song");
+    QTest::addColumn<int>("scripture");
+    QTest::addColumn<int>("titles");
+    QTest::newRow("classic") << QSize(832, 692) << 0 << 0 << 0;
+    QTest::newRow("smaller than classic") << QSize(600, 400) << 0 << 0 << 0;
+    QTest::newRow("full HD") << QSize(1920, 1080) << 598 << 272 << 239;
+    QTest::newRow("one pixel more") << QSize(833, 693) << 1 << 1 << 0;
+    QTest::newRow("odd growth") << QSize(1279, 1023) << 246 << 232 << 98;
+}
+
+// Every pixel of growth goes to exactly one panel, so the panels meet without a gap or an overlap.
+void tst_ConsoleCore::layoutShares()
+{
+    QFETCH(QSize, window);
+    const ConsoleLayout l = ConsoleLayout::forSize(window);
+    QCOMPARE(l.extra, window.expandedTo(ConsoleLayout::Classic) - ConsoleLayout::Classic);
+    QTEST(l.songWidth, "song");
+    QTEST(l.scriptureHeight, "scripture");
+    QTEST(l.titleWidth, "titles");
+    QCOMPARE(l.songWidth + l.sideWidth, l.extra.width());
+    QCOMPARE(l.scriptureHeight + l.informationHeight, l.extra.height());
+    QVERIFY(l.sideWidth >= 0 && l.informationHeight >= 0 && l.titleWidth <= l.songWidth);
+}
+
+void tst_ConsoleCore::smallestConsoleForAFont_data()
+{
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("classic font") << 9 << QSize(1920, 1040) << QSize(832, 692);
+    QTest::newRow("small font") << 7 << QSize(1920, 1040) << QSize(832, 692);
+    QTest::newRow("largest font") << 12 << QSize(1920, 1040) << QSize(1109, 923);
+    QTest::newRow("largest font, laptop") << 12 << QSize(1366, 728) << QSize(1109, 728);
+    QTest::newRow("screen under classic") << 12 << QSize(800, 600) << QSize(832, 692);
+    QTest::newRow("no screen") << 10 << QSize() << QSize(924, 769);
+}
+
+void tst_ConsoleCore::smallestConsoleForAFont()
+{
+    QFETCH(int, fontSize);
+    QFETCH(QSize, available);
+    QTEST(ConsoleLayout::minimumSize(fontSize, available), "expected");
 }
 
 QTEST_GUILESS_MAIN(tst_ConsoleCore)

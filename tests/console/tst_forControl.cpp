@@ -89,7 +89,9 @@ private slots:
     void usageBeforeEachPart();
     void keyBox();
     void automaticDisplayBypass();
-    void widthStaysFixed();
+    void classicSizeIsTheSmallest();
+    void growsWithTheWindow_data();
+    void growsWithTheWindow();
     void throughTheDispatcher();
     void overLongSongFallsBackToFirstTitle();
 };
@@ -688,7 +690,7 @@ void tst_forControl::automaticDisplayBypass()
     QCOMPARE(ctl<QComboBox>(c, u"cboText"_s)->currentText(), u"Events"_s);
 }
 
-void tst_forControl::widthStaysFixed()
+void tst_forControl::classicSizeIsTheSmallest()
 {
     auto f = make();
     const int width = f->console->width();
@@ -697,6 +699,105 @@ void tst_forControl::widthStaysFixed()
     f->console->resize(500, 692);
     QCOMPARE(f->console->width(), width);
     QCOMPARE(f->console->windowTitle(), u"Versalum"_s);
+}
+
+void tst_forControl::growsWithTheWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("fontSize");
+    QTest::newRow("classic") << QSize(832, 692) << 9;
+    QTest::newRow("classic, largest font") << QSize(832, 692) << 12;
+    QTest::newRow("full HD") << QSize(1920, 1080) << 9;
+    QTest::newRow("full HD, largest font") << QSize(1920, 1080) << 12;
+    QTest::newRow("tall and narrow") << QSize(840, 1040) << 9;
+}
+
+// At any size: the panels and the controls on them stay inside their parents without overlapping, the lists
+// grow, the buttons keep their size, the boxes are tall enough for their font, the routing buttons stay out
+// of sight; at the classic size everything stands where it always has.
+void tst_forControl::growsWithTheWindow()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, fontSize);
+    auto f = std::make_unique<ConsoleFixture>();
+    f->library.add(u"Amazing Grace"_s, {101, 12, 0}, 3, 1, u"how sweet the sound"_s);
+    f->settings.FontSizeNormal = fontSize;
+    f->start();
+    forControl& c = *f->console;
+    c.ShowControlPanel(false);
+    c.resize(size);
+    // A larger font may make the smallest console larger than asked for.
+    QCOMPARE(c.size(), size.expandedTo(c.minimumSize()));
+    size = c.size();
+    const bool classic = size == QSize(832, 692);
+
+    // Visible controls of one parent (frames and lines excluded: they are drawn around the others).
+    const auto visibleChildren = [](QWidget* parent) {
+        QList<QWidget*> shown;
+        for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(parent) && !qobject_cast<ConsoleShape*>(w) && !w->objectName().isEmpty())
+                shown << w;
+        return shown;
+    };
+    // A tab button stands over its panel's top edge, as a tab does.
+    const auto tabOnItsPanel = [](QWidget* tab, QWidget* panel) {
+        return tab->objectName().startsWith(u"cmdTab"_s) && panel->objectName().startsWith(u"picView"_s)
+            && tab->objectName().back() == panel->objectName().back();
+    };
+    const auto noOverlaps = [&](QWidget* parent) {
+        const QList<QWidget*> shown = visibleChildren(parent);
+        for (QWidget* a : shown) {
+            QVERIFY2(parent->rect().contains(a->geometry()),
+                qPrintable(a->objectName() + u" outside "_s + parent->objectName()));
+            for (QWidget* b : shown)
+                QVERIFY2(
+                    a == b || tabOnItsPanel(a, b) || tabOnItsPanel(b, a) || !a->geometry().intersects(b->geometry()),
+                    qPrintable(a->objectName() + u" overlaps "_s + b->objectName()));
+        }
+    };
+    QWidget* picArea = ctl<QWidget>(c, u"picArea"_s);
+    for (const QString& panel : {u"picView0"_s, u"picView1"_s, u"picView2"_s}) {
+        noOverlaps(ctl<QWidget>(c, panel));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    noOverlaps(picArea);
+    if (QTest::currentTestFailed())
+        return;
+    // The routing buttons work by their access keys but are never seen.
+    for (const QString& name : {u"cmdExtra1"_s, u"cmdSetQuick"_s, u"cmdFavx"_s})
+        QVERIFY(ctl<QWidget>(c, name)->x() >= c.width());
+
+    const QSize grown = size - QSize(832, 692);
+    const auto panelGrowth
+        = [&](const QString& name, QSize classicSize) { return ctl<QWidget>(c, name)->size() - classicSize; };
+    QCOMPARE(
+        panelGrowth(u"picView0"_s, {526, 626}).width() + panelGrowth(u"picView1"_s, {283, 457}).width(), grown.width());
+    QCOMPARE(panelGrowth(u"picView1"_s, {283, 457}).height() + panelGrowth(u"picView2"_s, {283, 134}).height(),
+        grown.height());
+    // Lists grow with the panels (by some share of the growth), buttons keep their size.
+    struct Classic {
+        QString name;
+        QSize size;
+        bool grows;
+    };
+    for (const Classic& w : std::initializer_list<Classic> {{u"lstTitle"_s, {252, 395}, true},
+             {u"lstVerses"_s, {244, 200}, true}, {u"lstVerse"_s, {67, 200}, true}, {u"lstEvents"_s, {267, 89}, true},
+             {u"txtVerse"_s, {267, 92}, true}, {u"cmdV1"_s, {32, 25}, false}, {u"cmdUpdate"_s, {74, 24}, false},
+             {u"cmdHold"_s, {72, 25}, false}, {u"cmdBack1"_s, {138, 23}, false}, {u"cmdTab2"_s, {113, 30}, false}}) {
+        const QSize now = ctl<QWidget>(c, w.name)->size();
+        if (classic || !w.grows)
+            QCOMPARE(now, w.size);
+        else
+            QVERIFY2(now.width() > w.size.width() || now.height() > w.size.height(), qPrintable(w.name));
+    }
+    // The lists and boxes take the interface font; one line of it fits in every box.
+    QCOMPARE(ctl<QWidget>(c, u"lstEvents"_s)->font().pointSize(), fontSize);
+    QCOMPARE(ctl<QWidget>(c, u"lstVerse"_s)->font().pointSize(), fontSize);
+    for (const QString& name :
+        {u"cboNumber0"_s, u"cboHistory"_s, u"txtSearch"_s, u"txtInput"_s, u"cboVerseHistory"_s, u"txtKey"_s})
+        QVERIFY2(
+            ctl<QWidget>(c, name)->height() >= ctl<QWidget>(c, name)->fontMetrics().height() + 2, qPrintable(name));
 }
 
 void tst_forControl::throughTheDispatcher()

@@ -2,6 +2,7 @@
 
 #include "base/ErrorReport.h"
 #include "base/VbConvert.h"
+#include "console/ConsoleLayout.h"
 #include "console/widgets/ConsoleParts.h"
 #include "console/widgets/forControl.h"
 #include "songs/SongSelection.h"
@@ -95,37 +96,41 @@ SongLibraryPort* SongPanel::songs() const
 
 void SongPanel::buildControls()
 {
+    // Past the classic size the title column takes its share of the extra width, the verse column the rest;
+    // the verse list takes its share of the extra height, the chorus list the rest.
+    constexpr double T = ConsoleLayout::TitleShare;
+    constexpr double VerseShare = 0.6;
     // Left column: search, book numbers, titles, letters, history.
     lblSearch = named(new QLabel(u"Sear&ch:"_s, this), u"lblSearch"_s);
-    placeTw(lblSearch, 120, 150, 760, 300);
+    m_stretch.place(lblSearch, 120, 150, 760, 300);
     txtSearch = named(new QLineEdit(this), u"txtSearch"_s);
-    placeTw(txtSearch, 900, 100, 2100, 360);
+    m_stretch.place(txtSearch, 900, 100, 2100, 360, {0, T, 0, 0});
     lblSearch->setBuddy(txtSearch);
     txtSearch->installEventFilter(this);
     // Alt+R, as the keystroke list and the tool tip promise.
     cmdReset = named(new ThemedButton(u"&Reset"_s, this), u"cmdReset"_s);
-    placeTw(cmdReset, 3060, 100, 840, 360);
+    m_stretch.place(cmdReset, 3060, 100, 840, 360, {T, T, 0, 0});
     connect(cmdReset, &QPushButton::clicked, this, &SongPanel::cmdReset_Click);
 
     shpSong[0] = new ConsoleShape(u"shpSong0"_s, this);
-    placeTw(shpSong[0], 120, 540, 3780, 1335);
+    m_stretch.place(shpSong[0], 120, 540, 3780, 1335, {0, T, 0, 0});
     for (int b = 0; b < 3; ++b) {
         lblSongBook[b] = named(new QLabel(this), u"lblSongBook%1"_s.arg(b));
-        placeTw(lblSongBook[b], 240, 600 + 420 * b, 2100, 300);
+        m_stretch.place(lblSongBook[b], 240, 600 + 420 * b, 2100, 300);
         cboNumber[b] = named(new QComboBox(this), u"cboNumber%1"_s.arg(b));
-        placeTw(cboNumber[b], 2400, 600 + 420 * b, 1380, 375);
+        m_stretch.place(cboNumber[b], 2400, 600 + 420 * b, 1380, 375, {T, T, 0, 0});
         cboNumber[b]->installEventFilter(this);
         connect(cboNumber[b], &QComboBox::activated, this, [this, b] { cboNumber_Click(b); });
     }
 
     lblSongTitleHead = named(new QLabel(u"Title"_s, this), u"lblSongTitleHead"_s);
-    placeTw(lblSongTitleHead, 120, 1960, 3000, 260);
+    m_stretch.place(lblSongTitleHead, 120, 1960, 3000, 260);
     lstTitle = named(new QListWidget(this), u"lstTitle"_s);
-    placeTw(lstTitle, 120, 2220, 3780, 5925);
+    m_stretch.place(lstTitle, 120, 2220, 3780, 5925, {0, T, 0, 1});
     connect(lstTitle, &QListWidget::currentRowChanged, this, [this] { lstTitle_Click(); });
     connect(lstTitle, &QListWidget::itemDoubleClicked, this, [this] { lstTitle_DblClick(); });
     lstSearch = named(new QListWidget(this), u"lstSearch"_s);
-    placeTw(lstSearch, 120, 2220, 3780, 5400);
+    m_stretch.place(lstSearch, 120, 2220, 3780, 5400, {0, T, 0, 1});
     lstSearch->hide();
     lstSearch->installEventFilter(this);
     connect(lstSearch, &QListWidget::currentRowChanged, this, [this] { lstSearch_Click(); });
@@ -134,77 +139,78 @@ void SongPanel::buildControls()
         = named(new QLabel(u"Click song to view the lyrics/choruses. Double-click song to select."_s, this),
             u"lblSongLstSearch"_s);
     lblSongLstSearch->setWordWrap(true);
-    placeTw(lblSongLstSearch, 120, 7650, 3780, 480);
+    m_stretch.place(lblSongLstSearch, 120, 7650, 3780, 480, {0, T, 1, 1});
     lblSongLstSearch->hide();
 
     for (int i = 0; i < 26; ++i) {
         cmdLetter[i] = named(new ThemedButton(QString(QChar(u'A' + i)), this), u"cmdLetter%1"_s.arg(i));
         cmdLetter[i]->setFocusPolicy(Qt::NoFocus);
-        placeTw(cmdLetter[i], 120 + (i % 13) * 291, 8220 + (i / 13) * 315, 285, 300);
+        m_stretch.place(cmdLetter[i], 120 + (i % 13) * 291, 8220 + (i / 13) * 315, 285, 300,
+            {T * (i % 13) / 12, T * (i % 13) / 12, 1, 1});
         connect(cmdLetter[i], &QPushButton::clicked, this, [this, i] { cmdLetter_Click(i); });
     }
 
     lblSongHistory = named(new QLabel(u"History"_s, this), u"lblSongHistory"_s);
-    placeTw(lblSongHistory, 120, 8940, 760, 300);
+    m_stretch.place(lblSongHistory, 120, 8940, 760, 300, {0, 0, 1, 1});
     cboHistory = named(new QComboBox(this), u"cboHistory"_s);
-    placeTw(cboHistory, 900, 8880, 3000, 375);
+    m_stretch.place(cboHistory, 900, 8880, 3000, 375, {0, T, 1, 1});
     cboHistory->installEventFilter(this);
     connect(cboHistory, &QComboBox::activated, this, [this](int index) { cboHistory_Choose(index, false); });
     cmdSelectSong[0] = named(new ThemedButton(u"Sho&w Verse 1"_s, this), u"cmdSelectSong0"_s);
-    placeTw(cmdSelectSong[0], 120, 8880, 1850, 375);
+    m_stretch.place(cmdSelectSong[0], 120, 8880, 1850, 375, {0, T / 2, 1, 1});
     cmdSelectSong[1] = named(new ThemedButton(u"Show Chor&us"_s, this), u"cmdSelectSong1"_s);
-    placeTw(cmdSelectSong[1], 2050, 8880, 1850, 375);
+    m_stretch.place(cmdSelectSong[1], 2050, 8880, 1850, 375, {T / 2, T, 1, 1});
     for (int i = 0; i < 2; ++i) {
         connect(cmdSelectSong[i], &QPushButton::clicked, this, [this, i] { cmdSelectSong_Click(i); });
         cmdSelectSong[i]->hide();
     }
 
     linSong = new ConsoleShape(u"linSong"_s, this, true);
-    placeTw(linSong, 3990, 120, 30, 9150);
+    m_stretch.place(linSong, 3990, 120, 30, 9150, {T, T, 0, 1});
 
     // Right column: key, favourites, part buttons, verse and chorus lists.
     shpSong[1] = new ConsoleShape(u"shpSong1"_s, this);
-    placeTw(shpSong[1], 4110, 60, 1800, 460);
+    m_stretch.place(shpSong[1], 4110, 60, 1800, 460, {T, T, 0, 0});
     lblSongKey = named(new QLabel(u"Key:"_s, this), u"lblSongKey"_s);
-    placeTw(lblSongKey, 4200, 150, 450, 300);
+    m_stretch.place(lblSongKey, 4200, 150, 450, 300, {T, T, 0, 0});
     txtKey = named(new QLineEdit(this), u"txtKey"_s);
     txtKey->setMaxLength(10);
-    placeTw(txtKey, 4680, 100, 720, 360);
+    m_stretch.place(txtKey, 4680, 100, 720, 360, {T, T, 0, 0});
     txtKey->installEventFilter(this);
     // The projected title carries the key as the box shows it, typed or stored.
     connect(txtKey, &QLineEdit::textChanged, this, [this](const QString& key) { m_selection.setKeyText(key); });
     cmdKeyHelp = named(new ThemedButton(u"?"_s, this), u"cmdKeyHelp"_s);
-    placeTw(cmdKeyHelp, 5460, 100, 360, 360);
+    m_stretch.place(cmdKeyHelp, 5460, 100, 360, 360, {T, T, 0, 0});
     connect(cmdKeyHelp, &QPushButton::clicked, this, &SongPanel::ShowKeyHelp);
 
     lblSongFavorites = named(new QLabel(u"Favorites:"_s, this), u"lblSongFavorites"_s);
-    placeTw(lblSongFavorites, 6000, 150, 1700, 300);
+    m_stretch.place(lblSongFavorites, 6000, 150, 1700, 300, {T, T, 0, 0});
     cboFav = named(new QComboBox(this), u"cboFav"_s);
-    placeTw(cboFav, 4110, 600, 3660, 375);
+    m_stretch.place(cboFav, 4110, 600, 3660, 375, {T, 1, 0, 0});
     connect(cboFav, &QComboBox::activated, this, &SongPanel::cboFav_Click);
     cmdFav[0] = named(new ThemedButton(u"&Add current song"_s, this), u"cmdFav0"_s);
-    placeTw(cmdFav[0], 4110, 1040, 1800, 375);
+    m_stretch.place(cmdFav[0], 4110, 1040, 1800, 375, {T, T, 0, 0});
     cmdFav[1] = named(new ThemedButton(u"&Delete this song"_s, this), u"cmdFav1"_s);
-    placeTw(cmdFav[1], 5970, 1040, 1800, 375);
+    m_stretch.place(cmdFav[1], 5970, 1040, 1800, 375, {1, 1, 0, 0});
     for (int i = 0; i < 2; ++i)
         connect(cmdFav[i], &QPushButton::clicked, this, [this, i] { cmdFav_Click(i); });
 
     lblSongShowVerse = named(new QLabel(u"Show Verse:"_s, this), u"lblSongShowVerse"_s);
-    placeTw(lblSongShowVerse, 4110, 1530, 2000, 260);
+    m_stretch.place(lblSongShowVerse, 4110, 1530, 2000, 260, {T, T, 0, 0});
     QFont partFont = font();
     partFont.setBold(true);
     for (int i = 1; i <= 14; ++i) {
         cmdV[i] = named(new ThemedButton(QString::number(i), this), u"cmdV%1"_s.arg(i));
         cmdV[i]->setFont(partFont);
-        placeTw(cmdV[i], 4110 + ((i - 1) % 7) * 525, 1800 + ((i - 1) / 7) * 405, 480, 375);
+        m_stretch.place(cmdV[i], 4110 + ((i - 1) % 7) * 525, 1800 + ((i - 1) / 7) * 405, 480, 375, {T, T, 0, 0});
         connect(cmdV[i], &QPushButton::clicked, this, [this, i] { cmdV_Click(i); });
     }
     lblSongShowChorus = named(new QLabel(u"Show Chorus:"_s, this), u"lblSongShowChorus"_s);
-    placeTw(lblSongShowChorus, 4110, 2640, 2000, 260);
+    m_stretch.place(lblSongShowChorus, 4110, 2640, 2000, 260, {T, T, 0, 0});
     for (int i = 1; i <= 6; ++i) {
         cmdC[i] = named(new ThemedButton(QString::number(i), this), u"cmdC%1"_s.arg(i));
         cmdC[i]->setFont(partFont);
-        placeTw(cmdC[i], 4110 + (i - 1) * 525, 2910, 480, 375);
+        m_stretch.place(cmdC[i], 4110 + (i - 1) * 525, 2910, 480, 375, {T, T, 0, 0});
         connect(cmdC[i], &QPushButton::clicked, this, [this, i] { cmdC_Click(i); });
     }
     cmdCycle = named(new ThemedButton(u"\u21BB"_s, this), u"cmdCycle"_s);
@@ -212,18 +218,18 @@ void SongPanel::buildControls()
     cycleFont.setPointSize(12);
     cycleFont.setBold(true);
     cmdCycle->setFont(cycleFont);
-    placeTw(cmdCycle, 4110 + 6 * 525, 2640, 510, 645);
+    m_stretch.place(cmdCycle, 4110 + 6 * 525, 2640, 510, 645, {T, T, 0, 0});
     connect(cmdCycle, &QPushButton::clicked, this, &SongPanel::cmdCycle_Click);
 
     lblSongLyricsHead = named(new QLabel(u"Verse"_s, this), u"lblSongLyricsHead"_s);
-    placeTw(lblSongLyricsHead, 4110, 3420, 2000, 260);
+    m_stretch.place(lblSongLyricsHead, 4110, 3420, 2000, 260, {T, T, 0, 0});
     lstVerses = named(new QListWidget(this), u"lstVerses"_s);
-    placeTw(lstVerses, 4110, 3680, 3660, 3000);
+    m_stretch.place(lstVerses, 4110, 3680, 3660, 3000, {T, 1, 0, VerseShare});
     connect(lstVerses, &QListWidget::itemClicked, this, [this] { lstVerses_Click(); });
     lblSongChorusHead = named(new QLabel(u"Chorus"_s, this), u"lblSongChorusHead"_s);
-    placeTw(lblSongChorusHead, 4110, 6760, 2000, 260);
+    m_stretch.place(lblSongChorusHead, 4110, 6760, 2000, 260, {T, T, VerseShare, VerseShare});
     lstChoruses = named(new QListWidget(this), u"lstChoruses"_s);
-    placeTw(lstChoruses, 4110, 7020, 3660, 2235);
+    m_stretch.place(lstChoruses, 4110, 7020, 3660, 2235, {T, 1, VerseShare, 1});
     connect(lstChoruses, &QListWidget::itemClicked, this, [this] { lstChoruses_Click(); });
 
     // Lyric lines wrap instead of scrolling sideways: the operator reads the whole line at a glance.
@@ -340,6 +346,12 @@ void SongPanel::FillSongNumberLists()
     }
 }
 
+void SongPanel::resizeEvent(QResizeEvent* event)
+{
+    m_stretch.resizeTo(size());
+    QFrame::resizeEvent(event);
+}
+
 void SongPanel::SetBookCombos()
 {
     std::array<bool, 3> inUse {};
@@ -355,13 +367,13 @@ void SongPanel::SetBookCombos()
     for (int j = 0; j < 3; ++j) {
         if (!inUse[j])
             continue;
-        cboNumber[j]->move(cboNumber[j]->x(), Twips::toPixels(layout.listTop[j]));
-        lblSongBook[j]->move(
-            lblSongBook[j]->x(), cboNumber[j]->y() + cboNumber[j]->height() / 2 - lblSongBook[j]->height() / 2);
+        m_stretch.replace(cboNumber[j], 2400, layout.listTop[j], 1380, 375);
+        // The label centred on its list's row.
+        m_stretch.replace(lblSongBook[j], 240, layout.listTop[j] + 30, 2100, 300);
     }
     shpSong[0]->setVisible(layout.frameVisible);
     if (layout.frameVisible)
-        placeTw(shpSong[0], 120, layout.frameTop, 3780, layout.frameHeight);
+        m_stretch.replace(shpSong[0], 120, layout.frameTop, 3780, layout.frameHeight);
 }
 
 QString SongPanel::selectedTitle() const
@@ -952,7 +964,7 @@ void SongPanel::prepareForLoad()
 {
     cmdSelectSong[0]->hide();
     cmdSelectSong[1]->hide();
-    placeTw(lstTitle, Twips::fromPixels(lstTitle->x()), 2220, Twips::fromPixels(lstTitle->width()), 5925);
+    m_stretch.replace(lstTitle, 120, 2220, 3780, 5925);
     for (int i = 1; i <= 14; ++i)
         cmdV[i]->setText(QString::number(i));
     for (int i = 1; i <= 6; ++i)

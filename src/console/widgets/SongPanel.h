@@ -3,6 +3,7 @@
 #include "console/SongPanelPorts.h"
 #include "projection/ProjectionContent.h"
 #include "songs/SongPanelLogic.h"
+#include "ui/StretchLayout.h"
 
 #include <QFrame>
 #include <array>
@@ -29,6 +30,9 @@ public:
     ~SongPanel() override;
 
     SongSelection& selection() const { return m_selection; }
+    // Lays the controls out for the panel's present size: past the classic size the title and verse columns
+    // grow, the buttons keep their size.
+    void fitToSize(bool fontChanged = false) { m_stretch.resizeTo(size(), fontChanged); }
 
     // --- library and lists
     void FillSongNumberLists();
@@ -98,6 +102,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Past the classic size the title and verse columns grow; the buttons keep their size.
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void cmdV_Click(int index);
@@ -137,6 +143,7 @@ private:
 
     ConsoleServices& m_services;
     SongSelection& m_selection;
+    StretchLayout m_stretch {QSize(526, 626)};
     ::Panel m_activePanel = ::Panel::Song;
     bool m_songNumberEventsOn = true;
     bool m_swallowedKeyUp = false;

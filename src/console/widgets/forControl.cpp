@@ -4,6 +4,7 @@
 #include "base/ErrorReport.h"
 #include "base/SettingKeys.h"
 #include "base/SettingsStore.h"
+#include "console/ConsoleLayout.h"
 #include "console/DispatcherProjection.h"
 #include "console/widgets/ConsoleParts.h"
 #include "console/widgets/HeadingLabels.h"
@@ -96,7 +97,7 @@ struct forControl::OwnModules {
 forControl::forControl(ConsoleServices services, QWidget* parent)
     : QWidget(parent,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-            | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+            | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , m_services(services)
 {
     setObjectName(u"forControl"_s);
@@ -104,7 +105,9 @@ forControl::forControl(ConsoleServices services, QWidget* parent)
     QFont font(u"Tahoma"_s);
     font.setPointSizeF(8.25);
     setFont(font);
-    setFixedSize(Twips::toPixels(WidthTw), Twips::toPixels(HeightTw));
+    // The classic size is the default and the smallest; the operator may enlarge or maximise the console.
+    setMinimumSize(ConsoleLayout::Classic);
+    resize(ConsoleLayout::Classic);
     m_timedBox = [](QWidget* owner, const QString& text, const QString& title, int seconds) {
         return MsgBoxEx(owner, text, UserMessages::Buttons::Ok, title, seconds);
     };
@@ -119,6 +122,7 @@ forControl::forControl(ConsoleServices services, QWidget* parent)
     buildFrame();
     buildHiddenControls();
     buildMenuAndHeadings();
+    relayout();
     // Key preview: the console sees every key before the focused control does.
     qApp->installEventFilter(this);
 }
@@ -220,7 +224,7 @@ void forControl::buildFrame()
         : new ScripturePanel(bible, std::move(hooks), picArea);
     // The frame drawn around the lists and the history in the panel's heading colour.
     auto* frame = new ConsoleShape(u"shpScripture"_s, m_scripturePanel);
-    placeTw(frame, 60, 60, 4130, 3990);
+    m_scripturePanel->placeOnPanel(frame, 60, 60, 4130, 3990, {0, 1, 0, ScripturePanel::ListsShare});
     frame->lower();
     m_informationPanel = new InformationPanel(*m_information, picArea, picArea);
     m_informationPanel->setShiftDown([this] { return ShiftDown; });
@@ -297,7 +301,7 @@ void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
         // Placement.
         SingleMonitorMode = singleMonitorMode;
         m_scripturePanel->hooks().programDataFolder = m_services.folders.ProgramDataFolder;
-        placeTw(picArea, 75, 30, 14415, 9915);
+        relayout();
         if (singleMonitorMode) {
             const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                                   : QRect(0, 0, 1920, 1080);
@@ -491,7 +495,6 @@ void forControl::SetTopButtons()
 
         cmdBack[0]->setColors(
             c[InterfaceColor::BlankButtonBackgroundColor], c[InterfaceColor::BlankButtonForegroundColor]);
-        placeTw(cmdBack[0], 1710, 90, 6200, 345);
         if (s.BlackScreen) {
             cmdBack[1]->setColors(
                 c[InterfaceColor::BlackButtonBackgroundColor], c[InterfaceColor::BlackButtonForegroundColor]);
@@ -513,16 +516,29 @@ void forControl::SetTopButtons()
 
 void forControl::ChangeFontSize()
 {
-    const int size = m_services.settings.FontSizeNormal;
-    for (const QString& name : {u"lstTitle"_s, u"lstVerses"_s, u"lstChoruses"_s, u"lstBook"_s, u"lstChap"_s,
-             u"lstVerse"_s, u"txtVerse"_s, u"lstSearch"_s, u"txtMessage"_s, u"cboNumber0"_s, u"cboNumber1"_s,
-             u"cboNumber2"_s, u"txtSearch"_s, u"txtInput"_s, u"txtKey"_s, u"lstCross"_s, u"lstCrossExit"_s}) {
+    const int fontSize = m_services.settings.FontSizeNormal;
+    for (const QString& name :
+        {u"lstTitle"_s, u"lstVerses"_s, u"lstChoruses"_s, u"lstBook"_s, u"lstChap"_s, u"lstVerse"_s, u"txtVerse"_s,
+            u"lstSearch"_s, u"txtMessage"_s, u"cboNumber0"_s, u"cboNumber1"_s, u"cboNumber2"_s, u"txtSearch"_s,
+            u"txtInput"_s, u"txtKey"_s, u"lstCross"_s, u"lstCrossExit"_s, u"lstEvents"_s, u"txtPrayers"_s,
+            u"lstBibleSearch"_s, u"cboHistory"_s, u"cboFav"_s, u"cboVerseHistory"_s}) {
         if (QWidget* w = child<QWidget>(name)) {
             QFont f = w->font();
-            f.setPointSize(size);
+            f.setPointSize(fontSize);
             w->setFont(f);
         }
     }
+    // A larger font needs a larger console for the lists to show as much: its smallest size grows with the
+    // font, within the screen it is on, and the window with it.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() - (frameGeometry().size() - size()) : QSize();
+    setMinimumSize(ConsoleLayout::minimumSize(fontSize, available));
+    if (!isMaximized() && !isFullScreen())
+        resize(size().expandedTo(minimumSize()));
+    // The boxes take the height of a line of their new font.
+    m_songPanel->fitToSize(true);
+    m_scripturePanel->fitToSize(true);
+    m_informationPanel->fitToSize(true);
 }
 
 void forControl::UpdateFormColors()
@@ -684,7 +700,9 @@ void forControl::addRehearsalSwitch()
     action->setCheckable(true);
     m_menu->mnuX->insertAction(m_menu->item(MainMenu::Disable), action);
     auto* label = named(new QLabel(u"REHEARSAL"_s, picArea), u"lblRehearsal"_s);
-    placeTw(label, 5600, 3865, 2000, 255); // on the verse list's heading row, clear of the screen buttons
+    // On the verse list's heading row, clear of the screen buttons.
+    m_frameLabels.push_back({label, 5600, 3865, 2000, 255, true});
+    relayout();
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(u"QLabel { background: #b35900; color: white; border-radius: 4px; font-weight: bold; }"_s);
     label->hide();
@@ -698,7 +716,8 @@ void forControl::addRehearsalSwitch()
 QLabel* forControl::addStatusLabel(const QString& name)
 {
     auto* label = named(new QLabel(picArea), name);
-    placeTw(label, 7990, 90, 1620, 345);
+    m_frameLabels.push_back({label, 7990, 90, 1620, 345, false});
+    relayout();
     label->hide();
     return label;
 }
@@ -965,10 +984,57 @@ bool forControl::eventFilter(QObject* watched, QEvent* event)
 
 void forControl::resizeEvent(QResizeEvent* event)
 {
-    // The width never changes, whatever resized the window.
-    if (!isMinimized() && width() != Twips::toPixels(WidthTw))
-        resize(Twips::toPixels(WidthTw), height());
+    relayout();
     QWidget::resizeEvent(event);
+}
+
+void forControl::relayout()
+{
+    if (!picArea || !m_songPanel || !m_scripturePanel || !m_informationPanel)
+        return;
+    const ConsoleLayout l = ConsoleLayout::forSize(size());
+    const int song = l.songWidth;
+    const int side = l.sideWidth;
+    const int upper = l.scriptureHeight;
+    const int lower = l.informationHeight;
+    // A control at its classic twips, moved by (dx, dy) and grown by (dw, dh) pixels.
+    auto place = [](QWidget* w, int left, int top, int width, int height, int dx, int dy, int dw, int dh) {
+        w->setGeometry(Twips::toPixels(left) + dx, Twips::toPixels(top) + dy, Twips::toPixels(width) + dw,
+            Twips::toPixels(height) + dh);
+    };
+    place(picArea, 75, 30, 14415, 9915, 0, 0, l.extra.width(), l.extra.height());
+    place(picView[0], 15, 480, 7890, 9390, 0, 0, song, l.extra.height());
+    place(picView[1], 7995, 480, 4245, 6855, song, 0, side, upper);
+    place(picView[2], 7995, 7860, 4245, 2010, song, upper, side, lower);
+    // Resized panels lay themselves out when they next show; a hidden console is laid out now as well.
+    m_songPanel->fitToSize();
+    m_scripturePanel->fitToSize();
+    m_informationPanel->fitToSize();
+    place(cmdTab[0], 15, 60, 1695, 450, 0, 0, 0, 0);
+    place(cmdTab[1], 7995, 60, 1695, 450, song, 0, 0, 0);
+    place(cmdTab[2], 7995, 7440, 1695, 450, song, upper, 0, 0);
+    // The Blank bar spans the song panel's heading as it always has; the others keep their size.
+    place(cmdBack[0], 1710, 90, 6200, 345, 0, 0, song, 0);
+    place(cmdBack[1], 9690, 90, 2070, 345, song, 0, 0, 0);
+    place(cmdMenu, 11850, 90, 375, 345, song + side, 0, 0, 0);
+    place(cmdToggle, 9690, 7440, 1050, 375, song, upper, 0, 0);
+    if (cboText->parentWidget() == picArea)
+        place(cboText, 10800, 7440, 1305, 375, song + side, upper, 0, 0);
+    // The song notes cover the information panel and its tab row.
+    place(picPattern, 7995, 7440, 4245, 2430, song, upper, side, lower);
+    place(txtPattern, 60, 60, 4125, 2310, 0, 0, side, lower);
+    for (const FrameLabel& f : m_frameLabels)
+        if (f.label)
+            place(f.label, f.left, f.top, f.width, f.height, f.onVerseColumn ? l.titleWidth : song, 0, 0, 0);
+    // The routing buttons stay beyond the right edge however wide the window is.
+    int left = 14670;
+    for (QWidget* w :
+        {static_cast<QWidget*>(cmdExtra[1]), static_cast<QWidget*>(cmdExtra[2]), static_cast<QWidget*>(cmdExtra[3]),
+            static_cast<QWidget*>(cmdFavx), static_cast<QWidget*>(cmdSetSearch), static_cast<QWidget*>(cmdSetQuick)}) {
+        if (w)
+            place(w, left, 120, 600, 300, l.extra.width(), 0, 0, 0);
+        left += 660;
+    }
 }
 
 void forControl::closeEvent(QCloseEvent* event)

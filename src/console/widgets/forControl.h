@@ -155,7 +155,7 @@ private:
     int StartupDelayMinutes = 0;
 
     // Controls of the frame.
-    QWidget* picArea;
+    QWidget* picArea = nullptr;
     std::array<ThemedButton*, 3> cmdTab;
     std::array<QFrame*, 3> picView;
     std::array<ThemedButton*, 2> cmdBack;
@@ -201,6 +201,9 @@ private:
     bool showInformation(int kind) override;
 
     void buildFrame();
+    // Places the frame's controls and sizes the panels for the window's present size (the classic places at
+    // the classic size); the panels lay out their own controls.
+    void relayout();
     void buildHiddenControls();
     void paintPanel(Panel panel, bool active);
     void paintHeadings(Panel panel, bool active);
@@ -226,10 +229,17 @@ private:
     InformationDisplay* m_information = nullptr;
     std::unique_ptr<SongSelection> m_songSelection;
     std::unique_ptr<OperatorCommands> m_commands;
-    SongPanel* m_songPanel;
-    ScripturePanel* m_scripturePanel;
-    InformationPanel* m_informationPanel;
+    SongPanel* m_songPanel = nullptr;
+    ScripturePanel* m_scripturePanel = nullptr;
+    InformationPanel* m_informationPanel = nullptr;
     MainMenu* m_menu = nullptr;
     HeadingLabels* m_headings = nullptr;
     QPointer<forKeys> m_keys;
+    // Labels on the frame placed by twips at the classic size, and the layout part each moves with.
+    struct FrameLabel {
+        QPointer<QLabel> label;
+        int left, top, width, height;
+        bool onVerseColumn; // on the song panel's verse column, else on the right-hand column
+    };
+    std::vector<FrameLabel> m_frameLabels;
 };

@@ -37,6 +37,12 @@ void apply(QWidget* w, const ControlState& state)
 
 } // namespace
 
+void InformationPanel::resizeEvent(QResizeEvent* event)
+{
+    fitToSize();
+    QFrame::resizeEvent(event);
+}
+
 InformationPanel::InformationPanel(InformationDisplay& display, QWidget* parent, QWidget* cboTextParent)
     : QFrame(parent)
     , m_display(display)
@@ -58,7 +64,7 @@ InformationPanel::InformationPanel(InformationDisplay& display, QWidget* parent,
     lstEvents = named(new QListWidget(this), u"lstEvents"_s);
     for (QWidget* w :
         {static_cast<QWidget*>(txtMessage), static_cast<QWidget*>(txtPrayers), static_cast<QWidget*>(lstEvents)})
-        placeTw(w, 120, 100, 4010, 1330);
+        m_stretch.place(w, 120, 100, 4010, 1330, {0, 1, 0, 1});
     for (QPlainTextEdit* box : {txtMessage, txtPrayers}) {
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->installEventFilter(this);
@@ -68,11 +74,11 @@ InformationPanel::InformationPanel(InformationDisplay& display, QWidget* parent,
     cmdShowVerses = named(new ThemedButton(u"Show &Verses"_s, this), u"cmdShowVerses"_s);
     cmdShowPrayers = named(new ThemedButton(u"Show Pra&yers"_s, this), u"cmdShowPrayers"_s);
     for (QPushButton* b : {cmdShowMessage, cmdShowEvents, cmdShowVerses, cmdShowPrayers})
-        placeTw(b, 120, 1530, 1700, 375);
+        m_stretch.place(b, 120, 1530, 1700, 375, {0, 0, 1, 1});
     cmdHold = named(new ThemedButton(InformationDisplay::PauseCaption, this), u"cmdHold"_s);
-    placeTw(cmdHold, 1900, 1530, 1080, 375);
+    m_stretch.place(cmdHold, 1900, 1530, 1080, 375, {1, 1, 1, 1});
     cmdSkip = named(new ThemedButton(u"S&kip"_s, this), u"cmdSkip"_s);
-    placeTw(cmdSkip, 3050, 1530, 1080, 375);
+    m_stretch.place(cmdSkip, 3050, 1530, 1080, 375, {1, 1, 1, 1});
 
     connect(cboText, &QComboBox::activated, this, [this] { cboText_Click(); });
     connect(cmdShowMessage, &QPushButton::clicked, this, [this] { cmdShowMessage_Click(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/StretchLayout.h"
 #include "ui/ThemedButton.h"
 
 #include <QFrame>
@@ -34,6 +35,10 @@ public:
     ThemedButton* cmdSkip;
 
     InformationDisplay& display() { return m_display; }
+
+    // Lays the controls out for the panel's present size: past the classic size the list and the text boxes
+    // grow, the buttons keep their size below them.
+    void fitToSize(bool fontChanged = false) { m_stretch.resizeTo(size(), fontChanged); }
 
     // Whether Shift was held at the last key-down on the console (message and prayers centred);
     // by default the keyboard's state at the click.
@@ -72,12 +77,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fillEvents();
     void cleanBox(QPlainTextEdit* box, const QString& cleaned);
 
     InformationDisplay& m_display;
+    StretchLayout m_stretch {QSize(283, 134)};
     std::function<bool()> m_shiftDown;
     bool m_applying = false;
 };

@@ -36,10 +36,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel* heading(QWidget* parent, const QString& name, const QString& caption, int l, int t, int w)
+QLabel* heading(QWidget* parent, StretchLayout& stretch, const QString& name, const QString& caption, int l, int t,
+    int w, Grow grow)
 {
     auto* label = named(new QLabel(caption, parent), name);
-    placeTw(label, l, t, w, 240);
+    stretch.place(label, l, t, w, 240, grow);
     return label;
 }
 
@@ -303,64 +304,78 @@ ScripturePanel::~ScripturePanel()
         delete m_ab;
 }
 
+void ScripturePanel::resizeEvent(QResizeEvent* event)
+{
+    fitToSize();
+    QFrame::resizeEvent(event);
+}
+
 void ScripturePanel::buildControls()
 {
-    heading(this, u"lblBibleBookHead"_s, u"Book"_s, 120, 120, 1900);
-    heading(this, u"lblBibleChapterHead"_s, u"Chapter"_s, 2100, 120, 950);
-    heading(this, u"lblBibleVerseHead"_s, u"Verse"_s, 3130, 120, 1000);
+    // Past the classic size the book list takes its share of the extra width, the chapter list the next, the
+    // verse list the rest; the lists take their share of the extra height, the preview the rest.
+    constexpr double Book = 0.35;
+    constexpr double Chapter = 0.45;
+    constexpr double L = ListsShare;
+    heading(this, m_stretch, u"lblBibleBookHead"_s, u"Book"_s, 120, 120, 1900, {0, Book, 0, 0});
+    heading(this, m_stretch, u"lblBibleChapterHead"_s, u"Chapter"_s, 2100, 120, 950, {Book, Chapter, 0, 0});
+    heading(this, m_stretch, u"lblBibleVerseHead"_s, u"Verse"_s, 3130, 120, 1000, {Chapter, 1, 0, 0});
     lstBook = named(new QListWidget(this), u"lstBook"_s);
-    placeTw(lstBook, 120, 360, 1900, 3000);
+    m_stretch.place(lstBook, 120, 360, 1900, 3000, {0, Book, 0, L});
     lstChap = named(new QListWidget(this), u"lstChap"_s);
-    placeTw(lstChap, 2100, 360, 950, 3000);
+    m_stretch.place(lstChap, 2100, 360, 950, 3000, {Book, Chapter, 0, L});
     lstVerse = named(new QListWidget(this), u"lstVerse"_s);
-    placeTw(lstVerse, 3130, 360, 1000, 3000);
+    m_stretch.place(lstVerse, 3130, 360, 1000, 3000, {Chapter, 1, 0, L});
     lstVerse->setWordWrap(false);
     lstVerse->setTextElideMode(Qt::ElideRight);
     lstVerse->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    heading(this, u"lblBibleHistory"_s, u"History"_s, 120, 3420, 1000);
+    heading(this, m_stretch, u"lblBibleHistory"_s, u"History"_s, 120, 3420, 1000, {0, 0, L, L});
     cboVerseHistory = named(new QComboBox(this), u"cboVerseHistory"_s);
-    placeTw(cboVerseHistory, 120, 3660, 4010, 330);
+    m_stretch.place(cboVerseHistory, 120, 3660, 4010, 330, {0, 1, L, L});
 
-    lblBibleScriptureHead = heading(this, u"lblBibleScriptureHead"_s, u"Verse"_s, 120, 4110, 2000);
+    lblBibleScriptureHead
+        = heading(this, m_stretch, u"lblBibleScriptureHead"_s, u"Verse"_s, 120, 4110, 2000, {0, 0, L, L});
     txtVerse = named(new QPlainTextEdit(this), u"txtVerse"_s);
     txtVerse->setReadOnly(true);
-    placeTw(txtVerse, 120, 4350, 4010, 1380);
+    m_stretch.place(txtVerse, 120, 4350, 4010, 1380, {0, 1, L, 1});
     lstCrossExit = named(new QLineEdit(this), u"lstCrossExit"_s);
     lstCrossExit->setReadOnly(true);
     lstCrossExit->setCursor(Qt::ArrowCursor);
     lstCrossExit->setFocusPolicy(Qt::NoFocus);
-    placeTw(lstCrossExit, 120, 4350, 4010, 330);
+    m_stretch.place(lstCrossExit, 120, 4350, 4010, 330, {0, 1, L, L});
     lstCross = named(new QListWidget(this), u"lstCross"_s);
-    placeTw(lstCross, 120, 4710, 4010, 1020);
+    m_stretch.place(lstCross, 120, 4710, 4010, 1020, {0, 1, L, 1});
 
-    lblVerseSearch = heading(this, u"lblVerseSearch"_s, u"Scripture &Quick Select (B C V):"_s, 120, 5820, 3600);
+    lblVerseSearch = heading(
+        this, m_stretch, u"lblVerseSearch"_s, u"Scripture &Quick Select (B C V):"_s, 120, 5820, 3600, {0, 0, 1, 1});
     txtInput = named(new QLineEdit(this), u"txtInput"_s);
-    placeTw(txtInput, 120, 6080, 1980, 360);
+    m_stretch.place(txtInput, 120, 6080, 1980, 360, {0, 1, 1, 1});
     lblVerseSearch->setBuddy(txtInput);
     // Named after the quick-select label so it takes the scripture panel's heading colours.
-    lblVerseSearchReason = heading(this, u"lblVerseSearchReason"_s, QString(), 120, 6470, 4010);
+    lblVerseSearchReason
+        = heading(this, m_stretch, u"lblVerseSearchReason"_s, QString(), 120, 6470, 4010, {0, 1, 1, 1});
     cmdSHelp = named(new ThemedButton(u"?"_s, this), u"cmdSHelp"_s);
-    placeTw(cmdSHelp, 3830, 5790, 300, 270);
+    m_stretch.place(cmdSHelp, 3830, 5790, 300, 270, {1, 1, 1, 1});
     cmdScroll[0] = named(new ThemedButton(u"\u25C0"_s, this), u"cmdScroll0"_s);
-    placeTw(cmdScroll[0], 2160, 6080, 390, 360);
+    m_stretch.place(cmdScroll[0], 2160, 6080, 390, 360, {1, 1, 1, 1});
     cmdUpdate = named(new ThemedButton(u"Show Verse"_s, this), u"cmdUpdate"_s);
-    placeTw(cmdUpdate, 2590, 6080, 1110, 360);
+    m_stretch.place(cmdUpdate, 2590, 6080, 1110, 360, {1, 1, 1, 1});
     cmdScroll[1] = named(new ThemedButton(u"\u25B6"_s, this), u"cmdScroll1"_s);
-    placeTw(cmdScroll[1], 3740, 6080, 390, 360);
+    m_stretch.place(cmdScroll[1], 3740, 6080, 390, 360, {1, 1, 1, 1});
 
     cboTranslation = named(new QComboBox(this), u"cboTranslation"_s);
     cboTranslation->setToolTip(u"The translation the verses are read in (Ctrl+T: the next one)"_s);
-    placeTw(cboTranslation, 2180, 4060, 820, 270);
+    m_stretch.place(cboTranslation, 2180, 4060, 820, 270, {1, 1, L, L});
     cboSecondTranslation = named(new QComboBox(this), u"cboSecondTranslation"_s);
     cboSecondTranslation->setToolTip(u"A second translation shown with the first"_s);
-    placeTw(cboSecondTranslation, 3040, 4060, 820, 270);
+    m_stretch.place(cboSecondTranslation, 3040, 4060, 820, 270, {1, 1, L, L});
     cmdTranslations = named(new ThemedButton(u"..."_s, this), u"cmdTranslations"_s);
     cmdTranslations->setToolTip(u"Bible translations: import, remove, order (Ctrl+Shift+T)"_s);
-    placeTw(cmdTranslations, 3890, 4060, 240, 270);
+    m_stretch.place(cmdTranslations, 3890, 4060, 240, 270, {1, 1, L, L});
 
     lstBibleSearch = named(new QListWidget(this), u"lstBibleSearch"_s);
-    placeTw(lstBibleSearch, 120, 4350, 4010, 1380);
+    m_stretch.place(lstBibleSearch, 120, 4350, 4010, 1380, {0, 1, L, 1});
     lstBibleSearch->setItemDelegate(new SearchHitDelegate(lstBibleSearch));
     lstBibleSearch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstBibleSearch->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -588,7 +603,8 @@ void ScripturePanel::layoutScriptureArea()
     lstCrossExit->setVisible(!m_searchMode && m_showCrossReferences);
     lstBibleSearch->setVisible(m_searchMode);
     // The result count needs the area's whole width.
-    placeTw(lblBibleScriptureHead, 120, 4110, m_searchMode ? 4010 : 2000, 240);
+    m_stretch.place(lblBibleScriptureHead, 120, 4110, m_searchMode ? 4010 : 2000, 240,
+        {0, m_searchMode ? 1.0 : 0.0, ListsShare, ListsShare});
     if (!m_searchMode)
         lblBibleScriptureHead->setText(m_showCrossReferences ? u"Cross Ref."_s : u"Verse"_s);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/StretchLayout.h"
 #include "ui/ThemedButton.h"
 
 #include "scripture/BibleSearch.h"
@@ -79,6 +80,17 @@ public:
     QComboBox* cboSecondTranslation;
     ThemedButton* cmdTranslations; // opens "Bible Translations"
 
+    // Lays the controls out for the panel's present size: past the classic size the book, chapter and verse
+    // lists and the preview grow, the buttons keep their size.
+    void fitToSize(bool fontChanged = false) { m_stretch.resizeTo(size(), fontChanged); }
+    // A control the console adds to the panel (the frame around the lists), placed by the panel's rules.
+    void placeOnPanel(QWidget* w, int left, int top, int width, int height, Grow grow)
+    {
+        m_stretch.place(w, left, top, width, height, grow);
+    }
+    // The share of the panel's extra height that the lists take; the preview takes the rest.
+    static constexpr double ListsShare = 0.5;
+
 private:
     std::unique_ptr<ScriptureNavigation> m_ownNavigation;
 
@@ -143,6 +155,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ScripturePanel(const modBible& bible, std::unique_ptr<ScriptureNavigation> own, ScriptureNavigation* external,
@@ -166,6 +179,7 @@ private:
 
     const modBible& m_bible;
     ScriptureHooks m_hooks;
+    StretchLayout m_stretch {QSize(283, 457)};
     bool m_syncing = false;
     bool m_autoScroll = false;
     bool m_showCrossReferences = false;
