@@ -42,6 +42,8 @@ public:
     virtual WindowState consoleWindowState() = 0;
     // The console's top-left corner in pixels.
     virtual QPoint consolePosition() = 0;
+    // The console's size in pixels (of the window as it is when neither minimised nor maximised).
+    virtual QSize consoleSize() = 0;
     virtual bool savePositionOnExit() = 0;
     // The font the projection shows; shutdown stores it.
     virtual ProjectionFontSettings projectionFont() = 0;

@@ -379,10 +379,18 @@ void modMain::CloseProgram()
         Settings::Prayer.write(m_settings, m_host->prayerText());
 
         line = 30;
-        if (m_host->consoleWindowState() == StartupHost::WindowState::Normal && m_host->savePositionOnExit()) {
+        const StartupHost::WindowState state = m_host->consoleWindowState();
+        if (state == StartupHost::WindowState::Normal && m_host->savePositionOnExit()) {
             const QPoint position = m_host->consolePosition();
             Settings::ComputerX.write(m_settings, qRound(Twips::fromPixels(position.x())));
             Settings::ComputerY.write(m_settings, qRound(Twips::fromPixels(position.y())));
+            const QSize size = m_host->consoleSize();
+            Settings::ConsoleWidth.write(m_settings, qRound(Twips::fromPixels(size.width())));
+            Settings::ConsoleHeight.write(m_settings, qRound(Twips::fromPixels(size.height())));
+            Settings::ConsoleMaximized.write(m_settings, false);
+        } else if (state == StartupHost::WindowState::Maximized && m_host->savePositionOnExit()) {
+            // The place and size it comes back to from maximised stay as stored.
+            Settings::ConsoleMaximized.write(m_settings, true);
         }
 
         line = 40;

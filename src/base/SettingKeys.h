@@ -72,6 +72,11 @@ inline const SettingKey<QString> LastSongUnzip {
 // screen settings, the interface settings and shutdown all write them, as the settings files always had it.
 inline const SettingKey<int> ComputerX {SettingsSection::Computer, QStringLiteral("X"), 0};
 inline const SettingKey<int> ComputerY {SettingsSection::Computer, QStringLiteral("Y"), 0};
+// The console's size in twips when the operator made it larger (0: the classic size), and whether it was maximised;
+// stored with the position.
+inline const SettingKey<int> ConsoleWidth {SettingsSection::Computer, QStringLiteral("Console Width"), 0};
+inline const SettingKey<int> ConsoleHeight {SettingsSection::Computer, QStringLiteral("Console Height"), 0};
+inline const SettingKey<bool> ConsoleMaximized {SettingsSection::Computer, QStringLiteral("Console Maximized"), false};
 inline const SettingKey<int> ComputerW {
     SettingsSection::Computer, QStringLiteral("W"), 0}; // default: the primary screen
 inline const SettingKey<int> ComputerH {SettingsSection::Computer, QStringLiteral("H"), 0};

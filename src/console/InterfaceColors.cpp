@@ -104,6 +104,11 @@ InterfaceSettings ReadInterfaceSettings(SettingsStore& store, const DataFolders&
     guarded([&] { s.X = Settings::ComputerX.read(store); });
     guarded([&] { s.Y = Settings::ComputerY.read(store); });
     guarded([&] {
+        s.ConsoleWidth = Settings::ConsoleWidth.read(store);
+        s.ConsoleHeight = Settings::ConsoleHeight.read(store);
+        s.ConsoleMaximized = Settings::ConsoleMaximized.read(store);
+    });
+    guarded([&] {
         s.CurrentTheme = Settings::CurrentTheme.read(store);
         const QString target = folders.ProgramDataFolder + s.CurrentTheme;
         if (!modFileOps::File_Exists(target)) {

@@ -63,6 +63,9 @@ void SaveInterfaceColors(SettingsStore& store, const InterfaceColors& colors);
 struct InterfaceSettings {
     int X = 0; // console position, twips
     int Y = 0;
+    int ConsoleWidth = 0; // twips; 0: the classic size
+    int ConsoleHeight = 0;
+    bool ConsoleMaximized = false;
     QString CurrentTheme = Settings::CurrentTheme.defaultValue;
     int FontSizeNormal = 9;
     int FontSizeLarge = 9;

@@ -25,6 +25,7 @@ public:
     WindowState state = WindowState::Normal;
     bool savePosition = true;
     QPoint position {100, 200};
+    QSize size {1280, 960};
     bool bibleFails = false;
     int bibleError = 53;
     QString bibleErrorFile = u"kjv.txt"_s;
@@ -52,6 +53,7 @@ public:
     QString prayerText() override { return u"For the sick"_s; }
     WindowState consoleWindowState() override { return state; }
     QPoint consolePosition() override { return position; }
+    QSize consoleSize() override { return size; }
     bool savePositionOnExit() override { return savePosition; }
     ProjectionFontSettings projectionFont() override { return {u"Tahoma"_s, 12.5, false, true, 255, 65280}; }
     void ClearScreen() override { calls << u"ClearScreen"_s; }
@@ -611,10 +613,14 @@ void tst_modMain::closeProgram_data()
     QTest::addColumn<int>("state");
     QTest::addColumn<bool>("savePosition");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("normal, asked: stored") << int(StartupHost::WindowState::Normal) << true << true;
-    QTest::newRow("normal, not asked") << int(StartupHost::WindowState::Normal) << false << false;
-    QTest::newRow("minimised keeps the old position") << int(StartupHost::WindowState::Minimized) << true << false;
-    QTest::newRow("maximised keeps the old position") << int(StartupHost::WindowState::Maximized) << true << false;
+    QTest::addColumn<QString>("maximized");
+    QTest::newRow("normal, asked: stored") << int(StartupHost::WindowState::Normal) << true << true << u"False"_s;
+    QTest::newRow("normal, not asked") << int(StartupHost::WindowState::Normal) << false << false << u"False"_s;
+    QTest::newRow("minimised keeps the old position")
+        << int(StartupHost::WindowState::Minimized) << true << false << u"False"_s;
+    QTest::newRow("maximised keeps the old position, is remembered maximised")
+        << int(StartupHost::WindowState::Maximized) << true << false << u"True"_s;
+    QTest::newRow("maximised, not asked") << int(StartupHost::WindowState::Maximized) << false << false << u"False"_s;
 }
 
 void tst_modMain::closeProgram()
@@ -622,9 +628,12 @@ void tst_modMain::closeProgram()
     QFETCH(int, state);
     QFETCH(bool, savePosition);
     QFETCH(bool, stored);
+    QFETCH(QString, maximized);
     Fixture f;
     f.settings.write(SettingsSection::Computer, u"X"_s, u"4500"_s);
     f.settings.write(SettingsSection::Computer, u"Y"_s, u"3000"_s);
+    f.settings.write(SettingsSection::Computer, u"Console Width"_s, u"18000"_s);
+    f.settings.write(SettingsSection::Computer, u"Console Maximized"_s, u"False"_s);
     f.host.state = StartupHost::WindowState(state);
     f.host.savePosition = savePosition;
 
@@ -634,6 +643,8 @@ void tst_modMain::closeProgram()
     const QString& d = SettingsSection::Display;
     QCOMPARE(f.settings.read(c, u"X"_s), stored ? u"1500"_s : u"4500"_s); // 100 pixels in twips
     QCOMPARE(f.settings.read(c, u"Y"_s), stored ? u"3000"_s : u"3000"_s);
+    QCOMPARE(f.settings.read(c, u"Console Width"_s), stored ? u"19200"_s : u"18000"_s); // 1280 pixels in twips
+    QCOMPARE(f.settings.read(c, u"Console Maximized"_s), maximized);
     QCOMPARE(f.settings.read(c, u"Message"_s), u"Welcome"_s);
     QCOMPARE(f.settings.read(c, u"Prayer"_s), u"For the sick"_s);
     QCOMPARE(f.settings.read(d, u"Font Name"_s), u"Tahoma"_s);

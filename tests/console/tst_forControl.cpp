@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "base/Twips.h"
 #include "console/widgets/ConsoleParts.h"
 #include "ui/ThemedButton.h"
 
@@ -90,6 +91,8 @@ private slots:
     void keyBox();
     void automaticDisplayBypass();
     void classicSizeIsTheSmallest();
+    void sizeComesBack_data();
+    void sizeComesBack();
     void growsWithTheWindow_data();
     void growsWithTheWindow();
     void throughTheDispatcher();
@@ -699,6 +702,43 @@ void tst_forControl::classicSizeIsTheSmallest()
     f->console->resize(500, 692);
     QCOMPARE(f->console->width(), width);
     QCOMPARE(f->console->windowTitle(), u"Versalum"_s);
+}
+
+void tst_forControl::sizeComesBack_data()
+{
+    QTest::addColumn<QPoint>("at"); // pixels
+    QTest::addColumn<QSize>("stored"); // pixels
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("none stored") << QPoint(0, 0) << QSize(0, 0) << false << QSize(832, 692);
+    QTest::newRow("smaller than the classic size") << QPoint(0, 0) << QSize(600, 400) << false << QSize(832, 692);
+    QTest::newRow("larger than the monitor it opens on: fits it, not below classic")
+        << QPoint(0, 0) << QSize(4000, 3000) << false
+        << QSize(4000, 3000)
+               .boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size())
+               .expandedTo(QSize(832, 692));
+    QTest::newRow("on no monitor: as stored") << QPoint(-9000, -9000) << QSize(1200, 900) << false << QSize(1200, 900);
+    QTest::newRow("maximised") << QPoint(0, 0) << QSize(0, 0) << true << QSize();
+}
+
+// The console comes back at the size the operator left it, and maximised when it was.
+void tst_forControl::sizeComesBack()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QSize, stored);
+    QFETCH(bool, maximised);
+    QFETCH(QSize, expected);
+    ConsoleFixture f;
+    f.settings.X = qRound(Twips::fromPixels(at.x()));
+    f.settings.Y = qRound(Twips::fromPixels(at.y()));
+    f.settings.ConsoleWidth = qRound(Twips::fromPixels(stored.width()));
+    f.settings.ConsoleHeight = qRound(Twips::fromPixels(stored.height()));
+    f.settings.ConsoleMaximized = maximised;
+    f.start();
+    f.console->ShowControlPanel(false);
+    QCOMPARE(f.console->windowState().testFlag(Qt::WindowMaximized), maximised);
+    if (!maximised)
+        QCOMPARE(f.console->size(), expected);
 }
 
 void tst_forControl::growsWithTheWindow_data()

@@ -406,6 +406,11 @@ QPoint VersalumApp::consolePosition()
     return m_console ? m_console->pos() : QPoint();
 }
 
+QSize VersalumApp::consoleSize()
+{
+    return m_console ? m_console->size() : QSize();
+}
+
 // The interface settings' flag starts false at every start; its dialog sets it.
 bool VersalumApp::savePositionOnExit()
 {

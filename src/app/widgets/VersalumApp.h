@@ -96,6 +96,7 @@ public:
     QString prayerText() override;
     WindowState consoleWindowState() override;
     QPoint consolePosition() override;
+    QSize consoleSize() override;
     bool savePositionOnExit() override;
     ProjectionFontSettings projectionFont() override;
     void ClearScreen() override;

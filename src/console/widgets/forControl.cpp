@@ -43,6 +43,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QUrl>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -288,6 +289,21 @@ void forControl::buildHiddenControls()
     connect(cmdSetQuick, &QPushButton::clicked, this, [this] { focusQuickSelect(); });
 }
 
+// The size the operator left the console at, never below its smallest nor beyond the monitor it opens on (a
+// size kept from a larger monitor); maximised again when it was.
+void forControl::restoreSize(const QPoint& at)
+{
+    const InterfaceSettings& s = m_services.settings;
+    if (s.ConsoleWidth > 0 && s.ConsoleHeight > 0) {
+        QSize wanted(Twips::toPixels(s.ConsoleWidth), Twips::toPixels(s.ConsoleHeight));
+        if (const QScreen* screen = QGuiApplication::screenAt(at + QPoint(1, 1)))
+            wanted = wanted.boundedTo(screen->availableGeometry().size());
+        resize(wanted.expandedTo(minimumSize()));
+    }
+    // A resize before the first show would take the maximised state away again: it is set when shown.
+    m_maximiseOnShow = s.ConsoleMaximized;
+}
+
 void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
 {
     try {
@@ -307,7 +323,9 @@ void forControl::Form_Load(const QString& commandLine, bool singleMonitorMode)
                                                                   : QRect(0, 0, 1920, 1080);
             move(screen.width() - width(), screen.height() - 50 - height());
         } else {
-            move(Twips::toPixels(m_services.settings.X), Twips::toPixels(m_services.settings.Y));
+            const QPoint at(Twips::toPixels(m_services.settings.X), Twips::toPixels(m_services.settings.Y));
+            restoreSize(at);
+            move(at);
         }
         // Nothing is on the screen yet.
         m_scripturePanel->navigation.FirstStepShowsVerse = true;
@@ -591,6 +609,8 @@ void forControl::UpdateFormColors()
 void forControl::ShowControlPanel(bool startAutomaticDisplay)
 {
     try {
+        if (std::exchange(m_maximiseOnShow, false))
+            setWindowState(windowState() | Qt::WindowMaximized);
         show();
         raise();
         activateWindow();

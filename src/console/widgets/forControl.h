@@ -204,6 +204,8 @@ private:
     // Places the frame's controls and sizes the panels for the window's present size (the classic places at
     // the classic size); the panels lay out their own controls.
     void relayout();
+    // The size the console was left at (from the settings), kept within the monitor it opens on.
+    void restoreSize(const QPoint& at);
     void buildHiddenControls();
     void paintPanel(Panel panel, bool active);
     void paintHeadings(Panel panel, bool active);
@@ -234,6 +236,7 @@ private:
     InformationPanel* m_informationPanel = nullptr;
     MainMenu* m_menu = nullptr;
     HeadingLabels* m_headings = nullptr;
+    bool m_maximiseOnShow = false; // the console was left maximised: it comes back so at its first showing
     QPointer<forKeys> m_keys;
     // Labels on the frame placed by twips at the classic size, and the layout part each moves with.
     struct FrameLabel {
