@@ -187,11 +187,15 @@ void forDisplaySettings::showPreview()
         picture.load(s.BackgroundFile);
     QPixmap shown;
     if (!picture.isNull()) {
-        shown = QPixmap(imgBack->size());
+        // Drawn at the screen's real pixels, so a scaled screen shows it sharp.
+        const double ratio = imgBack->devicePixelRatioF();
+        shown = QPixmap(imgBack->size() * ratio);
+        shown.setDevicePixelRatio(ratio);
         shown.fill(Qt::transparent);
-        const QPixmap& scaled = picture.scaledTo(shown.size(), s.BackgroundFit);
+        const QPixmap& scaled = picture.scaledTo(imgBack->size(), s.BackgroundFit, ratio);
         QPainter(&shown).drawPixmap(
-            ProjectionText::pictureTarget(scaled.size(), shown.size(), s.BackgroundFit), scaled);
+            ProjectionText::pictureTarget(scaled.deviceIndependentSize().toSize(), imgBack->size(), s.BackgroundFit),
+            scaled);
     }
     imgBack->setPixmap(shown);
     imgBack->setVisible(!shown.isNull());
