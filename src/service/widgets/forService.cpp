@@ -6,6 +6,7 @@
 #include "service/widgets/ServiceMiniature.h"
 #include "ui/WidgetHelpers.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
@@ -584,6 +585,16 @@ QString forService::rowText(int index) const
     if (item.kind == ServiceItem::Kind::Scripture && parts.size() == 1)
         parts.clear();
     return parts.isEmpty() ? text : text + u"   "_s + parts.join(u' ');
+}
+
+void forService::setBoxFontSize(int points)
+{
+    for (QWidget* box : {static_cast<QWidget*>(lstItems), static_cast<QWidget*>(txtEdit)}) {
+        QFont font = box->font();
+        font.setPointSize(std::max(points, QApplication::font().pointSize()));
+        box->setFont(font);
+    }
+    fillList(); // the rows carry their own font
 }
 
 void forService::fillList()
