@@ -1,3 +1,4 @@
+#include "FakeScreens.h"
 #include "LayoutChecks.h"
 #include "SongFixture.h"
 #include "TestSupport.h"
@@ -5,8 +6,13 @@
 #include "information/modVerses.h"
 #include "information/widgets/forCalendar.h"
 #include "information/widgets/forScripture.h"
+#include "projection/ProjectionDispatcher.h"
 #include "projection/ScreenSettings.h"
+#include "projection/modMonitors.h"
+#include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/ProjectionText.h"
+#include "projection/widgets/forCover.h"
+#include "projection/widgets/forDisplaySettings.h"
 #include "projection/widgets/forThumbs.h"
 #include "songs/widgets/forSongBookInfo.h"
 #include "songs/widgets/forUpdate.h"
@@ -35,6 +41,12 @@ struct Windows {
     RecordingMessages infoMessages;
     modCalendar calendar {infoFolders, infoSettings, infoMessages, [] { return QDate(2026, 12, 28); }};
     modVerses verses {infoFolders, infoSettings, infoMessages};
+    // The projector settings' collaborators: a computer screen and a projector beside it.
+    ProjectionState projectionState;
+    ProjectionDispatcher dispatcher {screens, projectionState, infoSettings, infoMessages};
+    ProjectionScreens projection {screens, projectionState, dispatcher, infoSettings, infoMessages};
+    FakeScreenSource source;
+    modMonitors monitors {[this] { return source.list; }};
 
     Windows()
     {
@@ -46,6 +58,10 @@ struct Windows {
             "12/30/2026|Choir\r\n01/05/2027|Council meeting\r\n");
         writeFile(infoFolders.ProgramDataFolder + u"verses.vrs"_s, "John 3:16|For God so loved the world\r\n");
         verses.ReadVerse();
+        source.list = {FakeScreenSource::computer(), FakeScreenSource::projector()};
+        screens.ComputerScreen = {0, 0, 1920, 1080};
+        screens.ProjectorScreen = {1920, 0, 1280, 720};
+        projectionState.hooks.activePanel = [] { return Panel::Song; };
     }
 
     // The window, the box that takes extra room and a control that keeps its size.
@@ -68,6 +84,19 @@ struct Windows {
             auto* w = new forSongBookInfo({*songs.book, *songs.settings, screens, songs.messages, QString()});
             w->Form_Load({0, 0});
             return {std::unique_ptr<QWidget>(w), u"txtName0"_s, u"cmdView"_s};
+        }
+        if (name == u"forDisplaySettings"_s) {
+            projection.RestartProjectionScreen();
+            projection.cover()->setWaiter([](int) {});
+            DisplaySettingsContext context {
+                screens, projectionState, infoSettings, infoFolders, infoMessages, dispatcher, projection, monitors};
+            context.activePanel = [] { return Panel::Song; };
+            context.setActivePanel = [](Panel) {};
+            context.primaryScreen = [] { return QSize(1920, 1080); };
+            auto w = std::make_unique<forDisplaySettings>(std::move(context));
+            w->Form_Load();
+            w->show();
+            return {std::move(w), u"txtInput0"_s, u"cmdFont"_s};
         }
         if (name == u"forCalendar"_s) {
             auto w = std::make_unique<forCalendar>(calendar, infoMessages, [] { return QDate(2026, 12, 28); });
@@ -102,7 +131,8 @@ void tst_WindowSizes::windowsGrowWithoutOverlap_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QSize>("resizeTo"); // empty: the classic size
     QTest::addColumn<int>("fontSize");
-    for (const QString& window : {u"forUpdate"_s, u"forSongBookInfo"_s, u"forCalendar"_s, u"forScripture"_s}) {
+    for (const QString& window :
+        {u"forUpdate"_s, u"forSongBookInfo"_s, u"forCalendar"_s, u"forScripture"_s, u"forDisplaySettings"_s}) {
         QTest::addRow("%s classic", qPrintable(window)) << window << QSize() << 9;
         QTest::addRow("%s maximised", qPrintable(window)) << window << QSize(1600, 1000) << 9;
         QTest::addRow("%s font 12", qPrintable(window)) << window << QSize() << 12;
@@ -129,23 +159,31 @@ void tst_WindowSizes::windowsGrowWithoutOverlap()
     const QSize classicKept = keeps->size();
     const QSize classicWindow = w->size();
 
+    // The projector settings are laid out by Qt's layouts; the windows placed in twips keep their classic size
+    // as their least.
+    const bool laidOutByQt = window == u"forDisplaySettings"_s;
     w->resize(classicWindow / 2);
     QApplication::processEvents();
-    QCOMPARE(w->size(), classicWindow); // the classic size is the least
+    if (!laidOutByQt)
+        QCOMPARE(w->size(), classicWindow);
 
     if (resizeTo.isValid()) {
         w->resize(resizeTo);
         QTRY_COMPARE(w->size(), resizeTo);
-        QTRY_VERIFY2(grows->width() > classicBox.width() + 100, qPrintable(opened.grows));
-        if (window != u"forSongBookInfo"_s) // its name boxes take width only
-            QVERIFY2(grows->height() > classicBox.height() + 100, qPrintable(opened.grows));
-        QCOMPARE(keeps->size(), classicKept);
     }
-    const QStringList problems = LayoutChecks::problems(w);
     // For looking at: VERSALUM_SHOTS names a folder that takes a picture of each row.
     if (const QString shots = qEnvironmentVariable("VERSALUM_SHOTS"); !shots.isEmpty())
         w->grab().save(
             u"%1/%2 x%3.png"_s.arg(shots, QString::fromLatin1(QTest::currentDataTag())).arg(expectedScale()));
+    if (resizeTo.isValid()) {
+        if (!laidOutByQt) {
+            QTRY_VERIFY2(grows->width() > classicBox.width() + 100, qPrintable(opened.grows));
+            if (window != u"forSongBookInfo"_s) // its name boxes take width only
+                QVERIFY2(grows->height() > classicBox.height() + 100, qPrintable(opened.grows));
+        }
+        QCOMPARE(keeps->size(), classicKept);
+    }
+    const QStringList problems = LayoutChecks::problems(w);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
 }
 

@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -131,6 +132,10 @@ void forDisplaySettings::placeDialog(int widthTw)
     const int top = console.isValid() ? console.top() : area.top();
     resize(std::max(width, minimumSizeHint().width()), std::max(height, minimumSizeHint().height()));
     move(left, top);
+    // A larger dialog keeps its columns, and their buttons, at the classic width: the form needs no more.
+    layout()->activate();
+    for (QWidget* column : fraMain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        column->setMaximumWidth(std::max(column->width(), column->minimumSizeHint().width()));
 }
 
 void forDisplaySettings::Form_Load()
