@@ -711,7 +711,9 @@ void forService::refreshMiniatures()
         if (key == m_nextKey && picNext->note().isEmpty())
             return;
         m_nextKey = key;
-        const QImage image = m_services.slideImage ? m_services.slideImage(*preview->slide, picNext->size()) : QImage();
+        // At the miniature's real pixels, which a scaled screen has more of than its size.
+        const QSize pixels = picNext->size() * picNext->devicePixelRatioF();
+        const QImage image = m_services.slideImage ? m_services.slideImage(*preview->slide, pixels) : QImage();
         if (image.isNull())
             picNext->setNote(preview->content.title);
         else
