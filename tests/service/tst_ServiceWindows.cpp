@@ -91,6 +91,8 @@ private slots:
     void miniaturesShowNowAndExactlyWhatComesNext();
     void miniatureIsTheProjectionScaled_data();
     void miniatureIsTheProjectionScaled();
+    void listTakesTheInterfaceFont_data();
+    void listTakesTheInterfaceFont();
     void missingSongShownAndPassedOver();
     void titlesMatchInAnyCase_data();
     void titlesMatchInAnyCase();
@@ -243,6 +245,35 @@ QRectF inkBox(const QImage& image)
         QPointF(double(right + 1) / image.width(), double(bottom + 1) / image.height()));
 }
 } // namespace
+
+void tst_ServiceWindows::listTakesTheInterfaceFont_data()
+{
+    QTest::addColumn<int>("fontSize");
+    QTest::newRow("classic 9") << 9;
+    QTest::newRow("12") << 12;
+    QTest::newRow("16") << 16;
+}
+
+// The list and the parts box take the interface font size as the console's lists do, and the list still shows
+// many rows with the miniatures whole below it.
+void tst_ServiceWindows::listTakesTheInterfaceFont()
+{
+    QFETCH(int, fontSize);
+    ServiceFixture s;
+    s.f.console->services().settings.FontSizeNormal = fontSize;
+    for (int n = 0; n < 10; ++n)
+        s.window().addItem(ServiceItem::of(ServiceItem::Kind::Notice, u"Notice %1"_s.arg(n)));
+    s.service->open();
+    QApplication::processEvents();
+    forService& w = s.window();
+    QCOMPARE(w.lstItems->font().pointSize(), std::max(fontSize, QApplication::font().pointSize()));
+    QCOMPARE(w.lstItems->item(0)->font().pointSize(), w.lstItems->font().pointSize());
+    QCOMPARE(w.txtEdit->font().pointSize(), w.lstItems->font().pointSize());
+    QVERIFY2(w.lstItems->viewport()->height() >= 6 * w.lstItems->sizeHintForRow(0),
+        qPrintable(
+            u"%1 px for rows of %2 px"_s.arg(w.lstItems->viewport()->height()).arg(w.lstItems->sizeHintForRow(0))));
+    QVERIFY(w.picNext->mapTo(&w, QPoint(0, w.picNext->height())).y() <= w.height());
+}
 
 void tst_ServiceWindows::miniatureIsTheProjectionScaled_data()
 {

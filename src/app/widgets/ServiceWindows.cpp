@@ -3,6 +3,7 @@
 #include "base/SettingKeys.h"
 #include "base/VbConvert.h"
 #include "console/ConsoleKeys.h"
+#include "console/InterfaceColors.h"
 #include "console/widgets/MainMenu.h"
 #include "console/widgets/forControl.h"
 #include "console/widgets/forKeys.h"
@@ -105,6 +106,7 @@ bool ServiceWindows::eventFilter(QObject* watched, QEvent* event)
 void ServiceWindows::open()
 {
     forControl& console = m_services.console;
+    m_window->setBoxFontSize(console.services().settings.FontSizeNormal);
     place();
     m_songParts.clear();
     m_window->resolveAgain(); // songs may have been renamed or deleted since

@@ -2,6 +2,7 @@
 
 #include "information/CalendarRules.h"
 #include "information/modCalendar.h"
+#include "ui/AnchorLayout.h"
 #include "ui/WidgetHelpers.h"
 
 #include <QComboBox>
@@ -26,9 +27,11 @@ QDateEdit* datePicker(const QString& name, QWidget* parent)
     return picker;
 }
 
-void label(const QString& text, QWidget* parent, int left, int top, int width)
+QLabel* label(const QString& text, QWidget* parent, int left, int top, int width)
 {
-    placeTw(new QLabel(text, parent), left, top, width, 300);
+    auto* l = new QLabel(text, parent);
+    placeTw(l, left, top, width, 300);
+    return l;
 }
 
 // "starting on" and "and ending on" with their pickers, named name0 and name1, on one row.
@@ -80,7 +83,7 @@ CalendarPeriodicPage::CalendarPeriodicPage(
     txtResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTw(txtResults, 120, 2910, 4900, 2100);
-    label(u"Current Events:"_s, this, 5160, 2610, 2000);
+    QLabel* currentLabel = label(u"Current Events:"_s, this, 5160, 2610, 2000);
     lstCurrent = named(new QListWidget(this), u"lstCurrent"_s);
     lstCurrent->setSortingEnabled(true);
     placeTw(lstCurrent, 5160, 2910, 5205, 2100);
@@ -94,6 +97,26 @@ CalendarPeriodicPage::CalendarPeriodicPage(
     placeTw(cmdPeriodSave, 2760, 5130, 1200, 390);
     placeTw(cmdPeriodDone, 9165, 5130, 1200, 390);
     cmdPeriodSave->setEnabled(false);
+
+    // The two lists share the extra width and take the extra height; the buttons stay at the bottom.
+    auto* anchors = new AnchorLayout(this, this);
+    anchors->setClassicSize({Twips::toPixels(10485), Twips::toPixels(5640)});
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w))
+            anchors->addLine(w, w == lstPerRegular ? AnchorLayout::Wide : AnchorLayout::Fixed);
+        else if (w == txtResults)
+            anchors->add(w, {0, 0, 0.5, 1});
+        else if (w == lstCurrent)
+            anchors->add(w, {0.5, 0, 0.5, 1});
+        else if (w == currentLabel)
+            anchors->add(w, {0.5, 0, 0, 0});
+        else if (w == cmdPeriodDone)
+            anchors->add(w, AnchorLayout::Corner);
+        else if (qobject_cast<QPushButton*>(w))
+            anchors->add(w, AnchorLayout::Below);
+        else
+            anchors->add(w, AnchorLayout::Fixed);
+    }
 
     for (QRadioButton* option : optPeriod)
         connect(option, &QRadioButton::toggled, this, &CalendarPeriodicPage::optPeriod_Click);

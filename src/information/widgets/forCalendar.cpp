@@ -4,6 +4,7 @@
 #include "information/CalendarRules.h"
 #include "information/modCalendar.h"
 #include "information/widgets/CalendarPeriodicPage.h"
+#include "ui/AnchorLayout.h"
 #include "ui/WidgetHelpers.h"
 
 #include <QAction>
@@ -55,7 +56,7 @@ bool refusedCharacter(const QString& text)
 } // namespace
 
 forCalendar::forCalendar(modCalendar& calendar, UserMessages& messages, TodayFunction today, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint)
     , m_calendar(calendar)
     , m_messages(messages)
     , m_today(std::move(today))
@@ -83,7 +84,14 @@ forCalendar::forCalendar(modCalendar& calendar, UserMessages& messages, TodayFun
     for (QWidget* page : {fraMain, static_cast<QWidget*>(fraPeriodic)})
         page->setGeometry(0, menuHeight, Twips::toPixels(PageWidthTw), Twips::toPixels(PageHeightTw));
     fraPeriodic->hide();
-    setFixedSize(Twips::toPixels(PageWidthTw), menuHeight + Twips::toPixels(PageHeightTw));
+    const QSize classic(Twips::toPixels(PageWidthTw), menuHeight + Twips::toPixels(PageHeightTw));
+    auto* anchors = new AnchorLayout(this, this);
+    anchors->setClassicSize(classic);
+    anchors->add(menuBar, AnchorLayout::Wide);
+    for (QWidget* page : {fraMain, static_cast<QWidget*>(fraPeriodic)})
+        anchors->add(page, AnchorLayout::Grow);
+    resize(classic);
+    anchors->relayout();
     connect(fraPeriodic, &CalendarPeriodicPage::saved, this, [this] { LoadList(); });
     connect(fraPeriodic, &CalendarPeriodicPage::done, this, [this] {
         fraPeriodic->hide();
@@ -111,22 +119,38 @@ void forCalendar::buildMainPage()
     lstDelete->hide();
     txtRecurring->hide();
 
-    placeTw(new QLabel(u"Date:"_s, fraMain), 120, 3300, 600, 300);
+    auto* lblDate = new QLabel(u"Date:"_s, fraMain);
+    placeTw(lblDate, 120, 3300, 600, 300);
     dtPick = named(new QDateEdit(fraMain), u"dtPick"_s);
     dtPick->setCalendarPopup(true);
     dtPick->setDisplayFormat(u"MM/dd/yyyy"_s);
     dtPick->setDate(m_today());
     placeTw(dtPick, 720, 3255, 1800, 375);
-    placeTw(new QLabel(u"Predefined Event:"_s, fraMain), 2760, 3300, 1500, 300);
+    auto* lblPredefined = new QLabel(u"Predefined Event:"_s, fraMain);
+    placeTw(lblPredefined, 2760, 3300, 1500, 300);
     lstRegular = named(new QComboBox(fraMain), u"lstRegular"_s);
     placeTw(lstRegular, 4260, 3255, 6105, 375);
-    placeTw(new QLabel(u"Event Details:"_s, fraMain), 120, 3720, 2000, 300);
+    auto* lblDetails = new QLabel(u"Event Details:"_s, fraMain);
+    placeTw(lblDetails, 120, 3720, 2000, 300);
     txtEvent = named(new QPlainTextEdit(fraMain), u"txtEvent"_s);
     placeTw(txtEvent, 120, 4020, 10245, 960);
     lblEvent = named(new QLabel(fraMain), u"lblEvent"_s);
     placeTw(lblEvent, 120, 5100, 5000, 300);
     chkShow = named(new QCheckBox(u"Always show this event"_s, fraMain), u"chkShow"_s);
     placeTw(chkShow, 7200, 5085, 3165, 330);
+
+    // The event list takes most of the extra height, the event's text the rest.
+    auto* anchors = new AnchorLayout(fraMain, this);
+    anchors->setClassicSize({Twips::toPixels(PageWidthTw), Twips::toPixels(PageHeightTw)});
+    for (QWidget* w : std::initializer_list<QWidget*> {lstEvent, lstDelete, txtRecurring})
+        anchors->add(w, {0, 0, 1, 0.7});
+    for (QWidget* w : std::initializer_list<QWidget*> {lblDate, lblPredefined, lblDetails})
+        anchors->add(w, {0, 0.7, 0, 0});
+    anchors->addLine(dtPick, {0, 0.7, 0, 0});
+    anchors->addLine(lstRegular, {0, 0.7, 1, 0});
+    anchors->add(txtEvent, {0, 0.7, 1, 0.3});
+    anchors->add(lblEvent, AnchorLayout::Below);
+    anchors->add(chkShow, AnchorLayout::Corner);
 
     for (QWidget* box : {txtEvent, txtRecurring})
         box->installEventFilter(this);

@@ -2,6 +2,7 @@
 
 #include "base/ErrorReport.h"
 #include "information/modVerses.h"
+#include "ui/AnchorLayout.h"
 #include "ui/WidgetHelpers.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSizeGrip>
 
 using namespace Qt::StringLiterals;
 
@@ -70,7 +72,7 @@ forScripture::forScripture(modVerses& verses, UserMessages& messages, const QStr
     mnuClose->setObjectName(u"mnuClose"_s);
     connect(mnuClose, &QAction::triggered, this, &QWidget::close);
     const int top = menuBar->sizeHint().height();
-    menuBar->setGeometry(1, 1, Twips::toPixels(WidthTw) - 2, top);
+    menuBar->setGeometry(1, 1, Twips::toPixels(WidthTw) - 2, top - 1); // inside the frame, above the page
 
     auto* page = new QWidget(this);
     page->setGeometry(0, top, Twips::toPixels(WidthTw), Twips::toPixels(PageHeightTw));
@@ -90,7 +92,27 @@ forScripture::forScripture(modVerses& verses, UserMessages& messages, const QStr
     placeTw(cmdMove[1], 2745, 5145, 2490, 420);
     placeTw(cmdRandom, 5370, 5145, 2490, 420);
     placeTw(cmdDelete, 7995, 5145, 2490, 420);
-    setFixedSize(Twips::toPixels(WidthTw), top + Twips::toPixels(PageHeightTw));
+
+    // The list takes any extra room; the buttons keep their size, spread along the bottom. The window has no
+    // frame to drag, so a grip in its corner resizes it.
+    const QSize classic(Twips::toPixels(WidthTw), top + Twips::toPixels(PageHeightTw));
+    auto* inPage = new AnchorLayout(page, this);
+    inPage->setClassicSize(page->size());
+    inPage->add(lblCurrentTheme, AnchorLayout::Wide);
+    inPage->add(lstScripture, AnchorLayout::Grow);
+    for (int i = 0; i < 2; ++i)
+        inPage->add(cmdMove[size_t(i)], {i / 3.0, 1, 0, 0});
+    inPage->add(cmdRandom, {2 / 3.0, 1, 0, 0});
+    inPage->add(cmdDelete, AnchorLayout::Corner);
+    auto* grip = named(new QSizeGrip(this), u"gripSize"_s);
+    grip->setGeometry(classic.width() - 9, classic.height() - 9, 8, 8);
+    auto* anchors = new AnchorLayout(this, this);
+    anchors->setClassicSize(classic);
+    anchors->add(menuBar, AnchorLayout::Wide);
+    anchors->add(page, AnchorLayout::Grow);
+    anchors->add(grip, AnchorLayout::Corner);
+    resize(classic);
+    anchors->relayout();
 
     connect(lstScripture, &QListWidget::currentRowChanged, this, &forScripture::lstScripture_Click);
     for (int i = 0; i < 2; ++i)

@@ -111,8 +111,9 @@ void paintPicture(QPainter& painter, const ProjectionPicture& picture, const QPi
 {
     painter.fillRect(QRect(QPoint(0, 0), size), color(picture.backColor));
     if (picture.imageVisible && !image.isNull()) {
-        const QRect target = pictureTarget(image.size(), size, picture.imageFit);
-        if (image.size() == target.size())
+        // Placed by its size on the screen, which on a scaled screen is less than its pixels.
+        const QRect target = pictureTarget(image.deviceIndependentSize().toSize(), size, picture.imageFit);
+        if (image.deviceIndependentSize().toSize() == target.size())
             painter.drawPixmap(target.topLeft(), image);
         else
             painter.drawPixmap(target, image);
@@ -145,18 +146,23 @@ bool ScaledPicture::load(const QString& file)
     return m_original.load(file);
 }
 
-const QPixmap& ScaledPicture::scaledTo(const QSize& size, BackgroundPictures::PictureFit fit) const
+const QPixmap& ScaledPicture::scaledTo(
+    const QSize& size, BackgroundPictures::PictureFit fit, double devicePixelRatio) const
 {
     if (m_original.isNull() || size.isEmpty()) {
         m_scaledFor = QSize();
         return m_scaled = QPixmap();
     }
-    if (m_scaledFor != size || m_scaledFit != fit || m_scaled.isNull()) {
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    if (m_scaledFor != size || m_scaledFit != fit || m_scaledRatio != ratio || m_scaled.isNull()) {
         const BackgroundPictures::Placement place = BackgroundPictures::PicturePlacement(m_original.size(), size, fit);
         const QPixmap shown = place.source == m_original.rect() ? m_original : m_original.copy(place.source);
-        m_scaled = shown.scaled(place.target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QSize pixels(qRound(place.target.width() * ratio), qRound(place.target.height() * ratio));
+        m_scaled = shown.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
         m_scaledFor = size;
         m_scaledFit = fit;
+        m_scaledRatio = ratio;
     }
     return m_scaled;
 }

@@ -19,9 +19,10 @@ public:
     bool isNull() const { return m_original.isNull(); }
     QSize originalSize() const { return m_original.size(); }
     // The picture made ready for a screen of that size: the part of it that is shown, at the size it is
-    // shown (the screen's size, or less when fitted whole); made again only when size or fit change.
-    const QPixmap& scaledTo(
-        const QSize& size, BackgroundPictures::PictureFit fit = BackgroundPictures::PictureFit::Fill) const;
+    // shown (the screen's size, or less when fitted whole); made again only when size, fit or pixel ratio
+    // change. On a scaled screen it holds the screen's real pixels, so the picture stays sharp.
+    const QPixmap& scaledTo(const QSize& size,
+        BackgroundPictures::PictureFit fit = BackgroundPictures::PictureFit::Fill, double devicePixelRatio = 1.0) const;
 
     // Why a file cannot serve as a background (it is no picture this program reads, or it is cut short),
     // in the operator's words; empty when it can.
@@ -32,6 +33,7 @@ private:
     mutable QPixmap m_scaled; // a cache: painting from const code refreshes it
     mutable QSize m_scaledFor;
     mutable BackgroundPictures::PictureFit m_scaledFit = BackgroundPictures::PictureFit::Fill;
+    mutable double m_scaledRatio = 1.0;
 };
 
 // The one text layout of the projection: what the fit measures is exactly what the window draws.

@@ -109,15 +109,17 @@ void forCover::SaveCurrentScreen()
 
 void forCover::renderSnapshot()
 {
-    m_snapshot = QImage(m_projection.size(), QImage::Format_RGB32);
+    // At the screen's real pixels: on a scaled screen a snapshot at the window's size would blur the fade.
+    const QSize size = m_projection.size();
+    const double ratio = m_projection.devicePixelRatioF();
+    m_snapshot = QImage(size * ratio, QImage::Format_RGB32);
+    m_snapshot.setDevicePixelRatio(ratio);
     QPainter painter(&m_snapshot);
     const bool motion = MediaSlides::isVideo(m_picture.imageFile);
     ProjectionText::paintPicture(painter, m_picture,
-        motion ? m_projection.backgroundFrame(m_snapshot.size())
-               : m_image.scaledTo(m_snapshot.size(), m_picture.imageFit),
-        m_snapshot.size());
+        motion ? m_projection.backgroundFrame(size) : m_image.scaledTo(size, m_picture.imageFit, ratio), size);
     if (!m_slide.isNull())
-        painter.drawImage(QRect(QPoint(0, 0), m_snapshot.size()), m_slide);
+        painter.drawImage(QRect(QPoint(0, 0), size), m_slide);
     if (isVisible())
         update();
 }

@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -131,6 +132,10 @@ void forDisplaySettings::placeDialog(int widthTw)
     const int top = console.isValid() ? console.top() : area.top();
     resize(std::max(width, minimumSizeHint().width()), std::max(height, minimumSizeHint().height()));
     move(left, top);
+    // A larger dialog keeps its columns, and their buttons, at the classic width: the form needs no more.
+    layout()->activate();
+    for (QWidget* column : fraMain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        column->setMaximumWidth(std::max(column->width(), column->minimumSizeHint().width()));
 }
 
 void forDisplaySettings::Form_Load()
@@ -187,11 +192,15 @@ void forDisplaySettings::showPreview()
         picture.load(s.BackgroundFile);
     QPixmap shown;
     if (!picture.isNull()) {
-        shown = QPixmap(imgBack->size());
+        // Drawn at the screen's real pixels, so a scaled screen shows it sharp.
+        const double ratio = imgBack->devicePixelRatioF();
+        shown = QPixmap(imgBack->size() * ratio);
+        shown.setDevicePixelRatio(ratio);
         shown.fill(Qt::transparent);
-        const QPixmap& scaled = picture.scaledTo(shown.size(), s.BackgroundFit);
+        const QPixmap& scaled = picture.scaledTo(imgBack->size(), s.BackgroundFit, ratio);
         QPainter(&shown).drawPixmap(
-            ProjectionText::pictureTarget(scaled.size(), shown.size(), s.BackgroundFit), scaled);
+            ProjectionText::pictureTarget(scaled.deviceIndependentSize().toSize(), imgBack->size(), s.BackgroundFit),
+            scaled);
     }
     imgBack->setPixmap(shown);
     imgBack->setVisible(!shown.isNull());

@@ -49,7 +49,7 @@ QListWidget* shortList(const QString& name, const QStringList& items, QWidget* p
 {
     auto* list = named(new QListWidget(parent), name);
     list->addItems(items);
-    list->setFixedHeight(list->sizeHintForRow(0) * 3 + 2 * list->frameWidth() + 4);
+    list->setFixedHeight(list->sizeHintForRow(0) * 3 + 2 * list->frameWidth()); // three whole rows, none cut
     return list;
 }
 } // namespace
@@ -79,6 +79,7 @@ void forDisplaySettings::buildControls()
     columns->addWidget(buildScreenColumn(), 1);
     columns->addWidget(buildTextColumn(), 1);
     columns->addWidget(buildWindowColumn(), 1);
+    columns->addStretch(0); // room beyond the columns' classic width stays to their right
     outer->addWidget(fraMain);
     // The position panel takes the dialog's place while the position test runs.
     buildPositionPanel();

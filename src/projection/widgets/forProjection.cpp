@@ -129,11 +129,11 @@ QImage forProjection::renderPicture() const
     return image;
 }
 
-const QPixmap& forProjection::backgroundFrame(const QSize& size) const
+const QPixmap& forProjection::backgroundFrame(const QSize& size, double devicePixelRatio) const
 {
     if (m_motion && m_motion->isLoaded())
         return m_motion->frame(size);
-    return m_image.scaledTo(size, m_layout.picture.imageFit);
+    return m_image.scaledTo(size, m_layout.picture.imageFit, devicePixelRatio);
 }
 
 void forProjection::hideEvent(QHideEvent*)
@@ -149,7 +149,7 @@ void forProjection::paintEvent(QPaintEvent*)
     if (m_motion && m_motion->isLoaded())
         // Decoding only while the frames reach the audience: not behind black, a slide or a hidden window.
         m_motion->setActive(isVisible() && m_layout.picture.imageVisible && !m_slides.visible());
-    ProjectionText::paintPicture(painter, m_layout.picture, backgroundFrame(size()), size());
+    ProjectionText::paintPicture(painter, m_layout.picture, backgroundFrame(size(), devicePixelRatioF()), size());
     m_slides.paint(painter, size());
 }
 

@@ -43,7 +43,7 @@ public:
     // The picture as the audience sees it without the cover.
     QImage renderPicture() const;
     // The background as it stands now at that size: the picture, or the motion background's last frame.
-    const QPixmap& backgroundFrame(const QSize& size) const;
+    const QPixmap& backgroundFrame(const QSize& size, double devicePixelRatio = 1.0) const;
     // The motion background; null until a video is first chosen.
     MotionBackground* motion() const { return m_motion; }
 

@@ -20,26 +20,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // Decodes only as much of the file as the thumbnail needs: a 20-megapixel photo costs a fraction of a full
-// decode. A null image means the file is no readable picture.
-QImage makeThumbnail(const QString& path)
+// decode. A null image means the file is no readable picture. On a scaled screen the thumbnail has the real
+// pixels of its cell (ratio), so it is as sharp as the screen.
+QImage makeThumbnail(const QString& path, double ratio)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid())
-        reader.setScaledSize(size.scaled(forThumbs::ThumbWidth, forThumbs::ThumbHeight, Qt::KeepAspectRatio));
-    return reader.read();
+        reader.setScaledSize(size.scaled(
+            qRound(forThumbs::ThumbWidth * ratio), qRound(forThumbs::ThumbHeight * ratio), Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
-QIcon placeholder(bool broken)
+QIcon placeholder(bool broken, double ratio)
 {
-    QPixmap pixmap(forThumbs::ThumbWidth, forThumbs::ThumbHeight);
+    QPixmap pixmap(QSize(forThumbs::ThumbWidth, forThumbs::ThumbHeight) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(broken ? QColor(90, 40, 40) : QColor(70, 70, 70));
     if (broken) {
         QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(QColor(230, 120, 120), 3));
-        painter.drawLine(20, 15, pixmap.width() - 20, pixmap.height() - 15);
-        painter.drawLine(20, pixmap.height() - 15, pixmap.width() - 20, 15);
+        const int w = forThumbs::ThumbWidth, h = forThumbs::ThumbHeight;
+        painter.drawLine(20, 15, w - 20, h - 15);
+        painter.drawLine(20, h - 15, w - 20, 15);
     }
     return QIcon(pixmap);
 }
@@ -131,19 +138,20 @@ void forThumbs::fillGrid()
     Label2->clear();
     cmdSelect->setEnabled(false);
     cmdRemove->setEnabled(false);
-    const QIcon waiting = placeholder(false);
+    const double ratio = ThumbsCtl1->devicePixelRatioF();
+    const QIcon waiting = placeholder(false, ratio);
     for (const QString& path : BackgroundPictures::PictureFiles(m_folder)) {
         auto* item = new QListWidgetItem(waiting, QFileInfo(path).fileName(), ThumbsCtl1);
         item->setData(Qt::UserRole, path);
         item->setToolTip(QDir::toNativeSeparators(path));
         auto watcher = std::make_unique<QFutureWatcher<QImage>>();
         QFutureWatcher<QImage>* raw = watcher.get();
-        connect(raw, &QFutureWatcher<QImage>::finished, this, [this, raw, item] {
+        connect(raw, &QFutureWatcher<QImage>::finished, this, [this, raw, item, ratio] {
             const QImage image = raw->result();
-            item->setIcon(image.isNull() ? placeholder(true) : QIcon(QPixmap::fromImage(image)));
+            item->setIcon(image.isNull() ? placeholder(true, ratio) : QIcon(QPixmap::fromImage(image)));
             ++m_iconsSet;
         });
-        raw->setFuture(QtConcurrent::run(makeThumbnail, path));
+        raw->setFuture(QtConcurrent::run(makeThumbnail, path, ratio));
         m_loading.push_back(std::move(watcher));
     }
 }

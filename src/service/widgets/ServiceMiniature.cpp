@@ -96,7 +96,8 @@ void ServiceMiniature::paintInto(QPainter& painter, const QSize& size) const
         painter.restore();
         return;
     }
-    const QPixmap& image = m_image.scaledTo(drawn, m_picture.imageFit);
+    // The picture at the pixels the miniature really has (more than its size on a scaled screen).
+    const QPixmap& image = m_image.scaledTo(drawn, m_picture.imageFit, painter.device()->devicePixelRatioF());
     painter.scale(scale, scale);
     ProjectionText::paintPicture(painter, m_picture, image, m_projectionSize);
     painter.restore();

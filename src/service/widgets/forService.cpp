@@ -6,6 +6,7 @@
 #include "service/widgets/ServiceMiniature.h"
 #include "ui/WidgetHelpers.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
@@ -586,6 +587,16 @@ QString forService::rowText(int index) const
     return parts.isEmpty() ? text : text + u"   "_s + parts.join(u' ');
 }
 
+void forService::setBoxFontSize(int points)
+{
+    for (QWidget* box : {static_cast<QWidget*>(lstItems), static_cast<QWidget*>(txtEdit)}) {
+        QFont font = box->font();
+        font.setPointSize(std::max(points, QApplication::font().pointSize()));
+        box->setFont(font);
+    }
+    fillList(); // the rows carry their own font
+}
+
 void forService::fillList()
 {
     m_filling = true;
@@ -700,7 +711,9 @@ void forService::refreshMiniatures()
         if (key == m_nextKey && picNext->note().isEmpty())
             return;
         m_nextKey = key;
-        const QImage image = m_services.slideImage ? m_services.slideImage(*preview->slide, picNext->size()) : QImage();
+        // At the miniature's real pixels, which a scaled screen has more of than its size.
+        const QSize pixels = picNext->size() * picNext->devicePixelRatioF();
+        const QImage image = m_services.slideImage ? m_services.slideImage(*preview->slide, pixels) : QImage();
         if (image.isNull())
             picNext->setNote(preview->content.title);
         else

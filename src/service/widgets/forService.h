@@ -93,6 +93,8 @@ public:
     void projectionChanged();
     // Lays out and paints both miniatures now.
     void refreshMiniatures();
+    // The list and the parts box in the interface font size, as the console's lists (never smaller than now).
+    void setBoxFontSize(int points);
 
     static constexpr int StepNextKey = Qt::Key_PageDown;
     static constexpr int StepBackKey = Qt::Key_PageUp;

@@ -9,6 +9,7 @@
 #include "songs/SongBookRules.h"
 #include "songs/UsageReport.h"
 #include "songs/modSongBook.h"
+#include "ui/AnchorLayout.h"
 #include "ui/WidgetHelpers.h"
 
 #include <QCheckBox>
@@ -45,7 +46,7 @@ int toVb(const QColor& c)
 } // namespace
 
 forSongBookInfo::forSongBookInfo(Services services, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
+    : QMainWindow(parent, Qt::Window)
     , m_s(std::move(services))
 {
     setObjectName(u"forSongBookInfo"_s);
@@ -146,7 +147,27 @@ void forSongBookInfo::buildControls()
     add(u"&Save"_s, u"mnuSave"_s, &forSongBookInfo::mnuSave_Click);
     add(u"&Discard"_s, u"mnuDiscard"_s, &forSongBookInfo::mnuDiscard_Click);
     add(u"Close"_s, u"mnuAction"_s, &forSongBookInfo::mnuAction_Click);
-    setFixedSize(Twips::toPixels(WidthTw), Twips::toPixels(HeightTw) - menuBar()->sizeHint().height());
+
+    // Wider, the book names get half the extra width and the right column moves over and takes the rest.
+    const int menu = menuBar()->sizeHint().height();
+    const QSize classic(Twips::toPixels(WidthTw), Twips::toPixels(HeightTw) - menu);
+    auto* anchors = new AnchorLayout(area, this);
+    anchors->setClassicSize(classic - QSize(0, menu));
+    for (int i = 0; i < 3; ++i) {
+        anchors->add(fraSongInfo[i], {0, 0, 0.5, 0});
+        auto* inFrame = new AnchorLayout(fraSongInfo[i], this);
+        inFrame->setClassicSize(fraSongInfo[i]->size());
+        inFrame->addLine(txtName[i]);
+    }
+    for (QWidget* w : {chkTrackSong, chkKey, chkKeyProjector})
+        anchors->add(w, AnchorLayout::Fixed);
+    for (QWidget* w : {static_cast<QWidget*>(cmdView), static_cast<QWidget*>(cmdReport)})
+        anchors->add(w, AnchorLayout::Fixed);
+    anchors->add(chkSongNum, {0.5, 0, 0, 0});
+    anchors->add(fraBook, {0.5, 0, 0, 0});
+    anchors->add(lblNotes, {0.5, 0, 0.5, 1});
+    resize(classic);
+    anchors->relayout();
 }
 
 void forSongBookInfo::Form_Load(const QPoint& topLeft)

@@ -9,6 +9,7 @@
 #include "songs/SongText.h"
 #include "songs/modSongBook.h"
 #include "songs/widgets/forChords.h"
+#include "ui/AnchorLayout.h"
 #include "ui/WidgetHelpers.h"
 
 #include <QApplication>
@@ -50,7 +51,7 @@ QPlainTextEdit* songBox(QWidget* parent, const QString& name)
 } // namespace
 
 forUpdate::forUpdate(modSongBook& book, DataFolders& folders, UserMessages& messages, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint)
     , m_book(book)
     , m_messages(messages)
     , m_manager(book, folders, messages)
@@ -151,8 +152,31 @@ void forUpdate::buildControls()
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    const QSize size(Twips::toPixels(WidthTw), Twips::toPixels(HeightTw));
-    setFixedSize(size.width(), size.height() - menuBar()->sizeHint().height());
+    // The titles take a third of any extra width, the song boxes the rest and all extra height.
+    const int menu = menuBar()->sizeHint().height();
+    const QSize classic(Twips::toPixels(WidthTw), Twips::toPixels(HeightTw) - menu);
+    auto* anchors = new AnchorLayout(area, this);
+    anchors->setClassicSize(classic - QSize(0, menu));
+    constexpr double titles = 1.0 / 3, song = 1 - titles;
+    anchors->add(lblSongBook[6], AnchorLayout::Fixed);
+    anchors->add(lstTitle, {0, 0, titles, 1});
+    anchors->add(lblSongBook[4], {titles, 0, song, 0});
+    anchors->addLine(txtTitle, {titles, 0, song, 0});
+    for (int b = 0; b < 3; ++b) {
+        anchors->add(lblSongBook[b], {titles, 0, 0, 0});
+        anchors->addLine(txtNum[b], {titles, 0, 0, 0});
+    }
+    anchors->add(lblSongBook[3], {titles, 0, 0, 0});
+    anchors->addLine(txtKey, {titles, 0, 0, 0});
+    anchors->add(cmdKeyHelp, {titles, 0, 0, 0});
+    anchors->add(cmdSave[0], AnchorLayout::Right);
+    anchors->add(cmdSave[1], AnchorLayout::Right);
+    anchors->add(lblSongBook[5], {titles, 0, song, 0});
+    anchors->add(txtSong, {titles, 0, song, 0.6});
+    anchors->add(lblChorus, {titles, 0.6, song, 0});
+    anchors->add(txtChorus, {titles, 0.6, song, 0.4});
+    resize(classic);
+    anchors->relayout();
     ResetForm();
 }
 
