@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QPalette>
 #include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
+
+#include <algorithm>
 
 // Gives a new control its object name, which is also its handle in tests and in the colour rules.
 template <typename T> T* named(T* w, const QString& name)
@@ -74,9 +77,20 @@ inline int leftBesideConsole(const QRect& console, int otherWidth, int ownWidth,
     return console.left() + console.width() + otherWidth;
 }
 
-// Takes the console's top and height and the left edge above.
+// Takes the console's top and height and the left edge above. Beside a maximised console (the window's parent)
+// there is no room on its monitor, and past it may lie the projector: the window stands inside the console's
+// monitor instead, at the edge it would have been beside.
 inline void placeBesideConsole(QWidget* window, const QRect& console, int otherWidth, bool singleMonitorMode)
 {
-    window->setFixedHeight(console.height());
-    window->move(leftBesideConsole(console, otherWidth, window->width(), singleMonitorMode), console.top());
+    const QWidget* owner = window->parentWidget();
+    const QScreen* screen = owner && (owner->isMaximized() || owner->isFullScreen()) ? owner->screen() : nullptr;
+    if (!screen) {
+        window->setFixedHeight(console.height());
+        window->move(leftBesideConsole(console, otherWidth, window->width(), singleMonitorMode), console.top());
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    window->setFixedHeight(std::min(console.height(), room.height()));
+    const int left = singleMonitorMode ? room.left() + otherWidth : room.right() + 1 - otherWidth - window->width();
+    window->move(left, std::max(console.top(), room.top()));
 }

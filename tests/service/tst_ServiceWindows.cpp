@@ -101,6 +101,7 @@ private slots:
     void menuItemAndKeyOpenIt();
     void besideTheKeystrokesWindow_data();
     void besideTheKeystrokesWindow();
+    void insideTheMonitorOfAMaximisedConsole();
     void rangeOverChaptersAndDisplayText();
     void pdfAndPicturesStepLikeVerses();
     void pictureGoneAtServiceTime();
@@ -473,6 +474,27 @@ void tst_ServiceWindows::besideTheKeystrokesWindow()
     QCOMPARE(service.left(), next.left() + next.width());
     QCOMPARE(service.top(), console.frameGeometry().top());
     QCOMPARE(s.window().height(), console.frameGeometry().height());
+}
+
+// Beside a maximised console there is no room on its monitor (and past it may be the projector): the service
+// order and the Keystrokes window stand inside the console's monitor, neither over the other.
+void tst_ServiceWindows::insideTheMonitorOfAMaximisedConsole()
+{
+    ServiceFixture s;
+    writeFile(s.f.folders.ProgramDataFolder + forKeys::KeysFile, "Keys\r\n  Page Down  next step\r\n");
+    forControl& console = *s.f.console;
+    console.showMaximized();
+    QApplication::processEvents();
+    QVERIFY(console.isMaximized());
+    console.toggleKeystrokes();
+    s.service->toggle();
+    QApplication::processEvents();
+    const QRect room = console.screen()->availableGeometry();
+    const QRect service = s.window().frameGeometry();
+    const QRect keys = console.keystrokesWindow()->frameGeometry();
+    QVERIFY2(room.contains(service), qPrintable(u"service order at %1,%2"_s.arg(service.left()).arg(service.top())));
+    QVERIFY2(room.contains(keys), qPrintable(u"keys at %1,%2"_s.arg(keys.left()).arg(keys.top())));
+    QVERIFY(!service.intersects(keys));
 }
 
 void tst_ServiceWindows::rangeOverChaptersAndDisplayText()
