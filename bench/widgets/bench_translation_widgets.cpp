@@ -55,14 +55,14 @@ Shipped& shipped()
 }
 
 // The navigation on Esther 8:9 (the longest verse) shown in WEB, with RV1909 beside it when asked, and a
-// 1920 × 1080 projection laying the two out one above the other or side by side.
+// 16:9 projection (1080 lines unless told) laying the two out one above the other or side by side.
 struct Scene {
     ScriptureNavigation nav {shipped().bible};
     ScreenSettings settings;
     ProjectionState projectionState;
     SilentMessages messages;
     ProjectionLayout layout {settings, projectionState, &ProjectionText::measure, messages};
-    Scene(bool second, bool sideBySide)
+    Scene(bool second, bool sideBySide, int height = 1080)
     {
         nav.setTranslations(shipped().translations.get());
         nav.fillBookList();
@@ -75,7 +75,7 @@ struct Scene {
             nav.setSecondTranslation(u"RV1909"_s);
         nav.pressShowVerse();
         settings.ComputerScreen = {0, 0, 1920, 1080};
-        settings.ProjectorScreen = {1920, 0, 1920, 1080};
+        settings.ProjectorScreen = {1920, 0, height * 16 / 9, height};
         settings.TwoTranslationsSideBySide = sideBySide;
         projectionState.hooks.activePanel = [] { return Panel::Scripture; };
         layout.Form_Load();
@@ -96,12 +96,14 @@ bool ready(benchmark::State& state)
     return false;
 }
 
-// Argument 0: WEB alone; 1: WEB and RV1909 one above the other; 2: the two side by side.
+// First argument 0: WEB alone; 1: WEB and RV1909 one above the other; 2: the two side by side. Second: the
+// projector's lines. At 1080 lines the verse alone fits at the base size with one measuring while the pair
+// needs the shrinking steps; at 720 both shrink.
 void BM_UpdateText_Translations(benchmark::State& state)
 {
     if (!ready(state))
         return;
-    Scene scene(state.range(0) > 0, state.range(0) == 2);
+    Scene scene(state.range(0) > 0, state.range(0) == 2, int(state.range(1)));
     for (auto _ : state) {
         scene.show();
         double fitted = scene.layout.picture.lblText[0].font.size;
@@ -109,7 +111,7 @@ void BM_UpdateText_Translations(benchmark::State& state)
     }
     state.counters["fitted_pt"] = scene.layout.picture.lblText[0].font.size;
 }
-BENCHMARK(BM_UpdateText_Translations)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateText_Translations)->ArgsProduct({{0, 1, 2}, {1080, 720}})->Unit(benchmark::kMicrosecond);
 
 // The shown verse switched between WEB and the King James text, to the new text fitted on the projection.
 // Argument 0: alone; 1: RV1909 shown with it one above the other; 2: side by side.

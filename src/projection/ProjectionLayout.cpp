@@ -247,23 +247,22 @@ void ProjectionLayout::updateTextBody(QString& title, QString& text, int Alignme
                 placeText(picture.lblColumn, QString(), m_settings.LeftOffset, 0, size, 0);
                 picture.lblText[0].height = picture.lblText[1].height = extent.height;
             } else {
-                // Each translation in its half, a gap between; the smaller of the two sizes serves both so that
-                // they read as a pair and neither overflows.
+                // Each translation in its half, a gap between, both at one size so that they read as a pair and
+                // neither overflows.
                 const double gap = std::round(TextWidth / 20.0);
                 const double half = std::floor((TextWidth - gap) / 2);
+                // The right column starts where the left one ended: the size it reaches serves both.
                 TextExtent leftExtent;
                 TextExtent rightExtent;
                 const double leftSize = AdjustFontSize(
                     left, base, room, half, picture.lblText[0].font, m_measure, &m_messages, &leftExtent);
-                const double rightSize = AdjustFontSize(
-                    right, base, room, half, picture.lblColumn[0].font, m_measure, &m_messages, &rightExtent);
-                const double size = std::min(leftSize, rightSize);
-                FontSpec font = picture.lblText[0].font;
+                FontSpec font = picture.lblColumn[0].font;
+                font.size = leftSize;
+                const double size
+                    = AdjustFontSize(right, leftSize, room, half, font, m_measure, &m_messages, &rightExtent);
                 font.size = size;
-                if (leftSize != size)
+                if (size != leftSize)
                     leftExtent = m_measure(left, font, half);
-                if (rightSize != size)
-                    rightExtent = m_measure(right, font, half);
                 const double tallest = std::max(leftExtent.height, rightExtent.height);
                 const double lowered = m_settings.VerticalAlignment == 1 ? std::max(0.0, (room - tallest) / 2) : 0;
                 placeText(picture.lblText, left, m_settings.LeftOffset, half, size, lowered);
