@@ -60,9 +60,24 @@ SHIPPED = {
         "shifted": [("Num", 12), ("Num", 29), ("1Sam", 23), ("Hos", 11), ("Jonah", 1)],
         # single verses under the key before theirs (the verse before holds both texts);
         "moved": {"2Chr.33.25": "2Chr.33.24", "2Chr.33.24": None, "2Cor.13.14": "2Cor.13.13", "2Cor.13.13": None},
-        # chapters whose numbering has not been matched: their verses are left missing rather than
-        # shown under the wrong number.
-        "unaligned": [("Job", 39), ("Job", 40)],
+        # runs of verses under other numbers (King James key, module key, count): Job 38:39-41 and
+        # 39:1-26 are the module's 39:1-29, Job 40:6-24 its 40:1-19;
+        "renumbered": [("Job.38.39", "Job.39.1", 3), ("Job.39.1", "Job.39.4", 26), ("Job.40.6", "Job.40.1", 19)],
+        # and one module verse holding several King James ones, cut where each begins (checked against
+        # the King James text; a beginning not found stops the build rather than misplace a verse).
+        "split": {
+            "Job.39.30": [
+                ("Job.39.27", "¿Se remonta el águila"),
+                ("Job.39.28", "Ella habita"),
+                ("Job.39.29", "Desde allí acecha"),
+                ("Job.39.30", "Sus pollos chupan"),
+                ("Job.40.1", "A más de eso respondió"),
+                ("Job.40.2", "¿Es sabiduría contender"),
+                ("Job.40.3", "Y respondió Job"),
+                ("Job.40.4", "He aquí que yo soy vil"),
+                ("Job.40.5", "Una vez hablé"),
+            ],
+        },
     },
 }
 
@@ -115,9 +130,24 @@ def realign(info, verses, scheme, books):
             verses["%s.%d.%d" % (osis, n + 1, v)] = original.get("%s.%d.%d" % (osis, n + 1, v + 1), "")
     for target, source in info.get("moved", {}).items():
         verses[target] = original.get(source, "") if source else ""
-    for osis, n in info.get("unaligned", []):
-        for v in range(1, scheme[books[osis] - 1][n - 1] + 1):
-            verses["%s.%d.%d" % (osis, n, v)] = ""
+    for target, source, count in info.get("renumbered", []):
+        book, chapter, verse = target.split(".")
+        s_book, s_chapter, s_verse = source.split(".")
+        for k in range(count):
+            verses["%s.%s.%d" % (book, chapter, int(verse) + k)] = original.get(
+                "%s.%s.%d" % (s_book, s_chapter, int(s_verse) + k), ""
+            )
+    for source, parts in info.get("split", {}).items():
+        text = original.get(source, "")
+        starts = []
+        for target, beginning in parts:
+            at = text.find(beginning, starts[-1] if starts else 0)
+            if at < 0:
+                raise SystemExit("%s: \"%s\" not found; the verse split needs checking" % (source, beginning))
+            starts.append(at)
+        for k, (target, _) in enumerate(parts):
+            end = starts[k + 1] if k + 1 < len(parts) else len(text)
+            verses[target] = text[starts[k]:end].strip()
 
 
 def build(abbreviation, info, osis_path):

@@ -108,6 +108,9 @@ inline const SettingKey<bool> UseTransitionToBlank {
     SettingsSection::Display, QStringLiteral("Use Transition To Blank"), false};
 inline const SettingKey<bool> DisplaySongNumbers {
     SettingsSection::Display, QStringLiteral("Display Song Numbers"), false};
+// Two translations of a verse in two columns instead of one above the other.
+inline const SettingKey<bool> TwoTranslationsSideBySide {
+    SettingsSection::Display, QStringLiteral("Two Translations Side By Side"), false};
 inline const SettingKey<QString> BackgroundFile {SettingsSection::Background, QStringLiteral("File"), QString()};
 inline const SettingKey<int> BackgroundColor {SettingsSection::Background, QStringLiteral("Custom Color"), 0};
 // How a picture of another shape covers the screen: "Fill" (cropped), "Fit" (whole, with bands) or "Stretch".

@@ -17,6 +17,9 @@ struct ProjectedText {
     // A song's numbers in books 1..3 ("---" where it has none), for the boxes beside its title; empty for
     // every other kind.
     std::array<QString, 3> songNumbers {};
+    // Two translations of a verse, each headed by its abbreviation, for the side-by-side layout; text holds
+    // them one above the other for the stacked one. Empty for every other content.
+    std::array<QString, 2> columns {};
 };
 
 // Content kinds of ProjectionChange, with their classic numbers.

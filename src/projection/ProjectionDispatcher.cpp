@@ -85,7 +85,8 @@ void ProjectionDispatcher::ProjectionChange(int part, ContentKind kind)
                 m_layout->ClearScreen(); // a slide covers the screen: no text over it
             } else {
                 m_layout->picture.imageVisible = m_settings.AutoLoadImage;
-                m_layout->UpdateText(content.title, content.text, content.alignment, content.songNumbers);
+                m_layout->UpdateText(
+                    content.title, content.text, content.alignment, content.songNumbers, content.columns);
             }
         }
         if (m_slides)

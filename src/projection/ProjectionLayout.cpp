@@ -71,6 +71,7 @@ void ProjectionLayout::applyFonts()
         picture.lblSong[i].font = {f.Name, base, f.Bold, false};
         picture.lblTitle[i].font = {f.Name, base, f.Bold, f.TitleItalic};
         picture.lblText[i].font = {f.Name, base, f.Bold, f.Italic};
+        picture.lblColumn[i].font = picture.lblText[i].font;
     }
 }
 
@@ -96,6 +97,8 @@ void ProjectionLayout::SetFontColor()
     picture.lblText[0].foreColor = f.Color;
     picture.lblTitle[1].foreColor = f.ShadowColor;
     picture.lblText[1].foreColor = f.ShadowColor;
+    picture.lblColumn[0].foreColor = f.Color;
+    picture.lblColumn[1].foreColor = f.ShadowColor;
     for (int i = 0; i < 2; ++i) {
         picture.lblSong[i].foreColor = m_settings.BookForeColor[i + 1];
         picture.lblSong[i].backColor = m_settings.BookBackColor[i + 1];
@@ -137,14 +140,17 @@ void ProjectionLayout::Refit()
     QString title = titled ? picture.lblTitle[0].caption : QString();
     QString text = texted ? picture.lblText[0].caption : QString();
     picture.lblText[0].caption.clear(); // fitted again although it did not change
-    UpdateText(title, text, picture.lblText[0].alignment, m_songNumbers);
+    picture.lblColumn[0].caption.clear();
+    // With columns the left one stands in for the text: the columns are what is fitted again.
+    const std::array<QString, 2> columns = m_columns;
+    UpdateText(title, text, picture.lblText[0].alignment, m_songNumbers, columns);
 }
 
-void ProjectionLayout::UpdateText(
-    QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers)
+void ProjectionLayout::UpdateText(QString& title, QString& text, int Alignment,
+    const std::array<QString, 3>& songNumbers, const std::array<QString, 2>& columns)
 {
     try {
-        updateTextBody(title, text, Alignment, songNumbers);
+        updateTextBody(title, text, Alignment, songNumbers, columns);
     } catch (const std::exception& error) {
         const auto* own = dynamic_cast<const VersalumError*>(&error);
         m_messages.show(UserMessages::Icon::Information,
@@ -156,13 +162,16 @@ void ProjectionLayout::UpdateText(
     }
 }
 
-void ProjectionLayout::updateTextBody(
-    QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers)
+void ProjectionLayout::updateTextBody(QString& title, QString& text, int Alignment,
+    const std::array<QString, 3>& songNumbers, const std::array<QString, 2>& columns)
 {
     const ProjectionFontSettings& f = m_settings.ProjectionFont;
     const Panel panel = m_state.activePanel();
     const double base = baseFontSize();
     m_songNumbers = songNumbers;
+    m_columns = columns;
+    const bool sideBySide
+        = m_settings.TwoTranslationsSideBySide && !columns[0].isEmpty() && !columns[1].isEmpty() && !text.isEmpty();
     SetTextSizes();
     picture.imageFit = m_settings.BackgroundFit;
 
@@ -210,38 +219,68 @@ void ProjectionLayout::updateTextBody(
         text = TypographicQuotes(text);
         if (panel == Panel::Song)
             text = SongPanelCleanup(text);
-        if (picture.lblText[0].caption != text || m_state.textWindowOpen()) {
+        const QString left = sideBySide ? TypographicQuotes(columns[0]) : text;
+        const QString right = sideBySide ? TypographicQuotes(columns[1]) : QString();
+        // Two columns are always fitted again: the widths SetTextSizes gave back are the whole line's.
+        const bool columnsChanged = sideBySide || picture.lblColumn[0].visible;
+        if (picture.lblText[0].caption != left || columnsChanged || m_state.textWindowOpen()) {
             const double titleBand = title.isEmpty() ? 0 : TitleHeight;
             // Centred across when the settings ask for it, else as the content asks (a message can be centred).
             const int across = m_settings.TextAlignment == 2 ? 2 : Alignment;
-            for (int i = 0; i < 2; ++i) {
-                ProjectionLabel& label = picture.lblText[i];
-                label.top = m_settings.TopOffset + titleBand + i * f.ShadowOffset;
-                label.height = formHeight - label.top - m_settings.BottomOffset;
-                label.alignment = across;
+            for (auto* labels : {&picture.lblText, &picture.lblColumn}) {
+                for (int i = 0; i < 2; ++i) {
+                    ProjectionLabel& label = (*labels)[i];
+                    label.top = m_settings.TopOffset + titleBand + i * f.ShadowOffset;
+                    label.height = formHeight - label.top - m_settings.BottomOffset;
+                    label.alignment = across;
+                }
             }
             const double room = picture.lblText[0].height;
-            TextExtent extent;
-            const double size
-                = AdjustFontSize(text, base, room, TextWidth, picture.lblText[0].font, m_measure, &m_messages, &extent);
-            // In the middle: the free height is shared above and below the text.
-            const double lowered = m_settings.VerticalAlignment == 1 ? std::max(0.0, (room - extent.height) / 2) : 0;
-            for (int i = 0; i < 2; ++i) {
-                ProjectionLabel& label = picture.lblText[i];
-                label.font.size = size;
-                label.caption = text;
-                label.width = TextWidth;
-                label.top += lowered;
-                label.height = extent.height; // the label takes the height its wrapped text needs
-                label.left = m_settings.LeftOffset + i * f.ShadowOffset;
+            if (!sideBySide) {
+                TextExtent extent;
+                const double size = AdjustFontSize(
+                    text, base, room, TextWidth, picture.lblText[0].font, m_measure, &m_messages, &extent);
+                // In the middle: the free height is shared above and below the text.
+                const double lowered
+                    = m_settings.VerticalAlignment == 1 ? std::max(0.0, (room - extent.height) / 2) : 0;
+                placeText(picture.lblText, text, m_settings.LeftOffset, TextWidth, size, lowered);
+                placeText(picture.lblColumn, QString(), m_settings.LeftOffset, 0, size, 0);
+                picture.lblText[0].height = picture.lblText[1].height = extent.height;
+            } else {
+                // Each translation in its half, a gap between, both at one size so that they read as a pair and
+                // neither overflows.
+                const double gap = std::round(TextWidth / 20.0);
+                const double half = std::floor((TextWidth - gap) / 2);
+                // The right column starts where the left one ended: the size it reaches serves both.
+                TextExtent leftExtent;
+                TextExtent rightExtent;
+                const double leftSize = AdjustFontSize(
+                    left, base, room, half, picture.lblText[0].font, m_measure, &m_messages, &leftExtent);
+                FontSpec font = picture.lblColumn[0].font;
+                font.size = leftSize;
+                const double size
+                    = AdjustFontSize(right, leftSize, room, half, font, m_measure, &m_messages, &rightExtent);
+                font.size = size;
+                if (size != leftSize)
+                    leftExtent = m_measure(left, font, half);
+                const double tallest = std::max(leftExtent.height, rightExtent.height);
+                const double lowered = m_settings.VerticalAlignment == 1 ? std::max(0.0, (room - tallest) / 2) : 0;
+                placeText(picture.lblText, left, m_settings.LeftOffset, half, size, lowered);
+                placeText(picture.lblColumn, right, m_settings.LeftOffset + half + gap, half, size, lowered);
+                picture.lblText[0].height = picture.lblText[1].height = leftExtent.height;
+                picture.lblColumn[0].height = picture.lblColumn[1].height = rightExtent.height;
             }
         }
         picture.lblText[0].visible = true;
         picture.lblText[1].visible = f.DropShadow;
+        picture.lblColumn[0].visible = sideBySide;
+        picture.lblColumn[1].visible = sideBySide && f.DropShadow;
     } else {
-        for (ProjectionLabel& label : picture.lblText) {
-            label.height = 0;
-            label.visible = false;
+        for (auto* labels : {&picture.lblText, &picture.lblColumn}) {
+            for (ProjectionLabel& label : *labels) {
+                label.height = 0;
+                label.visible = false;
+            }
         }
     }
 
@@ -250,6 +289,20 @@ void ProjectionLayout::updateTextBody(
     } else {
         for (ProjectionLabel& song : picture.lblSong)
             song.visible = song.caption != NoSongNumber && m_settings.DisplaySongNumbers;
+    }
+}
+
+void ProjectionLayout::placeText(std::array<ProjectionLabel, 2>& labels, const QString& caption, double left,
+    double width, double size, double lowered)
+{
+    const int shadow = m_settings.ProjectionFont.ShadowOffset;
+    for (int i = 0; i < 2; ++i) {
+        ProjectionLabel& label = labels[i];
+        label.font.size = size;
+        label.caption = caption;
+        label.width = width;
+        label.top += lowered;
+        label.left = left + i * shadow;
     }
 }
 
@@ -318,6 +371,8 @@ void ProjectionLayout::ClearScreen()
         picture.lblSong[i].caption.clear();
         picture.lblTitle[i].caption.clear();
         picture.lblText[i].caption.clear();
+        picture.lblColumn[i].caption.clear();
+        picture.lblColumn[i].visible = false;
         picture.lblSong[i].visible = false;
     }
 }
@@ -327,6 +382,8 @@ void ProjectionLayout::HideAllLabels()
     for (int i = 0; i < 2; ++i) {
         picture.lblTitle[i].caption.clear();
         picture.lblText[i].caption.clear();
+        picture.lblColumn[i].caption.clear();
+        picture.lblColumn[i].visible = false;
         picture.lblSong[i].visible = false;
         picture.lblSong[i].caption.clear();
     }

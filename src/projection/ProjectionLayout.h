@@ -33,6 +33,8 @@ struct ProjectionPicture {
     std::array<ProjectionLabel, 2> lblSong;
     std::array<ProjectionLabel, 2> lblTitle;
     std::array<ProjectionLabel, 2> lblText;
+    // The right-hand column when two translations stand side by side (lblText is then the left one).
+    std::array<ProjectionLabel, 2> lblColumn;
     int backColor = 0;
     bool imageVisible = false;
     QString imageFile;
@@ -94,8 +96,10 @@ public:
     void SetFontColor();
     void SetTextSizes();
     // Fits and shows a title and a text; both are given back with typographic quotes. A song's title has its
-    // numbers in books 1..3 beside it.
-    void UpdateText(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers = {});
+    // numbers in books 1..3 beside it. With two columns (two translations) and the side-by-side setting, the
+    // columns are shown in place of the text, both at the one size at which each fits its half.
+    void UpdateText(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers = {},
+        const std::array<QString, 2>& columns = {});
     void ClearScreen();
     // The projector changed size while the window was up: the window takes the new rectangle and what it
     // shows is fitted again to the new width.
@@ -123,7 +127,11 @@ public:
 
 private:
     void applyFonts();
-    void updateTextBody(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers);
+    void updateTextBody(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers,
+        const std::array<QString, 2>& columns);
+    // Places the text (the title's band above it) with the size, extent and widths the fit found.
+    void placeText(std::array<ProjectionLabel, 2>& labels, const QString& caption, double left, double width,
+        double size, double lowered);
     void placeSongNumbers(double titleSize, const std::array<QString, 3>& songNumbers);
     double baseFontSize() const;
 
@@ -132,4 +140,5 @@ private:
     TextMeasure m_measure;
     UserMessages& m_messages;
     std::array<QString, 3> m_songNumbers; // of the title shown, for Refit
+    std::array<QString, 2> m_columns; // of the text shown, for Refit
 };

@@ -206,10 +206,13 @@ void ScreenSettings::ReadScreenColors(const SettingsStore& store)
     ProjectionBackColor = ResetAllMode ? Settings::BackgroundColor.defaultValue : Settings::BackgroundColor.read(store);
     BackgroundFit = BackgroundPictures::fitFromText(
         ResetAllMode ? Settings::PictureFit.defaultValue : Settings::PictureFit.read(store));
+    TwoTranslationsSideBySide = ResetAllMode ? Settings::TwoTranslationsSideBySide.defaultValue
+                                             : Settings::TwoTranslationsSideBySide.read(store);
 }
 
 void ScreenSettings::SaveScreenColors(SettingsStore& store) const
 {
     Settings::BackgroundColor.write(store, ProjectionBackColor);
     Settings::PictureFit.write(store, BackgroundPictures::fitText(BackgroundFit));
+    Settings::TwoTranslationsSideBySide.write(store, TwoTranslationsSideBySide);
 }

@@ -52,6 +52,8 @@ public:
 
     QString BackgroundFile;
     BackgroundPictures::PictureFit BackgroundFit = BackgroundPictures::PictureFit::Fill;
+    // Two translations of a verse stand side by side (else one above the other).
+    bool TwoTranslationsSideBySide = false;
     bool AutoLoadImage = Settings::AutoLoadImage.defaultValue;
     int FadeInterval = 2; // × 25 ms between fade steps
     int FadeSteps = 10; // opacity percent removed per step

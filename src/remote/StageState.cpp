@@ -173,10 +173,11 @@ std::optional<StagePart> StageState::nextVerse() const
     int book = nav->CurrentBook;
     int chapter = nav->CurrentChapter;
     int verse = nav->CurrentVerse;
+    // In the chosen translation's numbering and text (with the second one under it), as the screen will show it.
     if (nav->ScriptureShown) {
-        if (verse < bible->verseCount(book, chapter)) {
+        if (verse < nav->verseCountOf(book, chapter)) {
             ++verse;
-        } else if (chapter < bible->chapterCount(book)) {
+        } else if (chapter < nav->chapterCountOf(book)) {
             ++chapter, verse = 1;
         } else if (book < bible->bookCount()) {
             ++book, chapter = 1, verse = 1;
@@ -184,11 +185,14 @@ std::optional<StagePart> StageState::nextVerse() const
             return std::nullopt;
         }
     }
-    if (book > modBible::MaxBooks || verse > bible->verseCount(book, chapter))
+    if (book > modBible::MaxBooks || verse > nav->verseCountOf(book, chapter))
         return std::nullopt;
     const QString reference
         = bible->BookRecords[size_t(book)].Name + u' ' + QString::number(chapter) + u':' + QString::number(verse);
-    return StagePart {reference, reference, bible->verseText(book, chapter, verse)};
+    QString text = nav->verseTextOf(book, chapter, verse);
+    if (!nav->secondTranslation().isEmpty())
+        text += u"\r\n\r\n"_s + nav->secondTextOf(book, chapter, verse);
+    return StagePart {reference, reference, text};
 }
 
 // The rotation's next step: after the last item, the first. The information module reads its title and text

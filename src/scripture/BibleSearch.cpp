@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -115,6 +116,139 @@ template <typename OnWord> void forEachWord(QByteArrayView line, std::string& fo
     }
 }
 
+// A character of a UTF-8 text (Greek, Cyrillic, Korean...) folded for the search: the first 256 as the
+// Windows-1252 text folds them, the rest to lower case without accents (the base letter of a canonical
+// decomposition whose other parts are combining marks; a Korean syllable stays whole).
+struct WideFold {
+    CharKind kind = CharKind::Separator;
+    char16_t folded = 0;
+};
+
+WideFold foldWideOne(char16_t code)
+{
+    const QChar c(code);
+    if (code < 256) {
+        const auto [kind, byte] = foldChar(c);
+        if (kind != CharKind::Word)
+            return {kind, 0};
+        return {kind, byte >= 0 ? LineTable::decodeTable()[byte] : code};
+    }
+    if (c.isSurrogate())
+        return {CharKind::Word, code}; // beyond the first plane: kept as written
+    if (c.isSpace())
+        return {CharKind::Separator, 0};
+    const QString stripped = StripPunc(QString(c.toLower()));
+    if (stripped.isEmpty())
+        return {CharKind::Dropped, 0};
+    QChar base = stripped.size() == 1 ? stripped[0] : c;
+    while (base.decompositionTag() == QChar::Canonical) {
+        const QString parts = base.decomposition();
+        if (parts.isEmpty() || !std::all_of(parts.begin() + 1, parts.end(), [](QChar part) { return part.isMark(); }))
+            break;
+        base = parts[0];
+    }
+    base = base.toCaseFolded(); // final sigma meets sigma
+    if (base.isLetterOrNumber())
+        return {CharKind::Word, base.unicode()};
+    // A combining mark typed apart joins its letter, as punctuation inside a word does.
+    return {base.isMark() ? CharKind::Dropped : CharKind::Separator, 0};
+}
+
+WideFold foldWide(char16_t code)
+{
+    // The whole first plane is folded once, on the first search of a UTF-8 text.
+    static const std::vector<WideFold> table = [] {
+        std::vector<WideFold> t(65536);
+        for (size_t k = 0; k < t.size(); ++k)
+            t[k] = foldWideOne(char16_t(k));
+        return t;
+    }();
+    return table[code];
+}
+
+void appendUtf8(std::string& out, char32_t code)
+{
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+// One character of UTF-8 at i: its code point and length in bytes (a broken sequence reads as U+FFFD, one
+// byte long, so a damaged line still ends).
+std::pair<char32_t, qsizetype> decodeUtf8(QByteArrayView line, qsizetype i)
+{
+    const uchar lead = uchar(line[i]);
+    const qsizetype length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > line.size())
+        return {0xFFFD, 1};
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (qsizetype k = 1; k < length; ++k) {
+        const uchar next = uchar(line[i + k]);
+        if ((next & 0xC0) != 0x80)
+            return {0xFFFD, 1};
+        code = (code << 6) | (next & 0x3F);
+    }
+    return {code, length};
+}
+
+// forEachWord for a UTF-8 text: words folded to UTF-8, start and length in characters (UTF-16 units) of
+// the decoded text.
+template <typename OnWord> void forEachWordUtf8(QByteArrayView line, std::string& folded, OnWord&& onWord)
+{
+    qsizetype start = -1, end = -1, unit = 0;
+    folded.clear();
+    for (qsizetype i = 0; i <= line.size();) {
+        WideFold f;
+        qsizetype bytes = 1;
+        int units = 1;
+        if (i < line.size()) {
+            char32_t code = 0;
+            std::tie(code, bytes) = decodeUtf8(line, i);
+            if (code >= 0x10000) {
+                f = {CharKind::Word, 0};
+                units = 2;
+            } else {
+                f = foldWide(char16_t(code));
+            }
+            if (f.kind == CharKind::Word && units == 1)
+                code = f.folded;
+            if (f.kind == CharKind::Word) {
+                if (start < 0)
+                    start = unit;
+                end = unit + units;
+                appendUtf8(folded, code);
+            }
+        }
+        if (f.kind == CharKind::Separator && start >= 0) {
+            onWord(start, end - start, std::string_view(folded));
+            folded.clear();
+            start = -1;
+        }
+        unit += units;
+        i += bytes;
+    }
+}
+
+template <typename OnWord> void eachWord(bool utf8, QByteArrayView line, std::string& folded, OnWord&& onWord)
+{
+    if (utf8)
+        forEachWordUtf8(line, folded, onWord);
+    else
+        forEachWord(line, folded, onWord);
+}
+
 struct TransparentHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
@@ -163,7 +297,10 @@ struct BibleQuery {
     };
     std::vector<Term> terms;
 
-    explicit BibleQuery(const QString& text)
+    bool utf8 = false; // words folded to UTF-8 for a UTF-8 text, else to Windows-1252 bytes
+
+    explicit BibleQuery(const QString& text, bool utf8Text = false)
+        : utf8(utf8Text)
     {
         // Accents typed as combining marks join their letters first.
         const bool combining = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x300; });
@@ -208,6 +345,17 @@ struct BibleQuery {
             terms.push_back(std::move(term));
             term = {};
         };
+        if (utf8) {
+            for (char32_t code : raw.toUcs4()) {
+                const WideFold f = code >= 0x10000 ? WideFold {CharKind::Word, 0} : foldWide(char16_t(code));
+                if (f.kind == CharKind::Word)
+                    appendUtf8(term.word, code >= 0x10000 ? code : f.folded);
+                else if (f.kind == CharKind::Separator)
+                    finish(false);
+            }
+            finish(true);
+            return;
+        }
         for (QChar c : std::as_const(raw)) {
             const auto [kind, b] = foldChar(c);
             if (kind == CharKind::Word) {
@@ -311,6 +459,7 @@ namespace {
 
 std::unique_ptr<BibleSearch::Index> buildFrom(const modBible& bible, const LineTable& texts, std::stop_token stop)
 {
+    const bool utf8 = texts.utf8();
     auto index = std::make_unique<BibleSearch::Index>();
     std::unordered_map<std::string, quint32, TransparentHash, std::equal_to<>> ids;
     ids.reserve(16384);
@@ -323,7 +472,7 @@ std::unique_ptr<BibleSearch::Index> buildFrom(const modBible& bible, const LineT
         if ((v & 1023) == 0 && stop.stop_requested())
             return nullptr;
         quint32 position = 0;
-        forEachWord(texts.bytes(v), folded, [&](qsizetype, qsizetype, std::string_view word) {
+        eachWord(utf8, texts.bytes(v), folded, [&](qsizetype, qsizetype, std::string_view word) {
             auto it = ids.find(word);
             if (it == ids.end()) {
                 it = ids.emplace(std::string(word), quint32(words.size())).first;
@@ -505,7 +654,7 @@ Matches matchByReading(const LineTable& texts, const BibleQuery& query, int firs
         for (auto& f : found)
             f.clear();
         quint32 position = 0;
-        forEachWord(texts.bytes(v), folded, [&](qsizetype, qsizetype, std::string_view word) {
+        eachWord(texts.utf8(), texts.bytes(v), folded, [&](qsizetype, qsizetype, std::string_view word) {
             for (size_t i = 0; i < terms.size(); ++i)
                 if (query.matches(terms[i], word))
                     found[i].push_back(pack(v, position));
@@ -526,12 +675,12 @@ Matches matchByReading(const LineTable& texts, const BibleQuery& query, int firs
 }
 
 // The canonical book a query word names through the quick-select abbreviations; 0 when none.
-int abbreviatedBook(const modBible& bible, const std::string& word)
+int abbreviatedBook(const modBible& bible, const std::string& word, bool utf8)
 {
     for (const BookAbbreviation& record : bible.BookAbbreviations) {
         if (record.ListPosition <= 0 || record.ListPosition > bible.bookCount())
             continue;
-        const BibleQuery abbreviation(record.Abbreviation);
+        const BibleQuery abbreviation(record.Abbreviation, utf8);
         if (abbreviation.terms.size() == 1 && abbreviation.terms[0].word == word)
             return bible.BookOrder[size_t(record.ListPosition)];
     }
@@ -543,7 +692,7 @@ int abbreviatedBook(const modBible& bible, const std::string& word)
 BibleSearchResult BibleSearch::run(const QString& text, int maxListed, bool useIndex) const
 {
     const Index* index = useIndex ? m_index.load(std::memory_order_acquire) : nullptr;
-    BibleQuery query(text);
+    BibleQuery query(text, m_texts.utf8());
     BibleSearchResult result;
     if (query.terms.empty())
         return result;
@@ -556,7 +705,7 @@ BibleSearchResult BibleSearch::run(const QString& text, int maxListed, bool useI
     const int whole = m_bible.totalVerses() + 1;
     Matches matches = matchIn(query, 1, whole);
     if (matches.total == 0 && query.terms.size() >= 2 && query.terms[0].loose) {
-        if (const int book = abbreviatedBook(m_bible, query.terms[0].word)) {
+        if (const int book = abbreviatedBook(m_bible, query.terms[0].word, query.utf8)) {
             BibleQuery narrowed = query;
             narrowed.terms.erase(narrowed.terms.begin());
             const auto [first, end] = m_bible.bookVerses(book);
@@ -599,12 +748,13 @@ void BibleSearch::markWords(const BibleSearchResult& result, BibleSearchHit& hit
         return;
     const BibleQuery& query = *result.query;
     std::string folded;
-    forEachWord(m_texts.bytes(hit.running), folded, [&](qsizetype start, qsizetype length, std::string_view word) {
-        for (const BibleQuery::Term& t : query.terms) {
-            if (query.matches(t, word)) {
-                hit.marks.emplace_back(int(start), int(length));
-                break;
+    eachWord(m_texts.utf8(), m_texts.bytes(hit.running), folded,
+        [&](qsizetype start, qsizetype length, std::string_view word) {
+            for (const BibleQuery::Term& t : query.terms) {
+                if (query.matches(t, word)) {
+                    hit.marks.emplace_back(int(start), int(length));
+                    break;
+                }
             }
-        }
-    });
+        });
 }

@@ -75,6 +75,17 @@ bool ScriptureNavigation::setSecondTranslation(const QString& abbreviation, QStr
     return true;
 }
 
+QString ScriptureNavigation::previewOf() const
+{
+    const QString place = QString::number(CurrentChapter) + u':' + QString::number(CurrentVerse);
+    if (m_second.isEmpty() || SecondVerseText.isEmpty())
+        return place + u" - "_s + VerseText;
+    // Both texts as the projection shows them, each named, so the operator sees what the screen will.
+    const QString first = m_translation.isEmpty() ? BibleTranslations::KjvAbbreviation : m_translation;
+    return place + u' ' + first + u" - "_s + VerseText + u"\n\n"_s + place + u' ' + m_second + u" - "_s
+        + SecondVerseText;
+}
+
 QString ScriptureNavigation::verseTextOf(int book, int chapter, int verse) const
 {
     if (isKjv(m_translation) || !m_translations)
@@ -95,6 +106,14 @@ QString ScriptureNavigation::secondTextOf(int book, int chapter, int verse) cons
     return text.isNull() ? missingText(m_second) : text;
 }
 
+int ScriptureNavigation::chapterCountOf(int book) const
+{
+    if (isKjv(m_translation) || !m_translations)
+        return m_bible.chapterCount(book);
+    const Translation* t = m_translations->translation(m_translation);
+    return t ? t->chapterCount(book) : m_bible.chapterCount(book);
+}
+
 int ScriptureNavigation::verseCountOf(int book, int chapter) const
 {
     if (isKjv(m_translation) || !m_translations)
@@ -108,6 +127,19 @@ void ScriptureNavigation::rereadVerses()
     if (m_chapterIndex < 0 || CurrentBook == 0)
         return;
     const int keep = m_verseIndex;
+    // Chapters only the new translation has (or only the old one had) join or leave the list; a chapter the
+    // new one lacks falls back to the book's last.
+    const int chapters = chapterCountOf(CurrentBook);
+    if (chapters != m_chapterEntries.size()) {
+        m_chapterEntries.clear();
+        for (int c = 1; c <= chapters; ++c)
+            m_chapterEntries.append(QString::number(c));
+        emit chapterListRebuilt();
+        m_chapterIndex = std::min(m_chapterIndex, chapters - 1);
+        if (m_chapterIndex < 0)
+            return;
+        CurrentChapter = m_chapterIndex + 1;
+    }
     m_verseEntries.clear();
     const int verses = verseCountOf(CurrentBook, CurrentChapter);
     for (int v = 1; v <= verses; ++v)
@@ -124,7 +156,7 @@ void ScriptureNavigation::rereadVerses()
     SecondVerseText = secondTextOf(CurrentBook, CurrentChapter, CurrentVerse);
     VerseMissing = !isKjv(m_translation) && m_translations
         && m_translations->verseText(m_translation, CurrentBook, CurrentChapter, CurrentVerse).isNull();
-    m_preview = QString::number(CurrentChapter) + u':' + QString::number(CurrentVerse) + u" - "_s + VerseText;
+    m_preview = previewOf();
     VerseReference
         = m_books[m_bookIndex] + u' ' + m_chapterEntries[m_chapterIndex] + u':' + QString::number(CurrentVerse);
     if (ScriptureShown)
@@ -186,7 +218,7 @@ void ScriptureNavigation::BookClick()
         CurrentBookPosition = int(found) + 1;
     CurrentBook = m_bible.BookOrder[size_t(CurrentBookPosition)];
     m_chapterEntries.clear();
-    for (int c = 1; c <= m_bible.chapterCount(CurrentBook); ++c)
+    for (int c = 1, chapters = chapterCountOf(CurrentBook); c <= chapters; ++c)
         m_chapterEntries.append(QString::number(c));
     m_chapterIndex = -1;
     emit chapterListRebuilt();
@@ -237,7 +269,7 @@ void ScriptureNavigation::VerseClick()
     SecondVerseText = secondTextOf(CurrentBook, CurrentChapter, CurrentVerse);
     VerseMissing = !isKjv(m_translation) && m_translations
         && m_translations->verseText(m_translation, CurrentBook, CurrentChapter, CurrentVerse).isNull();
-    m_preview = QString::number(CurrentChapter) + u':' + QString::number(CurrentVerse) + u" - "_s + VerseText;
+    m_preview = previewOf();
     ScriptureShown = false;
     VerseReference
         = m_books[m_bookIndex] + u' ' + m_chapterEntries[m_chapterIndex] + u':' + QString::number(CurrentVerse);
@@ -300,7 +332,7 @@ void ScriptureNavigation::ScrollNextVerse()
 {
     if (CurrentVerse < verseCountOf(CurrentBook, CurrentChapter))
         selectVerse(CurrentVerse);
-    else if (CurrentChapter < m_bible.chapterCount(CurrentBook))
+    else if (CurrentChapter < chapterCountOf(CurrentBook))
         selectChapter(CurrentChapter);
     else if (CurrentBook < m_bible.bookCount())
         selectBook(m_bible.BookRecords[size_t(CurrentBook + 1)].ListPosition - 1);
@@ -401,8 +433,11 @@ std::optional<ProjectedText> ScriptureNavigation::projectedText(int part, Conten
         return ProjectedText {};
     if (m_second.isEmpty() || SecondVerseText.isEmpty())
         return ProjectedText {VerseReference, VerseText, 0};
-    // Both texts, one above the other, fitted together so that neither overflows.
+    // Both texts, one above the other, fitted together so that neither overflows; or, as the projector settings
+    // choose, in two columns headed by their abbreviations.
     const QString first = m_translation.isEmpty() ? BibleTranslations::KjvAbbreviation : m_translation;
-    return ProjectedText {
+    ProjectedText both {
         VerseReference + u" ("_s + first + u" / "_s + m_second + u')', VerseText + u"\r\n\r\n"_s + SecondVerseText, 0};
+    both.columns = {first + u"\r\n"_s + VerseText, m_second + u"\r\n"_s + SecondVerseText};
+    return both;
 }

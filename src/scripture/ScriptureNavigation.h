@@ -40,7 +40,8 @@ public:
     // A verse in the chosen translation, or "(not in WEB)" when the translation lacks it.
     QString verseTextOf(int book, int chapter, int verse) const;
     QString secondTextOf(int book, int chapter, int verse) const;
-    // The verses of a chapter in the chosen translation (its extra verses included).
+    // The chapters of a book and the verses of a chapter in the chosen translation (its extra ones included).
+    int chapterCountOf(int book) const;
     int verseCountOf(int book, int chapter) const;
     static QString missingText(const QString& abbreviation);
 
@@ -93,7 +94,8 @@ public:
     int bookIndex() const { return m_bookIndex; }
     int chapterIndex() const { return m_chapterIndex; }
     int verseIndex() const { return m_verseIndex; }
-    QString previewText() const { return m_preview; } // txtVerse: "3:16 - For God so loved..."
+    // txtVerse: "3:16 - For God so loved..."; with a second translation both, each after its abbreviation.
+    QString previewText() const { return m_preview; }
 
     int CurrentBook = 0; // canonical number
     int CurrentChapter = 0; // 1-based
@@ -121,6 +123,7 @@ signals:
 
 private:
     void rereadVerses();
+    QString previewOf() const;
 
     const modBible& m_bible;
     BibleTranslations* m_translations = nullptr;

@@ -181,6 +181,7 @@ bool Translation::parse(const QByteArray& bytes, const QString& name, const modB
 
     QHash<quint32, QString> extra;
     QHash<quint32, int> extraLast;
+    QHash<int, int> extraChapters;
     for (int k = 1; k <= head->header.extra; ++k) {
         const QString text = lines.string(total + k);
         const qsizetype tab = text.indexOf(u'\t');
@@ -197,23 +198,15 @@ bool Translation::parse(const QByteArray& bytes, const QString& name, const modB
         extra.insert(key(book, chapter, verse), text.mid(tab + 1));
         int& last = extraLast[key(book, chapter, 0)];
         last = std::max(last, verse);
+        int& lastChapter = extraChapters[book];
+        lastChapter = std::max(lastChapter, chapter);
     }
 
     m_header = head->header;
     m_lines = std::move(lines);
     m_extra = std::move(extra);
     m_extraLast = std::move(extraLast);
-    m_utf8Search = m_header.utf8;
-    m_search.clear();
-    if (m_utf8Search) {
-        QByteArray search;
-        search.reserve(bytes.size());
-        for (int v = 1; v <= total; ++v) {
-            search += *toWindows1252(m_lines.string(v), true);
-            search += "\r\n";
-        }
-        m_search.assign(search);
-    }
+    m_extraChapters = std::move(extraChapters);
     m_kjv = &kjv;
     return true;
 }
@@ -282,6 +275,12 @@ QString Translation::verseText(int book, int chapter, int verse) const
         return bytes.isEmpty() ? QString() : m_lines.string(running);
     }
     return m_extra.value(key(book, chapter, verse));
+}
+
+int Translation::chapterCount(int book) const
+{
+    const int kjv = m_kjv ? m_kjv->chapterCount(book) : 0;
+    return std::max(kjv, m_extraChapters.value(book));
 }
 
 int Translation::verseCount(int book, int chapter) const

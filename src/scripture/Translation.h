@@ -57,10 +57,12 @@ public:
     QString verseText(int book, int chapter, int verse) const;
     // The verses of a chapter: the King James count, or the last extra verse's number when higher.
     int verseCount(int book, int chapter) const;
-    // Line n of the verse text in the King James running order, as Windows-1252 bytes for the word
-    // search (a character the code page lacks reads "?").
-    const LineTable& searchTexts() const { return m_utf8Search ? m_search : m_lines; }
-    qsizetype memoryBytes() const { return m_lines.memoryBytes() + (m_utf8Search ? m_search.memoryBytes() : 0); }
+    // The chapters of a book: the King James count, or the last chapter an extra verse opens when higher.
+    int chapterCount(int book) const;
+    // Line n of the verse text in the King James running order, for the word search: Windows-1252 bytes,
+    // or UTF-8 ones (Greek, Cyrillic, Korean...) which the search folds character by character.
+    const LineTable& searchTexts() const { return m_lines; }
+    qsizetype memoryBytes() const { return m_lines.memoryBytes(); }
 
 private:
     static quint32 key(int book, int chapter, int verse) { return quint32(book << 20 | chapter << 10 | verse); }
@@ -68,8 +70,7 @@ private:
     const modBible* m_kjv = nullptr;
     TranslationHeader m_header;
     LineTable m_lines;
-    LineTable m_search;
-    bool m_utf8Search = false;
     QHash<quint32, QString> m_extra; // by key(book, chapter, verse)
     QHash<quint32, int> m_extraLast; // by key(book, chapter, 0): the highest extra verse
+    QHash<int, int> m_extraChapters; // by book: the highest chapter holding an extra verse
 };

@@ -396,6 +396,10 @@ void tst_ScripturePanel::translations()
     QCOMPARE(both.title, u"John 3:17 (RV1909 / WEB)"_s);
     QVERIFY(both.text.startsWith(u"Porque no envió Dios"_s));
     QVERIFY(both.text.contains(u"\r\n\r\nFor God didn’t send his Son"_s));
+    // The preview shows both, each named, as the screen does.
+    const QString preview = f.panel->txtVerse->toPlainText();
+    QVERIFY2(preview.startsWith(u"3:17 RV1909 - Porque no envió Dios"_s), qPrintable(preview));
+    QVERIFY2(preview.contains(u"\n\n3:17 WEB - For God didn"_s), qPrintable(preview));
 
     // A verse the translation lacks reads as missing, never as another verse.
     f.panel->chooseSecondTranslation(QString());

@@ -185,7 +185,7 @@ void tst_DisplaySettings::saveStoresEveryKeyAndTheMonitor()
             u"Use Book #1"_s, u"Use Book #2"_s, u"Use Book #3"_s, u"Show Book #1"_s, u"Show Book #2"_s,
             u"Show Book #3"_s, u"Font Name"_s, u"Font Size"_s, u"Font Bold"_s, u"Font Italic"_s, u"Font Color"_s,
             u"Shadow Color"_s, u"Drop Shadow"_s, u"Drop Shadow Offset"_s, u"Title Italic"_s, u"Text Alignment"_s,
-            u"Vertical Alignment"_s});
+            u"Vertical Alignment"_s, u"Two Translations Side By Side"_s});
     add(u"Background Settings"_s, {u"File"_s, u"Custom Color"_s, u"Picture Fit"_s});
     expected.sort();
     QCOMPARE(keys, expected);

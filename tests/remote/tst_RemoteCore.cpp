@@ -8,6 +8,8 @@
 #include "remote/RemoteSecurity.h"
 #include "remote/RemoteSettings.h"
 #include "remote/StageState.h"
+#include "scripture/BibleTranslations.h"
+#include "scripture/Translation.h"
 #include "songs/SongSelection.h"
 
 #include <QFile>
@@ -41,6 +43,7 @@ private slots:
     void blankKeepsThePartShown();
     void scriptureNext_data();
     void scriptureNext();
+    void scriptureInTwoTranslations();
 };
 
 void tst_RemoteCore::pinRules_data()
@@ -519,6 +522,42 @@ void tst_RemoteCore::scriptureNext()
     QCOMPARE(view.next ? view.next->label : QString(), next);
     if (view.next)
         QVERIFY(!view.next->text.isEmpty());
+}
+
+// The stage reads the verses as the screen shows them: in the chosen translation's numbering (its extra
+// verse next) and text, the second translation with it.
+void tst_RemoteCore::scriptureInTwoTranslations()
+{
+    BibleFixture fixture;
+    LoadedBible loaded(&fixture);
+    BibleTranslations translations(*loaded.bible, loaded.folders.BibleFolder + u"Translations"_s, QString());
+    translations.scan();
+    std::vector<QString> texts;
+    for (int b = 1; b <= 66; ++b)
+        for (size_t c = 1; c <= fixture.chapters[size_t(b - 1)].size(); ++c)
+            for (int v = 1; v <= fixture.chapters[size_t(b - 1)][c - 1]; ++v)
+                texts.push_back(u"T %1 %2:%3"_s.arg(b).arg(c).arg(v));
+    TranslationHeader header;
+    header.name = u"Test"_s;
+    header.abbreviation = u"TST"_s;
+    QString error;
+    QVERIFY2(translations.install(Translation::write(header, texts, {{1, 1, 4, u"T extra 1:4"_s}}), &error),
+        qPrintable(error));
+    ScriptureNavigation& nav = *loaded.nav;
+    nav.setTranslations(&translations);
+    loaded.open();
+    QVERIFY(nav.setTranslation(u"TST"_s));
+    QVERIFY(nav.setSecondTranslation(u"KJV"_s));
+    nav.selectVerse(2);
+    QVERIFY(nav.pressShowVerse());
+    const ProjectedText content = *nav.projectedText(0, ContentKind::Scripture);
+    StageState stage({nullptr, &nav, loaded.bible.get(), nullptr});
+    const StageView view = stage.view({ContentKind::Scripture, 0, content.title, content.text, {}, false, false});
+    QCOMPARE(view.current.label, u"Genesis 1:3 (TST / KJV)"_s);
+    QCOMPARE(view.current.text, u"T 1 1:3\r\n\r\n1 1:3"_s);
+    QVERIFY(view.next);
+    QCOMPARE(view.next->label, u"Genesis 1:4"_s);
+    QCOMPARE(view.next->text, u"T extra 1:4\r\n\r\n(not in KJV)"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_RemoteCore)

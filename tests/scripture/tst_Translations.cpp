@@ -4,6 +4,7 @@
 #include "projection/ScreenSettings.h"
 #include "scripture/BibleSearch.h"
 #include "scripture/BibleTranslations.h"
+#include "scripture/QuickSelect.h"
 #include "scripture/Translation.h"
 
 #include <QDir>
@@ -69,7 +70,11 @@ private slots:
     void fileErrors_data();
     void fileErrors();
     void extraAndMissingVerses();
+    void nonLatinSearch_data();
+    void nonLatinSearch();
     void navigationFollowsTranslation();
+    void extraVersesAddressable_data();
+    void extraVersesAddressable();
     void installRemoveAndOrder();
     void twoTranslationsFit_data();
     void twoTranslationsFit();
@@ -94,7 +99,12 @@ void tst_Translations::shippedReferences_data()
     QTest::newRow("RV1909 Numbers 12:16") << u"RV1909"_s << 4 << 12 << 16 << u"Y DESPUÉS movió el pueblo de Haseroth"_s;
     QTest::newRow("RV1909 Numbers 13:1") << u"RV1909"_s << 4 << 13 << 1 << u"Y Jehová habló á Moisés"_s;
     QTest::newRow("RV1909 Jonah 1:17") << u"RV1909"_s << 32 << 1 << 17 << u"MAS Jehová había prevenido un gran pez"_s;
-    QTest::newRow("RV1909 Job 39:1 not matched") << u"RV1909"_s << 18 << 39 << 1 << QString();
+    // Job 38:39 to 40:24: the module's own numbering, and one verse of it holding nine of the King James ones.
+    QTest::newRow("RV1909 Job 38:39") << u"RV1909"_s << 18 << 38 << 39 << u"¿CAZARÁS tú la presa para el león?"_s;
+    QTest::newRow("RV1909 Job 39:1") << u"RV1909"_s << 18 << 39 << 1 << u"¿Sabes tú el tiempo en que paren"_s;
+    QTest::newRow("RV1909 Job 39:28") << u"RV1909"_s << 18 << 39 << 28 << u"Ella habita y está en la piedra"_s;
+    QTest::newRow("RV1909 Job 40:5") << u"RV1909"_s << 18 << 40 << 5 << u"Una vez hablé, y no responderé"_s;
+    QTest::newRow("RV1909 Job 40:24") << u"RV1909"_s << 18 << 40 << 24 << u"¿Tomarálo alguno por sus ojos"_s;
 }
 
 void tst_Translations::shippedReferences()
@@ -195,6 +205,60 @@ void tst_Translations::extraAndMissingVerses()
     QCOMPARE(search.search(u"word"_s).total, fixture.totalVerses());
 }
 
+void tst_Translations::nonLatinSearch_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("verse"); // the running verse found; 0 for none
+    QTest::addColumn<QString>("marked"); // the first word marked in it
+    QTest::newRow("Greek without accents") << u"αρχη"_s << 1 << u"ἀρχῇ"_s;
+    QTest::newRow("Greek capitals, final sigma") << u"ΛΟΓΟΣ"_s << 1 << u"λόγος"_s;
+    QTest::newRow("Greek accented as written") << u"ἀρχῇ"_s << 1 << u"ἀρχῇ"_s;
+    QTest::newRow("Cyrillic any case") << u"слово"_s << 2 << u"Слово"_s;
+    QTest::newRow("Cyrillic prefix") << u"нач*"_s << 2 << u"начале"_s;
+    QTest::newRow("Korean") << u"말씀이"_s << 3 << u"말씀이"_s;
+    QTest::newRow("Korean phrase") << u"\"말씀이 계시니라\""_s << 3 << u"말씀이"_s;
+    QTest::newRow("Korean phrase out of order") << u"\"계시니라 말씀이\""_s << 0 << QString();
+    QTest::newRow("Latin in the same text") << u"logos"_s << 4 << u"Logos"_s;
+}
+
+// A translation the code page cannot hold is searched in its own letters, case and accents folded; the index
+// and the reading of the text give the same answer.
+void tst_Translations::nonLatinSearch()
+{
+    QFETCH(QString, query);
+    QFETCH(int, verse);
+    QFETCH(QString, marked);
+    BibleFixture fixture;
+    LoadedBible loaded(&fixture);
+    std::vector<QString> texts(size_t(fixture.totalVerses()), u"ἄλλο"_s);
+    texts[0] = u"Ἐν ἀρχῇ ἦν ὁ λόγος,"_s;
+    texts[1] = u"В начале было Слово."_s;
+    texts[2] = u"태초에 말씀이 계시니라."_s;
+    texts[3] = u"The Logos (λόγος)."_s;
+    TranslationHeader header;
+    header.abbreviation = u"MIX"_s;
+    Translation mixed;
+    QString error;
+    QVERIFY2(mixed.parse(Translation::write(header, texts, {}), u"m"_s, *loaded.bible, &error), qPrintable(error));
+    QVERIFY(mixed.header().utf8);
+    BibleSearch search(*loaded.bible, mixed.searchTexts());
+    const BibleSearchResult read = search.scan(query);
+    search.buildIndex();
+    BibleSearchResult found = search.search(query);
+    QCOMPARE(read.total, found.total);
+    if (verse == 0) {
+        QCOMPARE(found.total, 0);
+        return;
+    }
+    QVERIFY(found.total >= 1);
+    BibleSearchHit& hit = found.hits[0];
+    QCOMPARE(hit.running, verse);
+    QCOMPARE(hit.text, texts[size_t(verse - 1)]);
+    search.markWords(found, hit);
+    QVERIFY(!hit.marks.empty());
+    QCOMPARE(hit.text.mid(hit.marks[0].first, hit.marks[0].second), marked);
+}
+
 void tst_Translations::navigationFollowsTranslation()
 {
     BibleFixture fixture;
@@ -234,6 +298,61 @@ void tst_Translations::navigationFollowsTranslation()
     QVERIFY(nav.setTranslation(u"KJV"_s));
     QCOMPARE(nav.VerseText, u"1 2:1"_s);
     QCOMPARE(nav.verseList().size(), 2);
+}
+
+void tst_Translations::extraVersesAddressable_data()
+{
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // the verse selected, or why nothing was
+    QTest::newRow("extra verse") << u"TST"_s << u"genesis 1 4"_s << u"T extra 1:4"_s;
+    QTest::newRow("extra verse, King James") << u"KJV"_s << u"genesis 1 4"_s << u"Genesis 1 has 3 verses"_s;
+    QTest::newRow("extra chapter") << u"EXT"_s << u"genesis 3 1"_s << u"T extra 3:1"_s;
+    QTest::newRow("extra chapter, other translation") << u"TST"_s << u"genesis 3 1"_s << u"Genesis has 2 chapters"_s;
+    QTest::newRow("verse past the extra") << u"EXT"_s << u"genesis 3 2"_s << u"Genesis 3 has 1 verses"_s;
+}
+
+// Verses and chapters a translation has beyond the King James numbering are reached by typing them, listed,
+// and stepped into; another translation goes back to the numbering it has.
+void tst_Translations::extraVersesAddressable()
+{
+    QFETCH(QString, translation);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    BibleFixture fixture;
+    LoadedBible loaded(&fixture);
+    BibleTranslations translations(*loaded.bible, loaded.folders.BibleFolder + u"Translations"_s, QString());
+    translations.scan();
+    QString error;
+    QVERIFY2(translations.install(fixtureTranslation(fixture), &error), qPrintable(error));
+    QVERIFY2(translations.install(fixtureTranslation(fixture, u"EXT"_s, u"1 3 1\tT extra 3:1"_s), &error),
+        qPrintable(error));
+    ScriptureNavigation& nav = *loaded.nav;
+    nav.setTranslations(&translations);
+    loaded.open();
+    QVERIFY(nav.setTranslation(translation));
+
+    QuickSelect quick(*loaded.bible);
+    quick.ExpandInput(typed);
+    const QuickSelect::KeyResult result = quick.InputKeyPress(QuickSelect::KeyEnter, typed, nav);
+    if (result.key == QuickSelect::ReferenceSelected)
+        QCOMPARE(nav.VerseText, shown);
+    else
+        QCOMPARE(result.reason, shown);
+
+    if (translation == u"EXT"_s && result.key == QuickSelect::ReferenceSelected) {
+        QCOMPARE(nav.chapterList().size(), 3);
+        // Back from the extra chapter and forward into it again.
+        nav.ScrollPreviousVerse();
+        QCOMPARE(nav.CurrentChapter, 2);
+        nav.ScrollNextVerse();
+        QCOMPARE(nav.VerseText, u"T extra 3:1"_s);
+        // A translation without the chapter takes the book's last one.
+        QVERIFY(nav.setTranslation(u"KJV"_s));
+        QCOMPARE(nav.chapterList().size(), 2);
+        QCOMPARE(nav.CurrentChapter, 2);
+        QCOMPARE(nav.VerseText, u"1 2:1"_s);
+    }
 }
 
 void tst_Translations::installRemoveAndOrder()
@@ -284,13 +403,17 @@ void tst_Translations::installRemoveAndOrder()
 void tst_Translations::twoTranslationsFit_data()
 {
     QTest::addColumn<QRect>("projector");
-    QTest::newRow("1080p") << QRect(1920, 0, 1920, 1080);
-    QTest::newRow("720p") << QRect(1920, 0, 1280, 720);
+    QTest::addColumn<bool>("sideBySide");
+    QTest::newRow("stacked 1080p") << QRect(1920, 0, 1920, 1080) << false;
+    QTest::newRow("stacked 720p") << QRect(1920, 0, 1280, 720) << false;
+    QTest::newRow("side by side 1080p") << QRect(1920, 0, 1920, 1080) << true;
+    QTest::newRow("side by side 720p") << QRect(1920, 0, 1280, 720) << true;
 }
 
 void tst_Translations::twoTranslationsFit()
 {
     QFETCH(QRect, projector);
+    QFETCH(bool, sideBySide);
     static Shipped shipped;
     ScriptureNavigation nav(shipped.bible);
     nav.setTranslations(shipped.translations.get());
@@ -311,20 +434,59 @@ void tst_Translations::twoTranslationsFit()
     RecordingMessages messages;
     settings.ComputerScreen = {0, 0, 1920, 1080};
     settings.ProjectorScreen = {projector.x(), projector.y(), projector.width(), projector.height()};
+    settings.TwoTranslationsSideBySide = sideBySide;
     state.hooks.activePanel = [] { return Panel::Scripture; };
     ProjectionLayout layout(settings, state, fakeMeasure, messages);
     layout.Form_Load();
     QString title = shown.title, text = shown.text;
-    layout.UpdateText(title, text, 0);
+    layout.UpdateText(title, text, 0, {}, shown.columns);
     const ProjectionLabel& label = layout.picture.lblText[0];
-    // One fit for both texts: each whole, neither beyond the box.
-    QVERIFY(label.caption.startsWith(u"Then the king’s scribes were called"_s));
-    QVERIFY(label.caption.contains(u"\r\n\r\nEntonces fueron llamados"_s));
-    const TextExtent extent = fakeMeasure(label.caption, label.font, layout.TextWidth);
+    const ProjectionLabel& column = layout.picture.lblColumn[0];
+    const double bottom = layout.formHeight - settings.BottomOffset;
+    // Each label whole, neither beyond its box.
+    const auto fitsItsBox = [&](const ProjectionLabel& l) {
+        const TextExtent extent = fakeMeasure(l.caption, l.font, l.width);
+        return extent.width <= l.width && l.top + extent.height <= bottom;
+    };
+    if (!sideBySide) {
+        // One fit for both texts, one above the other.
+        QVERIFY(label.caption.startsWith(u"Then the king’s scribes were called"_s));
+        QVERIFY(label.caption.contains(u"\r\n\r\nEntonces fueron llamados"_s));
+        QCOMPARE(label.width, layout.TextWidth);
+        QVERIFY(!column.visible);
+    } else {
+        // Two columns, each headed by its abbreviation, at one size, side by side within the line.
+        QVERIFY(label.caption.startsWith(u"WEB\r\nThen the king’s scribes were called"_s));
+        QVERIFY(column.caption.startsWith(u"RV1909\r\nEntonces fueron llamados"_s));
+        QVERIFY(column.visible);
+        QCOMPARE(column.font.size, label.font.size);
+        QCOMPARE(column.top, label.top);
+        QVERIFY(label.left + label.width < column.left);
+        QVERIFY(column.left + column.width <= settings.LeftOffset + layout.TextWidth);
+        QVERIFY2(fitsItsBox(column), qPrintable(QString::number(column.font.size)));
+    }
     QVERIFY(label.font.size < 50);
-    QVERIFY(extent.width <= layout.TextWidth);
-    QVERIFY2(extent.height <= layout.formHeight - label.top, qPrintable(QString::number(extent.height)));
+    QVERIFY2(fitsItsBox(label), qPrintable(QString::number(label.font.size)));
     QVERIFY(messages.shown.empty());
+
+    if (sideBySide) {
+        // A shorter verse after it: both columns fitted again, still at one size; then the projector
+        // shrinks under it and the columns follow.
+        nav.selectVerse(0);
+        QVERIFY(nav.pressShowVerse());
+        const ProjectedText next = *nav.projectedText(0, ContentKind::Scripture);
+        title = next.title, text = next.text;
+        layout.UpdateText(title, text, 0, {}, next.columns);
+        QVERIFY(column.caption.startsWith(u"RV1909\r\n"_s));
+        QCOMPARE(column.font.size, label.font.size);
+        settings.ProjectorScreen = {projector.x(), projector.y(), 800, 600};
+        layout.Refit();
+        QVERIFY(column.visible);
+        QCOMPARE(column.font.size, label.font.size);
+        QVERIFY(column.left + column.width <= settings.LeftOffset + layout.TextWidth);
+        QVERIFY(fitsItsBox(label));
+        QVERIFY(fitsItsBox(column));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Translations)

@@ -10,6 +10,7 @@
 #include "information/widgets/InformationPanel.h"
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/forProjection.h"
+#include "scripture/BibleTranslations.h"
 #include "scripture/widgets/ScripturePanel.h"
 #include "service/widgets/ServiceMiniature.h"
 #include "songs/SongSelection.h"
@@ -89,6 +90,8 @@ private slots:
     void reorderByDragging();
     void stepWithTheKeyThePanelsFollow();
     void miniaturesShowNowAndExactlyWhatComesNext();
+    void twoTranslationsInTheMiniatures_data();
+    void twoTranslationsInTheMiniatures();
     void miniatureIsTheProjectionScaled_data();
     void miniatureIsTheProjectionScaled();
     void listTakesTheInterfaceFont_data();
@@ -228,6 +231,58 @@ void tst_ServiceWindows::miniaturesShowNowAndExactlyWhatComesNext()
         for (int x = 0; x < image.width(); x += 2)
             colours.insert(image.pixel(x, y));
     QVERIFY(colours.size() > 2);
+}
+
+void tst_ServiceWindows::twoTranslationsInTheMiniatures_data()
+{
+    QTest::addColumn<bool>("sideBySide");
+    QTest::newRow("stacked") << false;
+    QTest::newRow("side by side") << true;
+}
+
+// A reading named in its translation, a second translation beside it: "Next" is the projection to come, both
+// texts in the reading's translation, before the panel has turned to it.
+void tst_ServiceWindows::twoTranslationsInTheMiniatures()
+{
+    QFETCH(bool, sideBySide);
+    QTemporaryDir dir;
+    BibleTranslations installed(
+        shippedBible(), dir.path() + u"/Translations"_s, sourceDataFolder() + u"/translations"_s);
+    installed.scan();
+    ServiceFixture s; // after the translations, so the panel lets them go first
+    ScripturePanel& panel = *s.f.console->scripturePanel();
+    panel.navigation.setTranslations(&installed);
+    panel.fillTranslations();
+    s.f.screen.TwoTranslationsSideBySide = sideBySide;
+    QVERIFY(panel.chooseTranslation(u"RV1909"_s));
+    s.quickSelect(u"John 3:16"_s);
+    s.key(Qt::Key_Insert);
+    QVERIFY(s.window().editItem(0, u"John 3:16-17"_s));
+    QCOMPARE(s.order().items()[0].translation, u"RV1909"_s);
+    QVERIFY(panel.chooseTranslation(u"KJV"_s));
+    QVERIFY(panel.chooseSecondTranslation(u"WEB"_s));
+
+    forService& w = s.window();
+    w.refreshMiniatures();
+    const ProjectionPicture next = w.picNext->picture();
+    s.key(Qt::Key_PageDown);
+    QCOMPARE(panel.navigation.translation(), u"RV1909"_s);
+    QCOMPARE(s.screen(), next);
+    const ProjectionPicture& shown = s.screen();
+    QVERIFY(shown.lblText[0].caption.contains(u"Porque de tal manera"_s));
+    if (sideBySide) {
+        QVERIFY(shown.lblColumn[0].visible);
+        QVERIFY(shown.lblColumn[0].caption.startsWith(u"WEB\r\nFor God so loved the world"_s));
+    } else {
+        QVERIFY(!shown.lblColumn[0].visible);
+        QVERIFY(shown.lblText[0].caption.contains(u"\r\n\r\nFor God so loved the world"_s));
+    }
+    QApplication::processEvents();
+    w.refreshMiniatures();
+    QCOMPARE(w.picNow->picture(), s.screen());
+    const ProjectionPicture after = w.picNext->picture();
+    s.key(Qt::Key_PageDown);
+    QCOMPARE(s.screen(), after);
 }
 
 namespace {

@@ -338,11 +338,18 @@ std::optional<ServicePreview> ServiceWindows::preview(const ServiceItem& item, i
     case ServiceItem::Kind::Scripture: {
         const auto range = ServiceOrder::parseRange(item.text);
         const QString verse = range ? range->verse(step) : QString();
+        // Read as the panel will show it: in the reading's translation (else the panel's), with its second.
+        const ScriptureNavigation& panel = m_services.console.scripturePanel()->navigation;
+        m_lookupNavigation.setTranslations(panel.translations());
+        if (item.translation.isEmpty() || !m_lookupNavigation.setTranslation(item.translation))
+            m_lookupNavigation.setTranslation(panel.translation());
+        m_lookupNavigation.setSecondTranslation(panel.secondTranslation());
         if (!range || !m_lookupQuick.selectReference(verse, m_lookupNavigation))
             return std::nullopt;
         p.panel = Panel::Scripture;
-        p.content.title = m_lookupNavigation.VerseReference;
-        p.content.text = m_lookupNavigation.VerseText;
+        m_lookupNavigation.ScriptureShown = true;
+        p.content = m_lookupNavigation.projectedText(0, ContentKind::Scripture).value_or(ProjectedText {});
+        m_lookupNavigation.ScriptureShown = false;
         return p;
     }
     case ServiceItem::Kind::Notice:

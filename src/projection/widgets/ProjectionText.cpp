@@ -119,8 +119,10 @@ void paintPicture(QPainter& painter, const ProjectionPicture& picture, const QPi
             painter.drawPixmap(target, image);
     }
     paintLabel(painter, picture.lblText[1], true);
+    paintLabel(painter, picture.lblColumn[1], true);
     paintLabel(painter, picture.lblTitle[1], true);
     paintLabel(painter, picture.lblText[0], true);
+    paintLabel(painter, picture.lblColumn[0], true);
     paintLabel(painter, picture.lblTitle[0], true);
     paintLabel(painter, picture.lblSong[0], false);
     paintLabel(painter, picture.lblSong[1], false);

@@ -56,6 +56,7 @@ void forCover::Form_Load()
         m_picture.lblSong[i].visible = false;
         m_picture.lblTitle[i].visible = false;
         m_picture.lblText[i].visible = false;
+        m_picture.lblColumn[i].visible = false;
     }
     SetFormSize();
     SetBlank();
@@ -99,6 +100,11 @@ void forCover::SaveCurrentScreen()
         m_picture.lblText[i] = shown.lblText[i];
         m_picture.lblText[i].font = {font.Name, shown.lblText[i].font.size, font.Bold, font.Italic};
         m_picture.lblText[i].width = layout.TextWidth;
+        // Two translations side by side: the columns keep their own widths.
+        m_picture.lblColumn[i] = shown.lblColumn[i];
+        m_picture.lblColumn[i].font = {font.Name, shown.lblColumn[i].font.size, font.Bold, font.Italic};
+        if (shown.lblColumn[0].visible)
+            m_picture.lblText[i].width = shown.lblText[i].width;
     }
     m_picture.imageVisible = shown.imageVisible;
     m_picture.imageFit = shown.imageFit;
@@ -155,6 +161,7 @@ void forCover::SetBlank()
         m_picture.lblSong[i].caption.clear();
         m_picture.lblTitle[i].caption.clear();
         m_picture.lblText[i].caption.clear();
+        m_picture.lblColumn[i].caption.clear();
     }
     m_picture.imageVisible = false;
     m_picture.backColor = m_projection.layout().picture.backColor;
@@ -168,6 +175,7 @@ void forCover::ClearScreen()
         m_picture.lblSong[i].caption.clear();
         m_picture.lblTitle[i].caption.clear();
         m_picture.lblText[i].caption.clear();
+        m_picture.lblColumn[i].caption.clear();
         m_picture.lblSong[i].visible = false;
     }
     renderSnapshot();

@@ -223,6 +223,7 @@ void forDisplaySettings::SetForm()
     cboFit->setCurrentIndex(int(s.BackgroundFit));
     chkDropShadow->setChecked(f.DropShadow);
     chkScreen->setChecked(s.SingleMonitorMode);
+    chkSideBySide->setChecked(s.TwoTranslationsSideBySide);
     chkFade->setChecked(s.UseTransition);
     chkFadeBlank->setChecked(s.UseTransitionToBlank);
     // The box shows what is stored, not the value the open dialog uses meanwhile; nothing stored means the
@@ -447,6 +448,7 @@ void forDisplaySettings::mnuSave_Click(int index)
     s.UseTransition = chkFade->isChecked();
     s.UseTransitionToBlank = chkFadeBlank->isChecked();
     s.AutoLoadImage = chkAuto->isChecked();
+    s.TwoTranslationsSideBySide = chkSideBySide->isChecked();
     s.FadeInterval = std::max(0, cboDelay->currentIndex());
     s.FadeSteps = FadeStepsFor(std::max(0, cboSteps->currentIndex()));
     s.StartupDelayMinutes = std::max(0, lstDelay->currentRow());

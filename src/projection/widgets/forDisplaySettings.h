@@ -116,6 +116,7 @@ public:
     QComboBox* cboFit; // in the order of BackgroundPictures::PictureFit
     QCheckBox* chkAuto;
     QCheckBox* chkScreen;
+    QCheckBox* chkSideBySide; // two translations of a verse in two columns
     QCheckBox* chkFade;
     QCheckBox* chkFadeBlank;
     QComboBox* cboDelay;

@@ -227,6 +227,8 @@ QWidget* forDisplaySettings::buildWindowColumn()
     chkScreen = named(new QCheckBox(u"Use single monitor for practice"_s, column), u"chkScreen"_s);
     layout->addWidget(chkAuto);
     layout->addWidget(chkScreen);
+    chkSideBySide = named(new QCheckBox(u"Two translations side by side"_s, column), u"chkSideBySide"_s);
+    layout->addWidget(chkSideBySide);
 
     layout->addWidget(heading(u"Transition Settings"_s, column));
     chkFade = named(new QCheckBox(u"Fade all"_s, column), u"chkFade"_s);

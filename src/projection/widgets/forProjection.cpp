@@ -64,9 +64,10 @@ void forProjection::resizeEvent(QResizeEvent*)
         m_cover->SetFormSize();
 }
 
-void forProjection::UpdateText(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers)
+void forProjection::UpdateText(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers,
+    const std::array<QString, 2>& columns)
 {
-    m_layout.UpdateText(title, text, Alignment, songNumbers);
+    m_layout.UpdateText(title, text, Alignment, songNumbers, columns);
     update();
 }
 

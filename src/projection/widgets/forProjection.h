@@ -32,7 +32,8 @@ public:
     // The projector's rectangle changed while the window was up (another monitor size): moves and sizes
     // the window and fits what it shows again.
     void FitToProjector();
-    void UpdateText(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers = {});
+    void UpdateText(QString& title, QString& text, int Alignment, const std::array<QString, 3>& songNumbers = {},
+        const std::array<QString, 2>& columns = {});
     void ClearScreen();
     // Loads the background picture; false when the file cannot be read (an empty name loads none).
     bool loadPicture(const QString& file);

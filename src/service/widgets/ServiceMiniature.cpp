@@ -138,6 +138,6 @@ ProjectionPicture previewPicture(const ProjectionLayout& live, const ProjectionS
     layout.TitleHeight = live.TitleHeight;
     QString title = preview.content.title;
     QString text = preview.content.text;
-    layout.UpdateText(title, text, preview.content.alignment, preview.content.songNumbers);
+    layout.UpdateText(title, text, preview.content.alignment, preview.content.songNumbers, preview.content.columns);
     return layout.picture;
 }
