@@ -117,12 +117,39 @@ void paintPicture(QPainter& painter, const ProjectionPicture& picture, const QPi
         else
             painter.drawPixmap(target, image);
     }
+    paintLabels(painter, picture);
+}
+
+void paintLabels(QPainter& painter, const ProjectionPicture& picture)
+{
     paintLabel(painter, picture.lblText[1], true);
     paintLabel(painter, picture.lblTitle[1], true);
     paintLabel(painter, picture.lblText[0], true);
     paintLabel(painter, picture.lblTitle[0], true);
     paintLabel(painter, picture.lblSong[0], false);
     paintLabel(painter, picture.lblSong[1], false);
+}
+
+QImage renderLabels(const ProjectionPicture& picture, const QSize& size)
+{
+    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
+    paintLabels(painter, picture);
+    return layer;
+}
+
+ProjectionPicture withoutLabels(ProjectionPicture picture)
+{
+    for (auto* labels : {&picture.lblSong, &picture.lblTitle, &picture.lblText})
+        for (ProjectionLabel& label : *labels)
+            label.visible = false;
+    return picture;
+}
+
+bool sameLabels(const ProjectionPicture& a, const ProjectionPicture& b)
+{
+    return a.lblSong == b.lblSong && a.lblTitle == b.lblTitle && a.lblText == b.lblText;
 }
 
 QRect pictureTarget(const QSize& image, const QSize& size, BackgroundPictures::PictureFit fit)
