@@ -8,6 +8,7 @@
 #include "console/widgets/MainMenu.h"
 #include "console/widgets/forKeys.h"
 #include "information/widgets/InformationPanel.h"
+#include "projection/media/widgets/MotionBackground.h"
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/forProjection.h"
 #include "scripture/widgets/ScripturePanel.h"
@@ -91,6 +92,7 @@ private slots:
     void miniaturesShowNowAndExactlyWhatComesNext();
     void miniatureIsTheProjectionScaled_data();
     void miniatureIsTheProjectionScaled();
+    void nextMiniatureKeepsTheVideoBehind();
     void missingSongShownAndPassedOver();
     void titlesMatchInAnyCase_data();
     void titlesMatchInAnyCase();
@@ -225,6 +227,30 @@ void tst_ServiceWindows::miniaturesShowNowAndExactlyWhatComesNext()
         for (int x = 0; x < image.width(); x += 2)
             colours.insert(image.pixel(x, y));
     QVERIFY(colours.size() > 2);
+}
+
+void tst_ServiceWindows::nextMiniatureKeepsTheVideoBehind()
+{
+    QTemporaryDir dir;
+    const QString video = MediaFiles::writeVideo(dir.path(), 20, {320, 180}, u"smpte"_s); // colour bars
+    if (video.isEmpty())
+        QSKIP("gst-launch-1.0 or its H.264 and VP8 encoders are missing: no test video can be made");
+    ServiceFixture s;
+    s.f.screen.BackgroundFile = video;
+    s.f.screen.AutoLoadImage = true;
+    s.screens->RestartProjectionScreen(false);
+    s.threeItems();
+    forService& w = s.window();
+    s.key(Qt::Key_PageDown);
+    forProjection& projection = *s.screens->projection();
+    projection.show();
+    QTRY_VERIFY_WITH_TIMEOUT(projection.motion() && projection.motion()->framesShown() > 0, 15000);
+    w.refreshMiniatures();
+    // The bars' grey at the top left, behind the next words as behind the words now, not a black box.
+    const QImage next = w.picNext->render();
+    QVERIFY(w.picNext->note().isEmpty());
+    const QColor corner = next.pixelColor(3, 3);
+    QVERIFY2(corner.value() > 100, qPrintable(corner.name()));
 }
 
 namespace {
