@@ -1,6 +1,7 @@
 #include "projection/widgets/ProjectionText.h"
 
 #include "base/Twips.h"
+#include "projection/media/MediaSlides.h"
 #include "ui/WidgetHelpers.h"
 
 #include <QBuffer>
@@ -193,6 +194,10 @@ QString ScaledPicture::problemWith(const QString& file)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return u"It cannot be read."_s;
+    // A video is tried when it is shown: one the machine cannot decode is named then and the plain
+    // background stays.
+    if (MediaSlides::isVideo(file))
+        return in.size() > 0 ? QString() : u"It is empty."_s;
     const QByteArray bytes = in.readAll();
     QBuffer buffer;
     buffer.setData(bytes);
