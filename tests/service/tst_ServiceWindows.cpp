@@ -560,6 +560,14 @@ void tst_ServiceWindows::pdfAndPicturesStepLikeVerses()
     // The phone's Previous steps back along the pictures as along verses.
     QVERIFY(s.f.console->commands().previous().done());
     QCOMPARE(s.f.dispatcher.shown().title, u"Slide 2 of 2"_s);
+    // The window closed: the phone still steps the pictures on the screen, and on into the service.
+    s.window().close();
+    QVERIFY(!s.service->active());
+    QVERIFY(s.f.console->commands().previous().done());
+    QCOMPARE(s.f.dispatcher.shown().title, u"Slide 1 of 2"_s);
+    QVERIFY(s.f.console->commands().next().done());
+    QCOMPARE(s.f.dispatcher.shown().title, u"Slide 2 of 2"_s);
+    s.service->open();
     // Blank takes the slide off the screen; the next step brings the service back.
     ctl<ThemedButton>(*s.f.console, u"cmdBack0"_s)->click();
     QVERIFY(!slides.visible());
