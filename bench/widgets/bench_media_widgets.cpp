@@ -3,8 +3,9 @@
 //   BM_PdfPageDown/1: the same page drawn at the step (nothing ahead), for comparison.
 //   BM_PdfFirstPage: a 50-page PDF opened and its first page drawn, as the first step of the item does.
 //   BM_LyricsOverBackground/0: a still picture; /1: a 1080p30 H.264 loop behind lyrics that change every
-//   second with a cross-fade. Counters: the longest gap between two paints of the projection (ms) and the
-//   program's CPU time per second of wall time (%).
+//   second with a cross-fade. Counters: the longest gap between two paints of the projection (ms), the longest
+//   change (the dispatcher's call: layout, fit and the fade's start) and the program's CPU time per second of
+//   wall time (%).
 // Media are made here: PDFs with QPdfWriter, the video with GStreamer's test source (skipped without it).
 #include "../../tests/common/MediaFiles.h"
 #include "base/ErrorReport.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -100,12 +102,15 @@ struct PaintGaps : QObject {
     qint64 last = -1;
     qint64 longest = 0;
     int paints = 0;
+    int late = 0; // gaps over 50 ms
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
             const qint64 now = clock.nsecsElapsed();
-            if (last >= 0)
+            if (last >= 0) {
                 longest = std::max(longest, now - last);
+                late += now - last > 50'000'000;
+            }
             last = now;
             ++paints;
         }
@@ -145,6 +150,7 @@ void lyricsOverBackground(benchmark::State& state)
     shown.installEventFilter(&gaps);
     double cpu = 0;
     double wall = 0;
+    qint64 longestChange = 0;
     for (auto _ : state) {
         gaps.clock.start();
         gaps.last = -1;
@@ -155,17 +161,24 @@ void lyricsOverBackground(benchmark::State& state)
         // Five seconds of lyrics changing every second, each change cross-faded.
         for (int change = 0; change < 5; ++change) {
             kind = kind == ContentKind::TestVerse ? ContentKind::LongTestVerse : ContentKind::TestVerse;
+            QElapsedTimer changeClock;
+            changeClock.start();
             rig.dispatcher.ProjectionChange(0, kind);
-            const qint64 until = second.elapsed() + 1000;
-            while (second.elapsed() < until)
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            longestChange = std::max(longestChange, changeClock.nsecsElapsed());
+            // The event loop sleeps when it has nothing to do, as the program's does: the CPU is the program's.
+            QEventLoop idle;
+            QTimer::singleShot(1000, Qt::PreciseTimer, &idle, &QEventLoop::quit);
+            idle.exec();
         }
         cpu += cpuSeconds() - cpuBefore;
         wall += second.elapsed() / 1000.0;
     }
     // A still background is painted only when the text changes: the longest gap says something of a video only.
-    if (motion)
+    if (motion) {
         state.counters["longest_frame_ms"] = double(gaps.longest) / 1e6;
+        state.counters["frames_over_50ms"] = gaps.late;
+    }
+    state.counters["longest_change_ms"] = double(longestChange) / 1e6;
     state.counters["paints_per_s"] = wall > 0 ? gaps.paints / wall : 0;
     state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
 }

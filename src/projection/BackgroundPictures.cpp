@@ -13,7 +13,9 @@ namespace BackgroundPictures {
 
 QStringList PictureFiles(const QString& folder)
 {
-    const QStringList patterns {u"*.jpg"_s, u"*.gif"_s, u"*.bmp"_s, u"*.jpeg"_s, u"*.png"_s};
+    // Videos too: one chosen here loops behind the text as a motion background.
+    const QStringList patterns {u"*.jpg"_s, u"*.gif"_s, u"*.bmp"_s, u"*.jpeg"_s, u"*.png"_s, u"*.mp4"_s, u"*.m4v"_s,
+        u"*.mkv"_s, u"*.webm"_s, u"*.mov"_s, u"*.avi"_s, u"*.ogv"_s};
     QDir dir(folder);
     dir.setNameFilters(patterns);
     dir.setFilter(QDir::Files | QDir::Readable);
@@ -26,7 +28,9 @@ QStringList PictureFiles(const QString& folder)
 
 QString ImportFilter()
 {
-    return u"Pictures (*.bmp *.jpg *.jpeg *.png *.gif *.BMP *.JPG *.JPEG *.PNG *.GIF)"_s;
+    return u"Pictures and videos (*.bmp *.jpg *.jpeg *.png *.gif *.mp4 *.m4v *.mkv *.webm *.mov *.avi *.ogv *.BMP "
+           u"*.JPG "
+           u"*.JPEG *.PNG *.GIF *.MP4 *.M4V *.MKV *.WEBM *.MOV *.AVI *.OGV)"_s;
 }
 
 QString ImportBackgroundImage(const QString& chosen, const QString& dataFolder, QString* reason)

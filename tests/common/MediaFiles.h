@@ -48,7 +48,8 @@ namespace MediaFiles {
 
 // A few seconds of GStreamer's moving test picture, H.264 in MP4 (VP8 in WebM where no H.264 encoder is
 // installed); "" when gst-launch-1.0 or both encoders are missing.
-inline QString writeVideo(const QString& folder, int frames, const QSize& size = {320, 180})
+inline QString writeVideo(
+    const QString& folder, int frames, const QSize& size = {320, 180}, const QString& pattern = QStringLiteral("ball"))
 {
     const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
     if (gst.isEmpty())
@@ -69,8 +70,8 @@ inline QString writeVideo(const QString& folder, int frames, const QSize& size =
     for (const Way& way : ways) {
         const QString file = folder + u'/' + QString::fromLatin1(way.name);
         QStringList args {QStringLiteral("-q"), QStringLiteral("videotestsrc"),
-            QStringLiteral("num-buffers=%1").arg(frames), QStringLiteral("pattern=ball"), QStringLiteral("!"), caps,
-            QStringLiteral("!")};
+            QStringLiteral("num-buffers=%1").arg(frames), QStringLiteral("pattern=") + pattern, QStringLiteral("!"),
+            caps, QStringLiteral("!")};
         args << way.encode << QStringLiteral("!") << QStringLiteral("filesink")
              << QStringLiteral("location=%1").arg(file);
         QProcess run;

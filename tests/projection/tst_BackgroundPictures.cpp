@@ -1,3 +1,4 @@
+#include "MediaFiles.h"
 #include "TestSupport.h"
 #include "projection/BackgroundPictures.h"
 #include "projection/widgets/ProjectionText.h"
@@ -24,6 +25,7 @@ class tst_BackgroundPictures : public QObject {
 private slots:
     void initTestCase();
     void pickerFillsWithoutBlocking();
+    void videosShowAFrame();
     void clickSelectAndDoubleClick();
     void removeAsksAndRefills_data();
     void removeAsksAndRefills();
@@ -106,6 +108,35 @@ void tst_BackgroundPictures::pickerFillsWithoutBlocking()
         else if (item->text() == u"photo.jpeg"_s)
             QCOMPARE(corner.green() > 90 && corner.red() < 30, true);
     }
+}
+
+void tst_BackgroundPictures::videosShowAFrame()
+{
+    QTemporaryDir dir;
+    const QString video = MediaFiles::writeVideo(dir.path(), 10, {320, 180}, u"smpte"_s); // colour bars
+    if (video.isEmpty())
+        QSKIP("gst-launch-1.0 or its H.264 and VP8 encoders are missing: no test video can be made");
+    writeFile(dir.filePath(u"cut.mp4"_s), QByteArray(64 * 1024, 'x'));
+    writePicture(dir.filePath(u"still.png"_s), {320, 180}, Qt::darkGreen);
+    RecordingMessages messages;
+    forThumbs picker(dir.path(), messages);
+    picker.show();
+    QCOMPARE(picker.ThumbsCtl1->count(), 3);
+    QVERIFY(!picker.thumbnailsDone()); // the grid is up before any video is opened
+    QTRY_VERIFY_WITH_TIMEOUT(picker.thumbnailsDone(), 30000);
+    QVERIFY(messages.shown.empty());
+    for (int i = 0; i < picker.ThumbsCtl1->count(); ++i) {
+        const QListWidgetItem* item = picker.ThumbsCtl1->item(i);
+        const QImage icon = item->icon().pixmap(forThumbs::ThumbWidth, forThumbs::ThumbHeight).toImage();
+        const QColor corner = icon.pixelColor(icon.width() / 20, icon.height() / 10);
+        if (item->text() == u"cut.mp4"_s)
+            QCOMPARE(icon.pixelColor(1, 1), QColor(90, 40, 40)); // broken, with its name
+        else if (item->text() == QFileInfo(video).fileName())
+            QVERIFY2(corner.value() > 100 && corner != QColor(70, 70, 70), qPrintable(corner.name())); // the bars
+    }
+    // Chosen like a picture.
+    emit picker.ThumbsCtl1->itemDoubleClicked(picker.ThumbsCtl1->item(1));
+    QCOMPARE(picker.chosen(), QFileInfo(video).absoluteFilePath());
 }
 
 void tst_BackgroundPictures::clickSelectAndDoubleClick()
@@ -252,6 +283,9 @@ void tst_BackgroundPictures::badPictureFiles_data()
                                      << u"It is not a picture"_s << false;
     QTest::newRow("empty file") << u"empty.bmp"_s << QByteArray() << u"It is not a picture"_s << false;
     QTest::newRow("JPEG named .png") << u"renamed.png"_s << photo << QString() << false;
+    // A video is tried when it is shown, where one that cannot be decoded is named.
+    QTest::newRow("video") << u"loop.mp4"_s << QByteArray(4096, 'x') << QString() << false;
+    QTest::newRow("empty video") << u"loop.webm"_s << QByteArray() << u"It is empty"_s << false;
 }
 
 void tst_BackgroundPictures::badPictureFiles()

@@ -6,6 +6,7 @@
 #include "projection/ProjectionLayout.h"
 #include "projection/ScreenSettings.h"
 #include "projection/media/widgets/MotionBackground.h"
+#include "projection/widgets/forCover.h"
 #include "projection/widgets/forProjection.h"
 
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@ private slots:
     void loopsAndPauses();
     void undecodableFileNamed();
     void behindTheTextAndPausedWhileHidden();
+    void wordsFadeOverTheLiveVideo();
 
 private:
     QTemporaryDir m_dir;
@@ -102,6 +104,55 @@ void tst_MotionBackground::behindTheTextAndPausedWhileHidden()
     QVERIFY(projection.loadPicture(QString()));
     QVERIFY(!projection.motion()->isLoaded());
     QVERIFY(messages.shown.empty());
+}
+
+void tst_MotionBackground::wordsFadeOverTheLiveVideo()
+{
+    ScreenSettings settings;
+    settings.ComputerScreen = {0, 0, 1280, 800};
+    settings.ProjectorScreen = {1280, 0, 640, 360};
+    settings.UseTransition = true;
+    settings.FadeSteps = 10;
+    settings.FadeInterval = 4; // a second in all
+    ProjectionState state;
+    RecordingMessages messages;
+    forProjection projection(settings, state, messages);
+    QVERIFY(projection.loadPicture(m_video));
+    projection.layout().picture.imageVisible = true;
+    projection.show();
+    QString title = u"Amazing grace"_s;
+    QString text = u"How sweet the sound"_s;
+    projection.UpdateText(title, text, 0);
+    projection.cover()->SaveCurrentScreen();
+    QTRY_VERIFY_WITH_TIMEOUT(projection.motion()->framesShown() > 2, 10000);
+    const QImage before = projection.textLayer();
+
+    title = u"Verse 2"_s;
+    text = u"Through many dangers, toils and snares"_s;
+    projection.UpdateText(title, text, 0);
+    forCover& cover = *projection.cover();
+    cover.FadeScreens(0);
+    // Only the words fade: the cover with its still copy of the video stays away, the old words are a layer.
+    QVERIFY(cover.fading());
+    QVERIFY(!cover.isVisible());
+    QVERIFY(cover.fadingTextLayer());
+    QCOMPARE(*cover.fadingTextLayer(), before);
+    QVERIFY(projection.textLayer() != before);
+    // The video goes on playing through the fade.
+    const int frames = projection.motion()->framesShown();
+    QTRY_VERIFY_WITH_TIMEOUT(projection.motion()->framesShown() > frames + 5, 5000);
+    QVERIFY(cover.fading());
+    QTRY_VERIFY_WITH_TIMEOUT(!cover.fading(), 5000);
+    QVERIFY(!cover.fadingTextLayer());
+    QCOMPARE(cover.picture().lblTitle[0].caption, u"Verse 2"_s);
+
+    // To black the whole picture fades, the video's frame with it.
+    projection.layout().picture.imageVisible = false;
+    projection.layout().HideAllLabels();
+    cover.FadeScreens(1);
+    QVERIFY(cover.fading() && cover.isVisible() && !cover.fadingTextLayer());
+    cover.finishFade();
+    QVERIFY(!cover.fading() && !cover.isVisible());
 }
 
 QTEST_MAIN(tst_MotionBackground)

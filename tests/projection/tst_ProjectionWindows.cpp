@@ -12,6 +12,7 @@
 #include "projection/widgets/forDisplayFile.h"
 #include "projection/widgets/forProjection.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -29,6 +30,8 @@ private slots:
     void fadeStepsAndTiming_data();
     void fadeStepsAndTiming();
     void midFadeShowsBothPicturesBlended();
+    void timedFadeLeavesTheLoopFree_data();
+    void timedFadeLeavesTheLoopFree();
     void monitorTableFromQtScreens();
     void backgroundPictureScaledOncePerSize();
     void disconnectedProjectorHidesAndReturns_data();
@@ -205,6 +208,64 @@ void tst_ProjectionWindows::midFadeShowsBothPicturesBlended()
     QVERIFY2(qAbs(mixed.red() - (255 * 127 + 41 * 128) / 255) <= 2, qPrintable(mixed.name()));
     QVERIFY2(qAbs(mixed.green() - (156 * 128) / 255) <= 2, qPrintable(mixed.name()));
     QCOMPARE(f.window().grab().toImage().pixelColor(5, 5), QColor(255, 0, 0));
+}
+
+void tst_ProjectionWindows::timedFadeLeavesTheLoopFree_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("runs out") << QString();
+    QTest::newRow("another change mid-fade") << u"change"_s;
+    QTest::newRow("black mid-fade") << u"black"_s;
+}
+
+void tst_ProjectionWindows::timedFadeLeavesTheLoopFree()
+{
+    QFETCH(QString, then);
+    Fixture f;
+    f.screens.cover()->setWaiter(nullptr); // the program's own timer
+    f.settings.UseTransition = true;
+    f.settings.FadeSteps = 10;
+    f.settings.FadeInterval = 2; // 50 ms a step: half a second in all
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    forCover& cover = *f.screens.cover();
+    f.settings.ProjectionBackColor = 0x0000FF; // the new picture red, the old one green
+    f.window().layout().picture.backColor = 0x0000FF;
+    QElapsedTimer clock;
+    clock.start();
+    f.dispatcher.ProjectionChange(0, ContentKind(12));
+    QVERIFY(clock.elapsed() < 40); // the call does not wait for the fade
+    QVERIFY(cover.fading() && cover.isVisible());
+    QCOMPARE(cover.opacity(), 255);
+    // Half way: both pictures on the screen, and the event loop has been turning all along.
+    QTRY_VERIFY(cover.opacity() <= 128);
+    const QColor middle = f.window().grab().toImage().pixelColor(5, 5);
+    QVERIFY2(middle.red() > 60 && middle.green() > 30, qPrintable(middle.name()));
+    if (then == u"change") {
+        // The next picture fades in from exactly what is seen now: nothing jumps.
+        f.settings.ProjectionBackColor = 0xFF0000; // blue
+        f.window().layout().picture.backColor = 0xFF0000;
+        f.dispatcher.ProjectionChange(0, ContentKind::TestVerse);
+        QCOMPARE(cover.opacity(), 255);
+        const QColor from = f.window().grab().toImage().pixelColor(5, 5);
+        QVERIFY2(qAbs(from.red() - middle.red()) <= 3 && qAbs(from.green() - middle.green()) <= 3,
+            qPrintable(from.name() + u' ' + middle.name()));
+    } else if (then == u"black") {
+        f.dispatcher.FadeAllToBlack();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!cover.fading(), 3000);
+    QVERIFY(!cover.isVisible());
+    QCOMPARE(cover.opacity(), 255);
+    const QColor end = f.window().grab().toImage().pixelColor(5, 5);
+    if (then == u"change") {
+        QCOMPARE(end, QColor(0, 0, 255));
+        QCOMPARE(cover.picture().lblTitle[0].caption, TestVerseSource::Title);
+    } else if (then == u"black") {
+        QCOMPARE(end, QColor(0, 0, 0));
+        QVERIFY(f.state.BlackShowing);
+        QVERIFY(cover.picture().lblTitle[0].caption.isEmpty());
+    } else {
+        QCOMPARE(end, QColor(255, 0, 0));
+    }
 }
 
 void tst_ProjectionWindows::monitorTableFromQtScreens()

@@ -8,6 +8,7 @@
 #include "console/widgets/MainMenu.h"
 #include "console/widgets/forKeys.h"
 #include "information/widgets/InformationPanel.h"
+#include "projection/media/widgets/MotionBackground.h"
 #include "projection/widgets/ProjectionScreens.h"
 #include "projection/widgets/forProjection.h"
 #include "scripture/BibleTranslations.h"
@@ -96,6 +97,7 @@ private slots:
     void miniatureIsTheProjectionScaled();
     void listTakesTheInterfaceFont_data();
     void listTakesTheInterfaceFont();
+    void nextMiniatureKeepsTheVideoBehind();
     void missingSongShownAndPassedOver();
     void titlesMatchInAnyCase_data();
     void titlesMatchInAnyCase();
@@ -283,6 +285,30 @@ void tst_ServiceWindows::twoTranslationsInTheMiniatures()
     const ProjectionPicture after = w.picNext->picture();
     s.key(Qt::Key_PageDown);
     QCOMPARE(s.screen(), after);
+}
+
+void tst_ServiceWindows::nextMiniatureKeepsTheVideoBehind()
+{
+    QTemporaryDir dir;
+    const QString video = MediaFiles::writeVideo(dir.path(), 20, {320, 180}, u"smpte"_s); // colour bars
+    if (video.isEmpty())
+        QSKIP("gst-launch-1.0 or its H.264 and VP8 encoders are missing: no test video can be made");
+    ServiceFixture s;
+    s.f.screen.BackgroundFile = video;
+    s.f.screen.AutoLoadImage = true;
+    s.screens->RestartProjectionScreen(false);
+    s.threeItems();
+    forService& w = s.window();
+    s.key(Qt::Key_PageDown);
+    forProjection& projection = *s.screens->projection();
+    projection.show();
+    QTRY_VERIFY_WITH_TIMEOUT(projection.motion() && projection.motion()->framesShown() > 0, 15000);
+    w.refreshMiniatures();
+    // The bars' grey at the top left, behind the next words as behind the words now, not a black box.
+    const QImage next = w.picNext->render();
+    QVERIFY(w.picNext->note().isEmpty());
+    const QColor corner = next.pixelColor(3, 3);
+    QVERIFY2(corner.value() > 100, qPrintable(corner.name()));
 }
 
 namespace {
@@ -642,6 +668,14 @@ void tst_ServiceWindows::pdfAndPicturesStepLikeVerses()
     // The phone's Previous steps back along the pictures as along verses.
     QVERIFY(s.f.console->commands().previous().done());
     QCOMPARE(s.f.dispatcher.shown().title, u"Slide 2 of 2"_s);
+    // The window closed: the phone still steps the pictures on the screen, and on into the service.
+    s.window().close();
+    QVERIFY(!s.service->active());
+    QVERIFY(s.f.console->commands().previous().done());
+    QCOMPARE(s.f.dispatcher.shown().title, u"Slide 1 of 2"_s);
+    QVERIFY(s.f.console->commands().next().done());
+    QCOMPARE(s.f.dispatcher.shown().title, u"Slide 2 of 2"_s);
+    s.service->open();
     // Blank takes the slide off the screen; the next step brings the service back.
     ctl<ThemedButton>(*s.f.console, u"cmdBack0"_s)->click();
     QVERIFY(!slides.visible());

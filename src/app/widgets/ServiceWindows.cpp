@@ -52,7 +52,8 @@ ServiceWindows::ServiceWindows(Services services)
     const QPointer<ServiceWindows> self(this);
     console.commands().setSlideDisplay(
         [self](const SlideRef& slide) { return self && self->m_slides && self->m_slides->show(slide); });
-    console.commands().setService({[self] { return self && self->active(); },
+    // A page or picture of the order on the screen: its window may be closed, the next step is still its own.
+    console.commands().setService({[self] { return self && (self->active() || self->showingSlide()); },
         [self] { return self && self->m_window && self->m_window->stepNext(); },
         [self] { return self && self->m_window && self->m_window->stepPrevious(); }});
     // The miniature of what is on the screen follows every change the dispatcher makes.
@@ -144,6 +145,12 @@ void ServiceWindows::songRenamed(const QString& from, const QString& to)
 bool ServiceWindows::active() const
 {
     return m_window && m_window->isVisible();
+}
+
+bool ServiceWindows::showingSlide() const
+{
+    const ProjectionShown& shown = m_services.dispatcher.shown();
+    return m_window && m_slides && !shown.blank && shown.kind == ContentKind::MediaSlide && !m_slides->shown().isNull();
 }
 
 std::optional<StagePart> ServiceWindows::nextPart()

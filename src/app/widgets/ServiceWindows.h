@@ -52,6 +52,8 @@ public:
     void projectionRebuilt();
     // The window is open: Page Down and Page Up step the service.
     bool active() const;
+    // A page or picture the order put on the projector is showing (the window may be closed).
+    bool showingSlide() const;
     // The song manager renamed a song: the order follows it (its file too) and looks its songs up again.
     void songRenamed(const QString& from, const QString& to);
     // The step Next would show, as the stage view labels it; nullopt at the end.

@@ -1,6 +1,7 @@
 #include "projection/widgets/ProjectionText.h"
 
 #include "base/Twips.h"
+#include "projection/media/MediaSlides.h"
 #include "ui/WidgetHelpers.h"
 
 #include <QBuffer>
@@ -118,6 +119,11 @@ void paintPicture(QPainter& painter, const ProjectionPicture& picture, const QPi
         else
             painter.drawPixmap(target, image);
     }
+    paintLabels(painter, picture);
+}
+
+void paintLabels(QPainter& painter, const ProjectionPicture& picture)
+{
     paintLabel(painter, picture.lblText[1], true);
     paintLabel(painter, picture.lblColumn[1], true);
     paintLabel(painter, picture.lblTitle[1], true);
@@ -126,6 +132,30 @@ void paintPicture(QPainter& painter, const ProjectionPicture& picture, const QPi
     paintLabel(painter, picture.lblTitle[0], true);
     paintLabel(painter, picture.lblSong[0], false);
     paintLabel(painter, picture.lblSong[1], false);
+}
+
+QImage renderLabels(const ProjectionPicture& picture, const QSize& size, double devicePixelRatio)
+{
+    // At the monitor's real pixels, so that words on a scaled screen stay as sharp as when drawn directly.
+    QImage layer(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(devicePixelRatio);
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
+    paintLabels(painter, picture);
+    return layer;
+}
+
+ProjectionPicture withoutLabels(ProjectionPicture picture)
+{
+    for (auto* labels : {&picture.lblSong, &picture.lblTitle, &picture.lblText})
+        for (ProjectionLabel& label : *labels)
+            label.visible = false;
+    return picture;
+}
+
+bool sameLabels(const ProjectionPicture& a, const ProjectionPicture& b)
+{
+    return a.lblSong == b.lblSong && a.lblTitle == b.lblTitle && a.lblText == b.lblText;
 }
 
 QRect pictureTarget(const QSize& image, const QSize& size, BackgroundPictures::PictureFit fit)
@@ -174,6 +204,10 @@ QString ScaledPicture::problemWith(const QString& file)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return u"It cannot be read."_s;
+    // A video is tried when it is shown: one the machine cannot decode is named then and the plain
+    // background stays.
+    if (MediaSlides::isVideo(file))
+        return in.size() > 0 ? QString() : u"It is empty."_s;
     const QByteArray bytes = in.readAll();
     QBuffer buffer;
     buffer.setData(bytes);

@@ -53,6 +53,14 @@ TextExtent measure(const QString& text, const FontSpec& font, double widthTwips)
 // Draws the background, the picture (when shown; prepared by ScaledPicture for the picture's fit, and
 // placed by it) and the six labels, back to front.
 void paintPicture(QPainter& painter, const ProjectionPicture& picture, const QPixmap& image, const QSize& size);
+// The six labels alone, back to front.
+void paintLabels(QPainter& painter, const ProjectionPicture& picture);
+// The labels on a transparent layer of that size, to be laid over a moving background.
+QImage renderLabels(const ProjectionPicture& picture, const QSize& size, double devicePixelRatio = 1.0);
+// The picture with its labels put away: the background alone, for a layer of words to go over.
+ProjectionPicture withoutLabels(ProjectionPicture picture);
+// Whether two pictures show the same words in the same places.
+bool sameLabels(const ProjectionPicture& a, const ProjectionPicture& b);
 // Where a picture prepared for a window of that size lies: the whole window, or centred when fitted.
 QRect pictureTarget(const QSize& image, const QSize& size, BackgroundPictures::PictureFit fit);
 

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
@@ -27,12 +28,20 @@ forProjection::forProjection(ScreenSettings& settings, ProjectionState& state, U
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     m_cover = new forCover(*this, settings, state);
+    connect(&m_layerJob, &QFutureWatcher<QImage>::finished, this, [this] {
+        if (m_layerJob.isCanceled())
+            return;
+        m_textLayer = m_layerJob.result();
+        m_textLayerFor = m_layerJobFor;
+        update();
+    });
     Form_Load();
     m_cover->Form_Load();
 }
 
 forProjection::~forProjection()
 {
+    m_layerJob.waitForFinished();
     m_layout.Form_Unload();
 }
 
@@ -150,8 +159,63 @@ void forProjection::paintEvent(QPaintEvent*)
     if (m_motion && m_motion->isLoaded())
         // Decoding only while the frames reach the audience: not behind black, a slide or a hidden window.
         m_motion->setActive(isVisible() && m_layout.picture.imageVisible && !m_slides.visible());
-    ProjectionText::paintPicture(painter, m_layout.picture, backgroundFrame(size(), devicePixelRatioF()), size());
+    if (m_motion && m_motion->isLoaded() && m_layout.picture.imageVisible && !m_slides.visible()) {
+        // Over a video the words come from their layer; during a fade the new ones rise under the old.
+        ProjectionText::paintPicture(painter, ProjectionText::withoutLabels(m_layout.picture),
+            backgroundFrame(size(), devicePixelRatioF()), size());
+        prepareTextLayer();
+        const QImage* fading = m_cover ? m_cover->fadingTextLayer() : nullptr;
+        const double old = fading ? m_cover->opacity() / 255.0 : 0.0;
+        painter.setOpacity(1.0 - old);
+        painter.drawImage(0, 0, m_textLayer);
+        if (fading) {
+            painter.setOpacity(old);
+            painter.drawImage(0, 0, *fading);
+        }
+        return;
+    }
+    if (m_cover && m_cover->fading()) {
+        // Every step of a fade paints the window again: its words are drawn once, then copied.
+        ProjectionText::paintPicture(painter, ProjectionText::withoutLabels(m_layout.picture),
+            backgroundFrame(size(), devicePixelRatioF()), size());
+        painter.drawImage(0, 0, textLayer());
+    } else {
+        ProjectionText::paintPicture(painter, m_layout.picture, backgroundFrame(size(), devicePixelRatioF()), size());
+    }
     m_slides.paint(painter, size());
+}
+
+const QImage& forProjection::textLayer() const
+{
+    if (!textLayerReady()) {
+        m_textLayer = ProjectionText::renderLabels(m_layout.picture, size(), devicePixelRatioF());
+        m_textLayerFor = m_layout.picture;
+    }
+    return m_textLayer;
+}
+
+bool forProjection::shownTextLayerIs(const ProjectionPicture& picture) const
+{
+    return m_textLayer.deviceIndependentSize() == QSizeF(size()) && ProjectionText::sameLabels(m_textLayerFor, picture);
+}
+
+bool forProjection::textLayerReady() const
+{
+    return shownTextLayerIs(m_layout.picture);
+}
+
+void forProjection::prepareTextLayer()
+{
+    if (textLayerReady())
+        return;
+    if (m_layerJob.isRunning() && ProjectionText::sameLabels(m_layerJobFor, m_layout.picture))
+        return;
+    if (m_layerJob.isRunning()) {
+        // Words changed again while the last were drawn: those come and are at once replaced.
+        m_layerJob.waitForFinished();
+    }
+    m_layerJobFor = m_layout.picture;
+    m_layerJob.setFuture(QtConcurrent::run(&ProjectionText::renderLabels, m_layerJobFor, size(), devicePixelRatioF()));
 }
 
 void forProjection::mouseMoveEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 #include "projection/media/widgets/SlideLayer.h"
 #include "projection/widgets/ProjectionText.h"
 
+#include <QFutureWatcher>
 #include <QPixmap>
 #include <QWidget>
 
@@ -45,6 +46,15 @@ public:
     QImage renderPicture() const;
     // The background as it stands now at that size: the picture, or the motion background's last frame.
     const QPixmap& backgroundFrame(const QSize& size, double devicePixelRatio = 1.0) const;
+    // The words as they stand, on a transparent layer of the window's size: drawn again only when they change,
+    // so a video frame costs one copy of it.
+    const QImage& textLayer() const;
+    // Over a video the layer of new words is drawn off the window thread (large glyphs are slow to draw) while
+    // the old ones stay on the screen; true once the layer of the words now in the layout is ready.
+    bool textLayerReady() const;
+    // The layer last drawn on the screen: the words the audience sees.
+    const QImage& shownTextLayer() const { return m_textLayer; }
+    bool shownTextLayerIs(const ProjectionPicture& picture) const;
     // The motion background; null until a video is first chosen.
     MotionBackground* motion() const { return m_motion; }
 
@@ -63,4 +73,9 @@ private:
     forCover* m_cover = nullptr;
     UserMessages& m_messages;
     MotionBackground* m_motion = nullptr; // made on the first video: a start without one loads no media backend
+    void prepareTextLayer();
+    mutable QImage m_textLayer;
+    mutable ProjectionPicture m_textLayerFor;
+    QFutureWatcher<QImage> m_layerJob;
+    ProjectionPicture m_layerJobFor;
 };

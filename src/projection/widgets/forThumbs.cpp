@@ -3,6 +3,8 @@
 #include "base/ErrorReport.h"
 #include "base/Twips.h"
 #include "projection/BackgroundPictures.h"
+#include "projection/media/MediaSlides.h"
+#include "projection/media/widgets/VideoStills.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,7 +118,7 @@ QString forThumbs::pathOf(const QListWidgetItem* item)
 bool forThumbs::thumbnailsDone() const
 {
     // Counted where the icon is set: a picture decoded on its thread is not on the screen yet.
-    return m_iconsSet == m_loading.size();
+    return m_iconsSet == m_loading.size() + m_videos;
 }
 
 void forThumbs::stopLoading()
@@ -127,6 +129,9 @@ void forThumbs::stopLoading()
         watcher->waitForFinished();
     }
     m_loading.clear();
+    delete m_stills; // a still still coming is dropped with it
+    m_stills = nullptr;
+    m_videos = 0;
     m_iconsSet = 0;
 }
 
@@ -144,6 +149,22 @@ void forThumbs::fillGrid()
         auto* item = new QListWidgetItem(waiting, QFileInfo(path).fileName(), ThumbsCtl1);
         item->setData(Qt::UserRole, path);
         item->setToolTip(QDir::toNativeSeparators(path));
+        if (MediaSlides::isVideo(path)) {
+            if (!m_stills) {
+                m_stills = new VideoStills(QSize(ThumbWidth, ThumbHeight), this);
+                m_stills->ready = [this](const QString& file, const QImage& still) {
+                    for (int row = 0; row < ThumbsCtl1->count(); ++row) {
+                        QListWidgetItem* shown = ThumbsCtl1->item(row);
+                        if (pathOf(shown) == file)
+                            shown->setIcon(still.isNull() ? placeholder(true) : QIcon(QPixmap::fromImage(still)));
+                    }
+                    ++m_iconsSet;
+                };
+            }
+            m_stills->add(path);
+            ++m_videos;
+            continue;
+        }
         auto watcher = std::make_unique<QFutureWatcher<QImage>>();
         QFutureWatcher<QImage>* raw = watcher.get();
         connect(raw, &QFutureWatcher<QImage>::finished, this, [this, raw, item, ratio] {

@@ -11,10 +11,12 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class UserMessages;
+class VideoStills;
 
 // The background picker: one thumbnail per picture of the data folder. Thumbnails are made off the window
 // thread, so a folder of large photos opens at once and fills in; a file that is no picture shows as a
-// broken thumbnail with its name.
+// broken thumbnail with its name. A video shows one of its frames, taken by the media backend after the grid
+// is up (a placeholder until then).
 class forThumbs : public QDialog {
     Q_OBJECT
 public:
@@ -55,4 +57,6 @@ private:
     QString m_chosen;
     std::vector<std::unique_ptr<QFutureWatcher<QImage>>> m_loading;
     std::size_t m_iconsSet = 0; // thumbnails that reached the grid
+    std::size_t m_videos = 0;
+    VideoStills* m_stills = nullptr; // made for the first video
 };

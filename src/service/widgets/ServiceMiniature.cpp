@@ -44,6 +44,15 @@ void ServiceMiniature::setSlide(const QImage& frame, const QSize& projectionSize
     update();
 }
 
+void ServiceMiniature::setVideoFrame(const QPixmap& frame)
+{
+    if (frame.cacheKey() == m_videoFrame.cacheKey())
+        return;
+    m_videoFrame = frame;
+    if (m_image.isNull())
+        update();
+}
+
 void ServiceMiniature::setNote(const QString& note)
 {
     if (note == m_note)
@@ -99,7 +108,9 @@ void ServiceMiniature::paintInto(QPainter& painter, const QSize& size) const
     // The picture at the pixels the miniature really has (more than its size on a scaled screen).
     const QPixmap& image = m_image.scaledTo(drawn, m_picture.imageFit, painter.device()->devicePixelRatioF());
     painter.scale(scale, scale);
-    ProjectionText::paintPicture(painter, m_picture, image, m_projectionSize);
+    // A video has no picture to read: its frame (the projection's size) stands in.
+    ProjectionText::paintPicture(
+        painter, m_picture, image.isNull() && !m_imageFile.isEmpty() ? m_videoFrame : image, m_projectionSize);
     painter.restore();
 }
 

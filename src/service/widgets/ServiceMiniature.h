@@ -20,6 +20,8 @@ public:
 
     // The picture and the size of the window it belongs to (pixels). Nothing is repainted when it is unchanged.
     void setPicture(const ProjectionPicture& picture, const QSize& projectionSize);
+    // The frame standing for a video background, which has no picture file to read.
+    void setVideoFrame(const QPixmap& frame);
     // No picture, only a word in the middle ("End of the service").
     void setNote(const QString& note);
     // A PDF page or a picture as the projection shows it (bars and all), scaled into the box.
@@ -46,6 +48,7 @@ private:
     QString m_note = QStringLiteral(" ");
     ScaledPicture m_image;
     QString m_imageFile;
+    QPixmap m_videoFrame;
     QImage m_slide;
 };
 

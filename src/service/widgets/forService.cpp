@@ -720,6 +720,8 @@ void forService::refreshMiniatures()
             picNext->setSlide(image, projection->size());
         return;
     }
+    if (projection->motion() && projection->motion()->isLoaded())
+        picNext->setVideoFrame(projection->backgroundFrame(projection->size())); // the video behind the next words
     const QString key = previewKey(*preview, m_services.projectionState, live);
     if (key == m_nextKey && picNext->note().isEmpty())
         return;
