@@ -90,7 +90,11 @@ inline void placeBesideConsole(QWidget* window, const QRect& console, int otherW
         return;
     }
     const QRect room = screen->availableGeometry();
-    window->setFixedHeight(std::min(console.height(), room.height()));
-    const int left = singleMonitorMode ? room.left() + otherWidth : room.right() + 1 - otherWidth - window->width();
-    window->move(left, std::max(console.top(), room.top()));
+    const int frame = window->frameGeometry().height() - window->height();
+    window->setFixedHeight(std::min(console.height(), room.height() - frame));
+    const int width = window->frameGeometry().width();
+    const int left = singleMonitorMode ? room.left() + otherWidth : room.right() + 1 - otherWidth - width;
+    // On a monitor too narrow for both side windows they overlap rather than leave it.
+    window->move(std::clamp(left, room.left(), std::max(room.left(), room.right() + 1 - width)),
+        std::max(console.top(), room.top()));
 }

@@ -73,8 +73,8 @@ void tst_ConsoleMenu::itemsAndEnableState()
     MainMenu menu(r.actions(false), u"/nonexistent/"_s, &console);
     const QStringList captions {u"&Projector Settings ..."_s, u"&Interface Settings ..."_s, u"Remo&te ..."_s,
         u"&Manage Songs ..."_s, u"Manage H&ymnals ..."_s, u"&Display Text"_s, u"Display &File"_s,
-        u"&Event Calendar ..."_s, u"&Scripture Rotation ..."_s, u"Service &Order ..."_s, u"&Restore\u2026"_s,
-        u"Disa&ble"_s, u"I&nformation"_s, u"&Help"_s, u"&About"_s, u"E&xit"_s};
+        u"&Event Calendar ..."_s, u"&Scripture Rotation ..."_s, u"Service &Order ..."_s, u"Open PDF or Pi&ctures ..."_s,
+        u"&Restore\u2026"_s, u"Disa&ble"_s, u"I&nformation"_s, u"&Help"_s, u"&About"_s, u"E&xit"_s};
     QStringList shown, enabled;
     for (QAction* a : menu.mnuX->actions()) {
         if (a->isSeparator())

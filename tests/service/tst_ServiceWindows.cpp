@@ -109,6 +109,7 @@ private slots:
     void insideTheMonitorOfAMaximisedConsole();
     void rangeOverChaptersAndDisplayText();
     void pdfAndPicturesStepLikeVerses();
+    void pdfOpenedFromTheMainMenu();
     void pictureGoneAtServiceTime();
 };
 
@@ -558,7 +559,8 @@ void tst_ServiceWindows::besideTheKeystrokesWindow()
 }
 
 // Beside a maximised console there is no room on its monitor (and past it may be the projector): the service
-// order and the Keystrokes window stand inside the console's monitor, neither over the other.
+// order and the Keystrokes window stand inside the console's monitor, side by side where it is wide enough (the
+// test's screen is 800 pixels wide: too narrow for both).
 void tst_ServiceWindows::insideTheMonitorOfAMaximisedConsole()
 {
     ServiceFixture s;
@@ -573,9 +575,17 @@ void tst_ServiceWindows::insideTheMonitorOfAMaximisedConsole()
     const QRect room = console.screen()->availableGeometry();
     const QRect service = s.window().frameGeometry();
     const QRect keys = console.keystrokesWindow()->frameGeometry();
-    QVERIFY2(room.contains(service), qPrintable(u"service order at %1,%2"_s.arg(service.left()).arg(service.top())));
-    QVERIFY2(room.contains(keys), qPrintable(u"keys at %1,%2"_s.arg(keys.left()).arg(keys.top())));
-    QVERIFY(!service.intersects(keys));
+    QVERIFY2(room.contains(service),
+        qPrintable(u"service order at %1,%2 %3x%4 in %5x%6"_s.arg(service.left())
+                       .arg(service.top())
+                       .arg(service.width())
+                       .arg(service.height())
+                       .arg(room.width())
+                       .arg(room.height())));
+    QVERIFY2(room.contains(keys),
+        qPrintable(u"keys at %1,%2 %3x%4"_s.arg(keys.left()).arg(keys.top()).arg(keys.width()).arg(keys.height())));
+    if (service.width() + keys.width() <= room.width())
+        QVERIFY(!service.intersects(keys));
 }
 
 void tst_ServiceWindows::rangeOverChaptersAndDisplayText()
@@ -609,6 +619,33 @@ void tst_ServiceWindows::rangeOverChaptersAndDisplayText()
     QVERIFY(!s.f.console->textWindowOpen());
     s.key(Qt::Key_PageUp);
     QCOMPARE(s.screen().lblTitle[0].caption, u"John 4:1"_s);
+}
+
+// The main menu's item: the PDF joins the order after the current item and its first page is on the screen at
+// once; Page Down goes on through it; a cancelled dialog changes nothing.
+void tst_ServiceWindows::pdfOpenedFromTheMainMenu()
+{
+    QTemporaryDir dir;
+    const QString pdf = MediaFiles::writePdf(dir.filePath(u"Notices.pdf"_s), 2);
+    ServiceFixture s;
+    s.threeItems();
+    const int before = s.order().count();
+    QString chosen;
+    s.service->chooseSlides = [&chosen](QWidget*) { return chosen; };
+    QAction* item = s.f.console->mainMenu()->item(MainMenu::OpenSlides);
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    QCOMPARE(s.order().count(), before);
+
+    chosen = pdf;
+    item->trigger();
+    QVERIFY(s.window().isVisible());
+    QCOMPARE(s.order().count(), before + 1);
+    QCOMPARE(s.f.dispatcher.shown().kind, ContentKind::MediaSlide);
+    QCOMPARE(s.f.dispatcher.shown().title, u"Slide 1 of 2"_s);
+    s.key(Qt::Key_PageDown);
+    QCOMPARE(s.f.dispatcher.shown().title, u"Slide 2 of 2"_s);
+    QVERIFY(s.f.messages.shown.empty());
 }
 
 void tst_ServiceWindows::pdfAndPicturesStepLikeVerses()

@@ -17,6 +17,8 @@
 
 #include <QChildEvent>
 #include <QDate>
+#include <QFileDialog>
+#include <QListWidget>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +45,7 @@ ServiceWindows::ServiceWindows(Services services)
     m_window->openMostRecent();
 
     console.mainMenu()->actions().serviceOrder = [this] { toggle(); };
+    console.mainMenu()->actions().openSlides = [this] { openSlides(); };
     console.mainMenu()->refreshEnabled();
     connect(&console, &forControl::serviceKeyPressed, this, &ServiceWindows::serviceKey);
     // The side windows are the console's children, polished as they are first shown.
@@ -67,6 +70,29 @@ ServiceWindows::~ServiceWindows()
 {
     m_services.dispatcher.removeObserver(m_observer);
     delete m_window;
+}
+
+// A PDF or a picture from the main menu: it joins the service order after the current item and its first page
+// is shown at once, so Page Down and the phone go on through it and then on with the service.
+void ServiceWindows::openSlides()
+{
+    forControl& console = m_services.console;
+    const QString path = chooseSlides
+        ? chooseSlides(&console)
+        : QFileDialog::getOpenFileName(&console, u"Open a PDF or a picture"_s, QString(),
+            u"PDF files and pictures (*.pdf *.jpg *.jpeg *.png *.gif *.bmp *.webp *.PDF *.JPG *.JPEG *.PNG *.GIF "
+            "*.BMP *.WEBP)"_s);
+    if (path.isEmpty())
+        return;
+    if (!active())
+        open();
+    const bool pdf = path.endsWith(u".pdf"_s, Qt::CaseInsensitive);
+    m_window->addMedia(pdf ? ServiceItem::Kind::Pdf : ServiceItem::Kind::Pictures, path);
+    const int row = m_window->lstItems->currentRow();
+    if (row < 0 || row >= m_window->order().count() || m_window->order().item(row).missing)
+        return; // named by addMedia
+    m_window->chooseItem(row);
+    m_window->stepNext();
 }
 
 void ServiceWindows::toggle()
@@ -112,6 +138,8 @@ void ServiceWindows::open()
     m_songParts.clear();
     m_window->resolveAgain(); // songs may have been renamed or deleted since
     m_window->show();
+    // Placed again once shown: only now is its frame known, which must fit on the monitor too.
+    place();
     m_window->raise();
     console.setServiceOrderOpen(true);
     m_window->projectionChanged();

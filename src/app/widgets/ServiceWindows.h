@@ -48,6 +48,10 @@ public:
     // Opens the window beside the console, or closes it when it is open.
     void toggle();
     void open();
+    // The main menu's "Open PDF or Pictures ...": the file chosen joins the order and its first page is shown.
+    void openSlides();
+    // The file dialog of openSlides; tests replace it. "": cancelled.
+    std::function<QString(QWidget* owner)> chooseSlides;
     // The projection windows were rebuilt: the miniature watches the new one.
     void projectionRebuilt();
     // The window is open: Page Down and Page Up step the service.

@@ -26,6 +26,7 @@ constexpr std::array<ItemText, MainMenu::ItemCount> itemTexts {{
     {u"mnuCalendar", u"&Event Calendar ..."},
     {u"mnuScripture", u"&Scripture Rotation ..."},
     {u"mnuService", u"Service &Order ..."},
+    {u"mnuOpenSlides", u"Open PDF or Pi&ctures ..."},
     {u"mnuRestore", u"&Restore\u2026"},
     {u"mnuDisable", u"Disa&ble"},
     {u"mnuInformation", u"I&nformation"}, // F is Display File's
@@ -74,6 +75,7 @@ void MainMenu::refreshEnabled()
     item(EventCalendar)->setEnabled(bool(a.eventCalendar));
     item(ScriptureRotation)->setEnabled(bool(a.scriptureRotation));
     item(ServiceOrder)->setEnabled(bool(a.serviceOrder));
+    item(OpenSlides)->setEnabled(bool(a.openSlides));
     item(Restore)->setEnabled(bool(a.restoreSnapshots));
     item(Disable)->setEnabled(bool(a.setProjectionVisible));
     item(Information)->setEnabled(bool(a.toggleKeystrokes));
@@ -144,6 +146,7 @@ void MainMenu::mnuX_Click(int index)
         break;
     }
     case ServiceOrder: call(a.serviceOrder); break;
+    case OpenSlides: call(a.openSlides); break;
     case Information: call(a.toggleKeystrokes); break;
     case Help: openManual(); break;
     case About: call(a.showAbout); break;

@@ -38,6 +38,7 @@ struct MainMenuActions {
     std::function<void()> eventCalendar;
     std::function<void()> scriptureRotation;
     std::function<void()> serviceOrder; // beside the console, which stays
+    std::function<void()> openSlides; // a PDF or pictures chosen, added to the service order and shown
     std::function<void()> restoreSnapshots;
 };
 
@@ -57,6 +58,7 @@ public:
         EventCalendar,
         ScriptureRotation,
         ServiceOrder,
+        OpenSlides,
         Restore,
         Disable,
         Information,

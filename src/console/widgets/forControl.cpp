@@ -764,10 +764,12 @@ void forControl::toggleKeystrokes()
         }
         connect(keys, &forKeys::closed, this, [this] { KeystrokesOpen = false; });
         const forAb* ab = m_scripturePanel->abbreviationWindow();
-        keys->placeBeside(frameGeometry(), ab ? ab->frameGeometry().width() : 0, SingleMonitorMode);
+        const int abWidth = ab ? ab->frameGeometry().width() : 0;
+        keys->placeBeside(frameGeometry(), abWidth, SingleMonitorMode);
         m_keys = keys;
         KeystrokesOpen = true;
         keys->show();
+        keys->placeBeside(frameGeometry(), abWidth, SingleMonitorMode); // its frame is known only now
     } catch (const std::exception& error) {
         m_services.messages.report(u"mnuX_Click"_s, u"forControl"_s, error);
     }

@@ -199,6 +199,7 @@ void forCover::startFade(int pause)
     m_fading = true;
     m_steps = FadeSequence::FadeOpacities(m_settings.FadeSteps);
     m_nextStep = 0;
+    m_layerWait.invalidate();
     m_opacity = 255;
     m_blankAfter = false;
     if (m_layered) {
@@ -223,7 +224,14 @@ void forCover::step()
         return;
     }
     if (m_layered && !m_projection.textLayerReady()) {
-        // The new words are still being drawn: the old stay whole until they come.
+        // The new words are still being drawn: the old stay whole until they come. A window that never paints
+        // never draws them: after a while the new picture simply stands.
+        if (!m_layerWait.isValid())
+            m_layerWait.start();
+        if (m_layerWait.elapsed() > MaxLayerWaitMs) {
+            endFade();
+            return;
+        }
         m_projection.update();
         return;
     }

@@ -4,6 +4,7 @@
 #include "projection/ProjectionLayout.h"
 #include "projection/widgets/ProjectionText.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
@@ -75,6 +76,8 @@ private:
     QImage m_incomingSlide;
     std::vector<int> m_steps;
     size_t m_nextStep = 0;
+    static constexpr qint64 MaxLayerWaitMs = 2000;
+    QElapsedTimer m_layerWait; // since the fade began waiting for the new words' layer
     QTimer m_timer;
     std::function<void(int)> m_wait;
 };

@@ -151,12 +151,15 @@ void forThumbs::fillGrid()
         item->setToolTip(QDir::toNativeSeparators(path));
         if (MediaSlides::isVideo(path)) {
             if (!m_stills) {
-                m_stills = new VideoStills(QSize(ThumbWidth, ThumbHeight), this);
-                m_stills->ready = [this](const QString& file, const QImage& still) {
+                // A frame at the screen's real pixels, as the pictures' thumbnails.
+                m_stills = new VideoStills(QSize(ThumbWidth, ThumbHeight) * ratio, this);
+                m_stills->ready = [this, ratio](const QString& file, QImage still) {
+                    still.setDevicePixelRatio(ratio);
                     for (int row = 0; row < ThumbsCtl1->count(); ++row) {
                         QListWidgetItem* shown = ThumbsCtl1->item(row);
                         if (pathOf(shown) == file)
-                            shown->setIcon(still.isNull() ? placeholder(true) : QIcon(QPixmap::fromImage(still)));
+                            shown->setIcon(
+                                still.isNull() ? placeholder(true, ratio) : QIcon(QPixmap::fromImage(still)));
                     }
                     ++m_iconsSet;
                 };

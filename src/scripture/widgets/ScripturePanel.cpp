@@ -803,9 +803,11 @@ void ScripturePanel::cmdSHelp_Click()
         m_ab = ab;
         connect(ab, &forAb::abbreviationChosen, this, [this](const QString& text) { takeAbbreviation(text); });
         const QRect console = m_hooks.consoleFrame ? m_hooks.consoleFrame() : window()->frameGeometry();
-        ab->placeBeside(console, m_hooks.keystrokesWidth ? m_hooks.keystrokesWidth() : 0,
-            m_hooks.singleMonitorMode && m_hooks.singleMonitorMode());
+        const int keysWidth = m_hooks.keystrokesWidth ? m_hooks.keystrokesWidth() : 0;
+        const bool single = m_hooks.singleMonitorMode && m_hooks.singleMonitorMode();
+        ab->placeBeside(console, keysWidth, single);
         ab->show();
+        ab->placeBeside(console, keysWidth, single); // its frame is known only now
     } catch (const VersalumError& error) {
         delete m_ab;
         if (m_hooks.messages)
