@@ -18,8 +18,8 @@
 #include <QChildEvent>
 #include <QDate>
 #include <QFileDialog>
-#include <QListWidget>
 #include <QFileInfo>
+#include <QListWidget>
 
 using namespace Qt::StringLiterals;
 
