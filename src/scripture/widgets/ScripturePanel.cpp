@@ -312,10 +312,11 @@ void ScripturePanel::resizeEvent(QResizeEvent* event)
 
 void ScripturePanel::buildControls()
 {
-    // Past the classic size the book list takes its share of the extra width, the chapter list the next, the
-    // verse list the rest; the lists take their share of the extra height, the preview the rest.
-    constexpr double Book = 0.35;
-    constexpr double Chapter = 0.45;
+    // Past the classic size the verse list takes most of the extra width (a verse's words are what is cut; book
+    // names and chapter numbers fit early), the book and chapter lists a little; the lists take their share of
+    // the extra height, the preview the rest.
+    constexpr double Book = 0.10;
+    constexpr double Chapter = 0.15;
     constexpr double L = ListsShare;
     heading(this, m_stretch, u"lblBibleBookHead"_s, u"Book"_s, 120, 120, 1900, {0, Book, 0, 0});
     heading(this, m_stretch, u"lblBibleChapterHead"_s, u"Chapter"_s, 2100, 120, 950, {Book, Chapter, 0, 0});
