@@ -7,6 +7,8 @@
 #include "scripture/Translation.h"
 #include "scripture/modBible.h"
 
+#include "ShippedTranslations.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -17,12 +19,9 @@ using namespace Qt::StringLiterals;
 // run), reading the installed list at start-up, switching the shown verse's translation, and the word
 // search of each shipped translation.
 namespace {
-
-QString dataFolder()
-{
-    const QString env = qEnvironmentVariable("VERSALUM_SOURCE_DATA");
-    return modFileOps::AddLastSlash(env.isEmpty() ? QStringLiteral(VERSALUM_SOURCE_DATA) : env);
-}
+using ShippedTranslations::dataFolder;
+using ShippedTranslations::shipped;
+using ShippedTranslations::Shipped;
 
 bool haveTranslations(benchmark::State& state)
 {
@@ -30,29 +29,6 @@ bool haveTranslations(benchmark::State& state)
         return true;
     state.SkipWithError("The shipped translations are missing: set VERSALUM_SOURCE_DATA to the data folder");
     return false;
-}
-
-struct Shipped {
-    QTemporaryDir dir;
-    DataFolders folders;
-    modBible bible {folders};
-    std::unique_ptr<BibleTranslations> translations;
-    Shipped()
-    {
-        folders.ProgramFolder = dataFolder();
-        folders.BibleFolder = dir.path() + u"/"_s;
-        NoProgress progress;
-        bible.LoadBible(progress);
-        translations = std::make_unique<BibleTranslations>(
-            bible, folders.BibleFolder + u"Translations"_s, folders.ProgramFolder + u"translations"_s);
-        translations->scan();
-    }
-};
-
-Shipped& shipped()
-{
-    static Shipped s;
-    return s;
 }
 
 void BM_LoadTranslation(benchmark::State& state, const char* abbreviation)

@@ -12,6 +12,8 @@
 #include "scripture/ScriptureNavigation.h"
 #include "scripture/modBible.h"
 
+#include "../ShippedTranslations.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -20,39 +22,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString dataFolder()
-{
-    const QString env = qEnvironmentVariable("VERSALUM_SOURCE_DATA");
-    return modFileOps::AddLastSlash(env.isEmpty() ? QStringLiteral(VERSALUM_SOURCE_DATA) : env);
-}
-
-struct Shipped {
-    QTemporaryDir dir;
-    DataFolders folders;
-    modBible bible {folders};
-    std::unique_ptr<BibleTranslations> translations;
-    bool present = false;
-    Shipped()
-    {
-        folders.ProgramFolder = dataFolder();
-        folders.BibleFolder = dir.path() + u"/"_s;
-        present = QFile::exists(dataFolder() + u"translations/WEB.vbible"_s)
-            && QFile::exists(dataFolder() + u"translations/RV1909.vbible"_s);
-        if (!present)
-            return;
-        NoProgress progress;
-        bible.LoadBible(progress);
-        translations = std::make_unique<BibleTranslations>(
-            bible, folders.BibleFolder + u"Translations"_s, folders.ProgramFolder + u"translations"_s);
-        translations->scan();
-    }
-};
-
-Shipped& shipped()
-{
-    static Shipped s;
-    return s;
-}
+using ShippedTranslations::shipped;
 
 // The navigation on Esther 8:9 (the longest verse) shown in WEB, with RV1909 beside it when asked, and a
 // 16:9 projection (1080 lines unless told) laying the two out one above the other or side by side.
